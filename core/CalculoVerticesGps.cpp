@@ -1,0 +1,208 @@
+// The geodetic routines of the calculator.
+//
+// Formulas followed:
+// - Meridian arc: the series in sines of even multiples of the latitude, with
+//   coefficients A0..F0 in powers of e2 up to e2^5.
+// - UTM: the classical series of the transverse Mercator projection in powers
+//   of the longitude difference p counted in arc seconds, whose coefficients
+//   carry powers of sin 1" (northing terms in p^2, p^4, p^6; easting terms in
+//   p, p^3, p^5), with scale factor 0.9996 on the central meridian.
+//
+// Deliberate departures from the textbook form:
+// - Every even power of sin 1" is taken as a power of the fixed value
+//   K = 2.350443054e-11, and the one remaining odd factor is the arc second in
+//   radians (seg), not sin 1" itself. This keeps the grid values that the
+//   calculator has always printed.
+// - The eccentricity squared is the value stored with the datum, never
+//   recomputed from a and b (the two agree to about thirteen digits).
+// - The northing is counted down from the false northing and the longitude
+//   difference is positive west of the central meridian, following the
+//   calculator's positive-south, positive-west convention.
+#include "CalculoVerticesGps.h"
+
+#include "Conversiones.h"
+#include "ErrorCalculo.h"
+
+#include <array>
+#include <cmath>
+#include <string>
+
+namespace kestrova {
+
+namespace {
+
+// K: the square of sin 1", a fixed value.
+constexpr double kSenoSegundoCuadrado = 2.350443054e-11;
+// Scale factor on the central meridian.
+constexpr double kFactorEscala = 0.9996;
+// False northing (southern hemisphere) and false easting, metres.
+constexpr double kFalsoNorte = 10000000.0;
+constexpr double kFalsoEste = 500000.0;
+// Width of a UTM zone, degrees.
+constexpr int kAnchoZona = 6;
+
+struct FilaElipsoide {
+    std::string_view Datum;
+    double a;   // metres
+    double b;   // metres
+    double e2;  // as stored with the datum
+};
+
+// Searched in this order; the first equal name wins.
+constexpr std::array<FilaElipsoide, 3> kElipsoides{{
+    {"PSAD-56", 6378388.0, 6356911.94612795, 0.00672267002233332},  // International 1924 (Hayford)
+    {"SAD-69", 6378160.0, 6356774.71919531, 0.00669454185458764},   // South American 1969
+    {"SIRGAS", 6378137.0, 6356752.31424518, 0.00669437999014132},   // WGS 84
+}};
+
+void ExigeFinito(double valor, const char* que)
+{
+    if (!std::isfinite(valor)) {
+        throw ErrorCalculo(std::string("Error aritmético: ") + que + " no es un número finito");
+    }
+}
+
+void ExigeDivisor(double divisor, const char* que)
+{
+    if (divisor == 0.0 || !std::isfinite(divisor)) {
+        throw ErrorCalculo(std::string("División por cero: ") + que);
+    }
+}
+
+}  // namespace
+
+bool ParametrosElipsoide(std::string_view Datum, Elipsoide& E)
+{
+    for (const FilaElipsoide& fila : kElipsoides) {
+        if (Datum == fila.Datum) {
+            E.a = fila.a;
+            E.b = fila.b;
+            E.e2 = fila.e2;
+            E.f = 1.0 - E.b / E.a;
+            return true;
+        }
+    }
+    // An unknown name leaves zero constants and the former flattening: the
+    // flattening is not computed, so nothing divides by the zero axis.
+    E.a = 0.0;
+    E.b = 0.0;
+    E.e2 = 0.0;
+    return false;
+}
+
+double GradosDecimales(const AnguloSexagesimal& Angulo)
+{
+    const double segundos = static_cast<double>(Angulo.Segundos);  // exact widening
+    const double grados = (Angulo.Minutos / 60.0 + Angulo.Grados) + segundos / 3600.0;
+    ExigeFinito(grados, "los grados decimales del ángulo");
+    return grados;
+}
+
+AnguloSexagesimal GradosSexagesimales(double x)
+{
+    AnguloSexagesimal angulo;
+    angulo.Grados = PisoEntero16(x, "los grados");
+    const double m = (x - angulo.Grados) * 60.0;
+    angulo.Minutos = PisoEntero16(m, "los minutos");
+    // (m - Minutos) lies in [0, 1), so the seconds fit a float; the nearest
+    // float may be 60 itself, and nothing is carried into the minutes.
+    angulo.Segundos = static_cast<float>((m - angulo.Minutos) * 60.0);
+    return angulo;
+}
+
+ZonaMeridiano ZonaUtm(double Longitud)
+{
+    const std::int16_t k = PisoEntero16(Longitud / kAnchoZona, "el número de husos al oeste de Greenwich");
+    ZonaMeridiano zona;
+    zona.Zona = Entero16(30LL - k, "el número de zona");
+    zona.MeridianoCentral = Entero16(static_cast<long long>(kAnchoZona) * k + 3, "el meridiano central");
+    return zona;
+}
+
+CoordenadasUtm ProyeccionUtm(double a, double e2, std::int16_t Zona, double Latitud, double Longitud)
+{
+    ExigeFinito(a, "el semieje mayor");
+    ExigeFinito(e2, "la excentricidad");
+    ExigeFinito(Latitud, "la latitud");
+    ExigeFinito(Longitud, "la longitud");
+
+    const double pi = 4.0 * std::atan(1.0);
+    const double rad = pi / 180.0;
+    const double seg = rad / 3600.0;  // one arc second in radians
+    const double K = kSenoSegundoCuadrado;
+
+    // Central meridian of the zone, degrees west.
+    const double lambda0 = (30.0 - Zona) * kAnchoZona + 3.0;
+
+    // Powers of the first eccentricity squared; second eccentricity squared.
+    const double e4 = e2 * e2;
+    const double e6 = e4 * e2;
+    const double e8 = e4 * e4;
+    const double e10 = e8 * e2;
+    ExigeDivisor(1.0 - e2, "uno menos la excentricidad al cuadrado");
+    const double ep2 = e2 / (1.0 - e2);
+
+    const double phi = Latitud * rad;
+
+    // Coefficients of the meridian arc.
+    const double A0 = 1.0 + 3.0 / 4.0 * e2 + 45.0 / 64.0 * e4 + 175.0 / 256.0 * e6 + 11025.0 / 16384.0 * e8 +
+                      43659.0 / 65536.0 * e10;
+    const double B0 = 3.0 / 4.0 * e2 + 15.0 / 16.0 * e4 + 525.0 / 512.0 * e6 + 2205.0 / 2048.0 * e8 +
+                      72765.0 / 65536.0 * e10;
+    const double C0 = 15.0 / 64.0 * e4 + 105.0 / 256.0 * e6 + 2205.0 / 4096.0 * e8 + 10395.0 / 16384.0 * e10;
+    const double D0 = 35.0 / 512.0 * e6 + 315.0 / 2048.0 * e8 + 31185.0 / 131072.0 * e10;
+    const double E0 = 315.0 / 16384.0 * e8 + 3465.0 / 65536.0 * e10;
+    const double F0 = 693.0 / 131072.0 * e10;
+
+    // Meridian arc from the equator to the latitude, metres.
+    const double S = (1.0 - e2) * a *
+                     (A0 * phi - B0 / 2.0 * std::sin(2.0 * phi) + C0 / 4.0 * std::sin(4.0 * phi) -
+                      D0 / 6.0 * std::sin(6.0 * phi) + E0 / 8.0 * std::sin(8.0 * phi) -
+                      F0 / 10.0 * std::sin(10.0 * phi));
+
+    const double s = std::sin(phi);
+    const double c = std::cos(phi);
+    const double s2 = s * s;
+    const double c2 = c * c;
+    const double radicando = 1.0 - e2 * s2;
+    if (!(radicando > 0.0)) {
+        throw ErrorCalculo("Operación no válida: raíz de un número no positivo en el radio de curvatura");
+    }
+    const double nu = a / std::sqrt(radicando);  // radius of curvature in the prime vertical
+    ExigeDivisor(c, "el coseno de la latitud");
+    const double t = s / c;
+    const double t2 = t * t;
+    const double ep4 = ep2 * ep2;
+
+    // Series coefficients for a longitude difference in arc seconds.
+    const double N2 = nu * s * c * K / 2.0;
+    const double Q = N2 * c2 * K / 12.0;
+    const double N4 = Q * (5.0 - t2 + 9.0 * ep2 * c2 + 4.0 * ep4 * c2 * c2);
+    const double N6 = Q * c2 * K / 30.0 * (61.0 - (58.0 - t2) * t2 + ep2 * (270.0 * c2 - 330.0 * s2));
+    const double E1 = nu * c * seg;
+    const double E3 = nu * c2 * c * K * seg / 6.0 * (1.0 - t2 + ep2 * c2);
+    const double E5 =
+        nu * c2 * c2 * c * K * K * seg / 120.0 * (5.0 - (18.0 - t2) * t2 + ep2 * (14.0 * c2 - 58.0 * s2));
+
+    // Longitude difference in arc seconds, positive west of the central meridian.
+    const double delta = (Longitud - lambda0) * 3600.0;
+    const double p = std::fabs(delta);
+    const double p2 = p * p;
+
+    CoordenadasUtm utm;
+    utm.Norte = kFalsoNorte - kFactorEscala * (S + N2 * p2 + N4 * p2 * p2 + N6 * p2 * p2 * p2);
+    const double T = kFactorEscala * (E1 * p + E3 * p2 * p + E5 * p2 * p2 * p);
+    // West of the meridian the easting lies below the false easting, east of it
+    // above; on the meridian both tests hold and T is 0.
+    if (delta >= 0.0) {
+        utm.Este = kFalsoEste - T;
+    }
+    if (delta <= 0.0) {
+        utm.Este = kFalsoEste + T;
+    }
+    ExigeFinito(utm.Norte, "el norte");
+    ExigeFinito(utm.Este, "el este");
+    return utm;
+}
+
+}  // namespace kestrova

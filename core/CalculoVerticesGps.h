@@ -1,0 +1,76 @@
+// CalculoVerticesGps: the geodetic routines of the calculator.
+//
+// Five pure computations on numbers: the constants of a datum's ellipsoid,
+// sexagesimal to decimal degrees and back, the UTM zone of a longitude, and
+// the UTM projection of a geographic position in the southern hemisphere.
+// None keeps state or calls another; the transformation request chains them.
+//
+// Sign convention: latitudes are south and longitudes west, both held as
+// positive numbers. All angles are in degrees, all lengths in metres.
+//
+// Faults: a whole-number result outside the 16-bit range, or an overflow, a
+// division by zero or an invalid operation in a floating-point step, stops
+// the routine with ErrorCalculo instead of a value. Within the ranges that
+// the input boxes admit no fault arises.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace kestrova {
+
+// An angle in sexagesimal form. South latitudes and west longitudes are
+// positive. Seconds travel in single precision, about seven digits.
+struct AnguloSexagesimal {
+    std::int16_t Grados = 0;   // whole degrees
+    std::int16_t Minutos = 0;  // whole minutes
+    float Segundos = 0.0f;     // seconds with their fraction
+};
+
+// The constants of one datum's ellipsoid.
+struct Elipsoide {
+    double a = 0.0;   // semi-major axis, metres
+    double b = 0.0;   // semi-minor axis, metres
+    double e2 = 0.0;  // first eccentricity squared, as stored with the datum
+    double f = 0.0;   // flattening, 1 - b/a
+};
+
+// Sets `E` to the ellipsoid of the datum named "PSAD-56" (International 1924),
+// "SAD-69" (South American 1969) or "SIRGAS" (WGS 84). The name is compared
+// exactly: case matters and no blank is trimmed. For any other name a, b and
+// e2 become 0 and f keeps its former value; the result is then false.
+bool ParametrosElipsoide(std::string_view Datum, Elipsoide& E);
+
+// (Minutos/60 + Grados) + Segundos/3600, each field with its own sign.
+// Throws ErrorCalculo when the seconds are not finite.
+double GradosDecimales(const AnguloSexagesimal& Angulo);
+
+// Decimal degrees to degrees, minutes and seconds by successive floors.
+// Nothing is carried: the value nearest 45 + 1/60 gives 45 deg 0 min 60 s.
+// Throws ErrorCalculo when a floor leaves the 16-bit range or x is not finite.
+AnguloSexagesimal GradosSexagesimales(double x);
+
+// The UTM zone of a west longitude and its central meridian in whole degrees
+// west. A multiple of 6 belongs to the zone whose eastern edge it is.
+struct ZonaMeridiano {
+    std::int16_t Zona = 0;
+    std::int16_t MeridianoCentral = 0;
+};
+
+// Zone 30 - k and meridian 6k + 3 with k = floor(Longitud/6). Throws
+// ErrorCalculo when k, the zone or the meridian leaves the 16-bit range.
+ZonaMeridiano ZonaUtm(double Longitud);
+
+// UTM grid coordinates, southern hemisphere.
+struct CoordenadasUtm {
+    double Norte = 0.0;  // northing, metres, false northing 10 000 000
+    double Este = 0.0;   // easting, metres, false easting 500 000
+};
+
+// Projects a south latitude and west longitude (decimal degrees) on the
+// ellipsoid of semi-major axis `a` and first eccentricity squared `e2` into
+// zone `Zona` (whose central meridian it derives). Throws ErrorCalculo on an
+// arithmetic fault.
+CoordenadasUtm ProyeccionUtm(double a, double e2, std::int16_t Zona, double Latitud, double Longitud);
+
+}  // namespace kestrova

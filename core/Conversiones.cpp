@@ -1,0 +1,73 @@
+#include "Conversiones.h"
+
+#include "ErrorCalculo.h"
+
+#include <cfloat>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace kestrova {
+
+namespace {
+
+[[noreturn]] void Desborde(const char* que)
+{
+    throw ErrorCalculo(std::string("Desbordamiento: ") + que + " fuera del rango de un entero de 16 bits");
+}
+
+std::int16_t EnRango16(double entero, const char* que)
+{
+    // `entero` is already a whole number; the comparisons are exact.
+    if (!(entero >= -32768.0 && entero <= 32767.0)) {
+        Desborde(que);
+    }
+    return static_cast<std::int16_t>(entero);
+}
+
+}  // namespace
+
+std::int16_t PisoEntero16(double x, const char* que)
+{
+    if (!std::isfinite(x)) {
+        throw ErrorCalculo(std::string("Operación no válida: ") + que + " no es un número finito");
+    }
+    return EnRango16(std::floor(x), que);
+}
+
+std::int16_t RedondeoParEntero16(double x, const char* que)
+{
+    if (!std::isfinite(x)) {
+        throw ErrorCalculo(std::string("Operación no válida: ") + que + " no es un número finito");
+    }
+    // The default floating-point environment rounds to nearest, ties to even.
+    return EnRango16(std::nearbyint(x), que);
+}
+
+std::int16_t Entero16(long long n, const char* que)
+{
+    if (n < -32768 || n > 32767) {
+        Desborde(que);
+    }
+    return static_cast<std::int16_t>(n);
+}
+
+float SimplePrecision(double x)
+{
+    // Above FLT_MAX the next float would be 2^128; the midpoint between the two
+    // is FLT_MAX + 2^103, and a tie there goes to the even neighbour, which is
+    // the infinity. Below the midpoint IEEE rounding gives FLT_MAX itself.
+    constexpr double kMaximo = static_cast<double>(FLT_MAX);
+    constexpr double kMedio = kMaximo + 0x1p103;
+    if (std::isnan(x)) {
+        return std::numeric_limits<float>::quiet_NaN();
+    }
+    const double magnitud = std::fabs(x);
+    if (magnitud > kMaximo) {
+        const float limite = magnitud >= kMedio ? std::numeric_limits<float>::infinity() : FLT_MAX;
+        return x < 0 ? -limite : limite;
+    }
+    return static_cast<float>(x);
+}
+
+}  // namespace kestrova

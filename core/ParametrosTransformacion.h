@@ -1,0 +1,61 @@
+// Directions of the transformation and their shift parameters.
+//
+// Four directions carry a point between the geocentric datum SIRGAS and the
+// older datums PSAD-56 and SAD-69. Each holds three-parameter translations
+// (dX, dY, dZ in metres), one row per band of south latitude on the source
+// datum, covering continental Chile: 17 to 49 degrees for the PSAD-56
+// directions, 17 to 56 degrees for the SAD-69 ones.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace kestrova {
+
+// Numbered as the option buttons of the window.
+enum class SentidoTransformacion : std::int16_t {
+    SirgasAPsad56 = 0,
+    SirgasASad69 = 1,
+    Psad56ASirgas = 2,
+    Sad69ASirgas = 3,
+};
+
+// One row of the direction table.
+struct DatosSentido {
+    SentidoTransformacion Sentido;
+    std::string_view Rotulo;        // caption of the option button
+    std::string_view DatumOrigen;   // source datum name, the ellipsoid key
+    std::string_view DatumDestino;  // target datum name
+};
+
+// The four directions in the order of their numbers.
+extern const std::array<DatosSentido, 4> kSentidos;
+
+// The direction whose number is `Index`, or none outside 0 to 3.
+std::optional<SentidoTransformacion> SentidoDeIndice(int Index);
+
+// The row of the direction table for `Sentido`.
+const DatosSentido& DatosDeSentido(SentidoTransformacion Sentido);
+
+// The accuracy of every shift the table holds.
+inline constexpr std::string_view kPrecisionTraslacion = " +/-  5.0 m.";
+
+// The outcome of one lookup of shift parameters.
+struct Traslacion {
+    double DeltaX = 0.0;  // metres, along the geocentric X axis, source to target
+    double DeltaY = 0.0;  // metres, along Y
+    double deltaZ = 0.0;  // metres, along Z
+    bool TieneParametros = false;
+    std::string_view Precision;  // kPrecisionTraslacion when found, empty otherwise
+};
+
+// The translations of the band of `Sentido` that holds |Latitud| (decimal
+// degrees, source datum, before the shift; the sign does not matter). A band
+// holds its lower limit and not its upper one, except the last band of each
+// direction, which holds both. No direction, or a latitude in no band, gives
+// TieneParametros false with zero translations and an empty Precision.
+Traslacion ParametrosTransformacion(std::optional<SentidoTransformacion> Sentido, double Latitud);
+
+}  // namespace kestrova

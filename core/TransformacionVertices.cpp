@@ -1,0 +1,142 @@
+// The transformation request: abridged Molodensky shift, then UTM.
+//
+// Formulas: the abridged Molodensky transformation (EPSG method 9605) for
+// latitude and longitude,
+//   dphi" = [-dX sin(phi) cos(lam) - dY sin(phi) sin(lam) + dZ cos(phi)
+//            + (a df + f da) sin(2 phi)] / (M sin 1")
+//   dlam" = [-dX sin(lam) + dY cos(lam)] / (N cos(phi) sin 1")
+// with a, f, M and N of the source ellipsoid, da and df target minus source,
+// and phi, lam negative for south and west as in the geodetic sense. The
+// calculator's interfaces hold south and west positive; the signs are turned
+// on entry and back on exit.
+//
+// Departures: the band of translations is chosen by the unshifted latitude on
+// the source datum, and sin 1" is computed as the sine of one arc second rather
+// than taken as the angle itself. A datum name outside the three known ones is
+// refused up front instead of running the formulas on zero constants.
+#include "TransformacionVertices.h"
+
+#include "ErrorCalculo.h"
+
+#include <cmath>
+#include <string>
+
+namespace kestrova {
+
+namespace {
+
+Elipsoide ElipsoideDe(std::string_view Datum, const char* papel)
+{
+    Elipsoide elipsoide;
+    if (!ParametrosElipsoide(Datum, elipsoide)) {
+        throw ErrorCalculo(std::string("Datum ") + papel + " desconocido: \"" + std::string(Datum) + "\"");
+    }
+    return elipsoide;
+}
+
+void ExigeFinito(double valor, const char* que)
+{
+    if (!std::isfinite(valor)) {
+        throw ErrorCalculo(std::string("Error aritmético: ") + que + " no es un número finito");
+    }
+}
+
+}  // namespace
+
+ResultadoTransformacion TransformacionVertices(std::optional<SentidoTransformacion> Sentido,
+                                               std::string_view DatumOrigen, std::string_view DatumDestino,
+                                               const AnguloSexagesimal& LatitudOrigen,
+                                               const AnguloSexagesimal& LongitudOrigen)
+{
+    ResultadoTransformacion resultado;
+
+    // Constants, computed afresh: sin 1" is the sine of one arc second.
+    const double pi = 4.0 * std::atan(1.0);
+    const double rad = pi / 180.0;
+    const double s1 = std::sin((1.0 / 3600.0) * rad);
+
+    // Ellipsoids: index 0 the source, index 1 the target.
+    const Elipsoide origen = ElipsoideDe(DatumOrigen, "de origen");
+    const Elipsoide destino = ElipsoideDe(DatumDestino, "de destino");
+    const double a0 = origen.a, e20 = origen.e2, f0 = origen.f;
+    const double a1 = destino.a, e21 = destino.e2, f1 = destino.f;
+
+    // The point, south and west turned negative.
+    if (LatitudOrigen.Grados == 0) {
+        resultado.Estado = EstadoTransformacion::SinGrados;
+        return resultado;
+    }
+    const double phi = -GradosDecimales(LatitudOrigen);
+    if (LongitudOrigen.Grados == 0) {
+        resultado.Estado = EstadoTransformacion::SinGrados;
+        return resultado;
+    }
+    const double lambda = -GradosDecimales(LongitudOrigen);
+
+    const double senPhi = std::sin(phi * rad);
+    const double sen2Phi = std::sin((phi + phi) * rad);
+    const double sen2dePhi = std::sin(phi * rad) * std::sin(phi * rad);
+    const double cosPhi = std::cos(phi * rad);
+    const double senLambda = std::sin(lambda * rad);
+    const double cosLambda = std::cos(lambda * rad);
+
+    // Radii of curvature of the source ellipsoid: N in the prime vertical,
+    // M in the meridian.
+    const double W = 1.0 - sen2dePhi * e20;
+    if (!(W > 0.0)) {
+        throw ErrorCalculo("Operación no válida: raíz de un número no positivo en los radios de curvatura");
+    }
+    const double N = a0 / std::sqrt(W);
+    const double M = (1.0 - e20) * a0 / std::pow(W, 1.5);
+
+    // Direction factors of the latitude shift.
+    const double P1 = (-senPhi) * cosLambda;
+    const double P2 = (-senPhi) * senLambda;
+
+    // Reciprocals of the arc-second lengths along the meridian and the parallel.
+    const double denominadorM = s1 * M;
+    const double denominadorN = (N * cosPhi) * s1;
+    if (denominadorM == 0.0 || denominadorN == 0.0) {
+        throw ErrorCalculo("División por cero en los radios de curvatura");
+    }
+    const double QM = 1.0 / denominadorM;
+    const double QN = 1.0 / denominadorN;
+
+    // Ellipsoid differences, target minus source.
+    const double deltaA = a1 - a0;
+    const double deltaF = f1 - f0;
+    const double T = deltaF * a0 + deltaA * f0;
+
+    const Traslacion traslacion = ParametrosTransformacion(Sentido, phi);
+    if (!traslacion.TieneParametros) {
+        resultado.Estado = EstadoTransformacion::SinParametros;
+        return resultado;
+    }
+    const double dX = traslacion.DeltaX;
+    const double dY = traslacion.DeltaY;
+    const double dZ = traslacion.deltaZ;
+
+    // Shift in arc seconds.
+    const double deltaPhi = (P2 * dY + P1 * dX + cosPhi * dZ + sen2Phi * T) * QM;
+    const double deltaLambda = (cosLambda * dY - senLambda * dX) * QN;
+    ExigeFinito(deltaPhi, "el desplazamiento en latitud");
+    ExigeFinito(deltaLambda, "el desplazamiento en longitud");
+
+    // Shifted position, south and west positive again.
+    const double phiDestino = std::fabs(phi + deltaPhi / 3600.0);
+    const double lambdaDestino = std::fabs(lambda + deltaLambda / 3600.0);
+
+    resultado.LatitudDecimal = phiDestino;
+    resultado.LongitudDecimal = lambdaDestino;
+    resultado.LatitudDestino = GradosSexagesimales(phiDestino);
+    resultado.LongitudDestino = GradosSexagesimales(lambdaDestino);
+    resultado.Zona = ZonaUtm(lambdaDestino).Zona;
+    const CoordenadasUtm utm = ProyeccionUtm(a1, e21, resultado.Zona, phiDestino, lambdaDestino);
+    resultado.Norte = utm.Norte;
+    resultado.Este = utm.Este;
+    resultado.Precision = std::string(traslacion.Precision);
+    resultado.Estado = EstadoTransformacion::Calculado;
+    return resultado;
+}
+
+}  // namespace kestrova

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building and testing Kestrova need, and
+# only those that are missing. Sourced by the other scripts; runs apt-get
+# through sudo when not root.
+set -euo pipefail
+
+kestrova_paquetes=(
+  g++ make cmake pkg-config
+  googletest libgtest-dev libgmock-dev
+  libproj-dev proj-bin
+  qt6-base-dev qt6-qpa-plugins libgl-dev
+  fonts-dejavu-core
+  xvfb xauth openbox x11-utils
+)
+
+kestrova_instalar() {
+  local faltan=() paquete
+  for paquete in "${kestrova_paquetes[@]}" "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$paquete" 2>/dev/null | grep -q 'install ok installed'; then
+      faltan+=("$paquete")
+    fi
+  done
+  [ ${#faltan[@]} -eq 0 ] && return 0
+  local sudo=()
+  [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+  echo "Instalando: ${faltan[*]}"
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${faltan[@]}"
+}

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs what is missing, configures, builds and runs every test.
+#   scripts/test.sh              the ordinary build, in build/
+#   scripts/test.sh --sanitize   address and undefined-behaviour sanitizers, in build-asan/
+# The window's tests need an X server: without DISPLAY one is started here
+# (Xvfb with a small window manager) for the length of the run.
+set -euo pipefail
+raiz="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$raiz/scripts/dependencias.sh"
+kestrova_instalar
+
+directorio="$raiz/build"
+opciones=(-DKESTROVA_WERROR=ON)
+if [ "${1:-}" = "--sanitize" ]; then
+  directorio="$raiz/build-asan"
+  opciones+=(-DKESTROVA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
+  export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+fi
+
+cmake -S "$raiz" -B "$directorio" "${opciones[@]}"
+cmake --build "$directorio" -j"$(nproc)"
+
+source "$raiz/scripts/servidor-x.sh"
+kestrova_servidor_x
+ctest --test-dir "$directorio" --output-on-failure -j"$(nproc)"

@@ -1,0 +1,213 @@
+#include "CalculoVerticesGps.h"
+#include "Conversiones.h"
+#include "ErrorCalculo.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace kestrova {
+namespace {
+
+TEST(ParametrosElipsoide, TheThreeDatumsGiveTheirRowsAndFlattening)
+{
+    struct Caso {
+        const char* datum;
+        double a, b, e2, inversaAplanamiento;
+    };
+    const Caso casos[] = {
+        {"PSAD-56", 6378388, 6356911.94612795, 0.00672267002233332, 297.0},
+        {"SAD-69", 6378160, 6356774.71919531, 0.00669454185458764, 298.25},
+        {"SIRGAS", 6378137, 6356752.31424518, 0.00669437999014132, 298.257223563},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.datum);
+        Elipsoide e;
+        EXPECT_TRUE(ParametrosElipsoide(caso.datum, e));
+        EXPECT_EQ(e.a, caso.a);
+        EXPECT_EQ(e.b, caso.b);
+        EXPECT_EQ(e.e2, caso.e2);
+        EXPECT_EQ(e.f, 1.0 - caso.b / caso.a);
+        EXPECT_NEAR(1.0 / e.f, caso.inversaAplanamiento, 1e-6);
+    }
+}
+
+TEST(ParametrosElipsoide, OtherNamesLeaveZeroAxesAndTheFormerFlattening)
+{
+    for (const char* nombre : {"sirgas", "SIRGAS ", "", " SIRGAS", "PSAD56", "SIRGAS (WGS-84)"}) {
+        SCOPED_TRACE(std::string("\"") + nombre + "\"");
+        Elipsoide e{1.0, 2.0, 3.0, 0.125};
+        EXPECT_FALSE(ParametrosElipsoide(nombre, e));
+        EXPECT_EQ(e.a, 0.0);
+        EXPECT_EQ(e.b, 0.0);
+        EXPECT_EQ(e.e2, 0.0);
+        EXPECT_EQ(e.f, 0.125);
+    }
+}
+
+TEST(GradosDecimales, AddsMinutesAndSecondsWithTheirOwnSigns)
+{
+    struct Caso {
+        AnguloSexagesimal angulo;
+        double grados;
+    };
+    const Caso casos[] = {
+        {{0, 0, 0.0f}, 0.0},
+        {{33, 30, 0.0f}, 33.5},
+        {{33, 26, 15.0f}, 33.0 + 7.0 / 16.0},
+        {{-33, 30, 0.0f}, -32.5},
+        // The seconds enter as the single-precision value, widened exactly.
+        {{0, 0, 12.3f}, static_cast<double>(12.3f) / 3600.0},
+    };
+    for (const Caso& caso : casos) {
+        EXPECT_EQ(GradosDecimales(caso.angulo), caso.grados);
+    }
+}
+
+TEST(GradosDecimales, NonFiniteSecondsAreAFault)
+{
+    EXPECT_THROW(GradosDecimales({33, 0, std::numeric_limits<float>::infinity()}), ErrorCalculo);
+    EXPECT_THROW(GradosDecimales({33, 0, std::numeric_limits<float>::quiet_NaN()}), ErrorCalculo);
+}
+
+TEST(GradosSexagesimales, FloorsEachFieldAndCarriesNothing)
+{
+    struct Caso {
+        double x;
+        int grados, minutos;
+        float segundos;
+    };
+    const Caso casos[] = {
+        {33.0 + 7.0 / 16.0, 33, 26, 15.0f},
+        {-33.5, -34, 30, 0.0f},
+        {45.0 + 1.0 / 60.0, 45, 0, 60.0f},  // m a hair below 1: 0 minutes, seconds round to 60
+        {0.0, 0, 0, 0.0f},
+        {17.0, 17, 0, 0.0f},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.x);
+        const AnguloSexagesimal a = GradosSexagesimales(caso.x);
+        EXPECT_EQ(a.Grados, caso.grados);
+        EXPECT_EQ(a.Minutos, caso.minutos);
+        EXPECT_EQ(a.Segundos, caso.segundos);
+    }
+}
+
+TEST(GradosSexagesimales, DegreesOutsideSixteenBitsAreAnOverflow)
+{
+    EXPECT_EQ(GradosSexagesimales(32767.5).Grados, 32767);
+    EXPECT_EQ(GradosSexagesimales(-32768.0).Grados, -32768);
+    for (double x : {32768.0, -32768.5, 1e300, std::numeric_limits<double>::infinity(),
+                     std::numeric_limits<double>::quiet_NaN()}) {
+        EXPECT_THROW(GradosSexagesimales(x), ErrorCalculo) << x;
+    }
+}
+
+TEST(ZonaUtm, MultiplesOfSixBelongToTheZoneWhoseEasternEdgeTheyAre)
+{
+    struct Caso {
+        double longitud;
+        int zona, meridiano;
+    };
+    const Caso casos[] = {
+        {72.0, 18, 75},
+        {std::nextafter(72.0, 0.0), 19, 69},
+        {66.0, 19, 69},
+        {std::nextafter(66.0, 0.0), 20, 63},
+        {78.0, 17, 81},
+        {70.6, 19, 69},
+        {0.0, 30, 3},
+        {-0.5, 31, -3},  // floor towards minus infinity, not towards zero
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.longitud);
+        const ZonaMeridiano z = ZonaUtm(caso.longitud);
+        EXPECT_EQ(z.Zona, caso.zona);
+        EXPECT_EQ(z.MeridianoCentral, caso.meridiano);
+    }
+}
+
+TEST(ZonaUtm, ResultsOutsideSixteenBitsAreAnOverflow)
+{
+    // k fits but the meridian 6k + 3 does not.
+    EXPECT_THROW(ZonaUtm(6.0 * 5462), ErrorCalculo);
+    EXPECT_NO_THROW(ZonaUtm(6.0 * 5460));
+    // k itself does not fit.
+    EXPECT_THROW(ZonaUtm(6.0 * 40000), ErrorCalculo);
+    EXPECT_THROW(ZonaUtm(std::numeric_limits<double>::quiet_NaN()), ErrorCalculo);
+}
+
+TEST(ProyeccionUtm, OnTheCentralMeridianTheEastingIsTheFalseEasting)
+{
+    Elipsoide e;
+    ParametrosElipsoide("SIRGAS", e);
+    const CoordenadasUtm sobre = ProyeccionUtm(e.a, e.e2, 19, 33.5, 69.0);
+    EXPECT_EQ(sobre.Este, 500000.0);
+    // The northing is then the false northing less the scaled meridian arc,
+    // 3 707 000 m or so at 33.5 degrees.
+    EXPECT_NEAR(10000000.0 - sobre.Norte, 0.9996 * 3707000.0, 0.9996 * 1500.0);
+}
+
+TEST(ProyeccionUtm, PointsEquallyFarEitherSideOfTheMeridianAreSymmetric)
+{
+    Elipsoide e;
+    ParametrosElipsoide("PSAD-56", e);
+    for (double p : {0.25, 1.0, 2.9}) {
+        SCOPED_TRACE(p);
+        const CoordenadasUtm oeste = ProyeccionUtm(e.a, e.e2, 19, 27.0, 69.0 + p);
+        const CoordenadasUtm este = ProyeccionUtm(e.a, e.e2, 19, 27.0, 69.0 - p);
+        EXPECT_EQ(oeste.Norte, este.Norte);
+        EXPECT_LT(oeste.Este, 500000.0);
+        EXPECT_GT(este.Este, 500000.0);
+        EXPECT_NEAR(oeste.Este - 500000.0, 500000.0 - este.Este, 1e-9);
+    }
+}
+
+TEST(ProyeccionUtm, ZeroConstantsGiveTheFalseOriginWithoutFault)
+{
+    const CoordenadasUtm utm = ProyeccionUtm(0.0, 0.0, 19, 33.0, 70.0);
+    EXPECT_EQ(utm.Norte, 10000000.0);
+    EXPECT_EQ(utm.Este, 500000.0);
+}
+
+TEST(ProyeccionUtm, ArithmeticFaultsAreReported)
+{
+    EXPECT_THROW(ProyeccionUtm(6378137.0, 1.0, 19, 33.0, 70.0), ErrorCalculo);  // 1 - e2 = 0
+    EXPECT_THROW(ProyeccionUtm(6378137.0, 0.0067, 19, std::numeric_limits<double>::infinity(), 70.0),
+                 ErrorCalculo);
+    EXPECT_THROW(ProyeccionUtm(6378137.0, 0.0067, 19, 33.0, 1e300), ErrorCalculo);  // p^6 overflows
+}
+
+TEST(Conversiones, SinglePrecisionRoundsToNearestAndSaturatesToInfinity)
+{
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    EXPECT_EQ(SimplePrecision(12.3), 12.3f);
+    EXPECT_EQ(SimplePrecision(static_cast<double>(FLT_MAX)), FLT_MAX);
+    EXPECT_EQ(SimplePrecision(static_cast<double>(FLT_MAX) + 0x1p102), FLT_MAX);
+    EXPECT_EQ(SimplePrecision(static_cast<double>(FLT_MAX) + 0x1p103), inf);
+    EXPECT_EQ(SimplePrecision(9e99), inf);
+    EXPECT_EQ(SimplePrecision(-9e99), -inf);
+    EXPECT_EQ(SimplePrecision(std::numeric_limits<double>::infinity()), inf);
+    EXPECT_TRUE(std::isnan(SimplePrecision(std::numeric_limits<double>::quiet_NaN())));
+}
+
+TEST(Conversiones, HalvesGoToTheEvenNeighbour)
+{
+    struct Caso {
+        double x;
+        int esperado;
+    };
+    const Caso casos[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, 0}, {-1.5, -2}, {59.4, 59}, {32767.4, 32767}};
+    for (const Caso& caso : casos) {
+        EXPECT_EQ(RedondeoParEntero16(caso.x, "x"), caso.esperado) << caso.x;
+    }
+    EXPECT_THROW(RedondeoParEntero16(32767.5, "x"), ErrorCalculo);
+    EXPECT_THROW(RedondeoParEntero16(-32768.6, "x"), ErrorCalculo);
+    EXPECT_THROW(RedondeoParEntero16(std::numeric_limits<double>::infinity(), "x"), ErrorCalculo);
+}
+
+}  // namespace
+}  // namespace kestrova

@@ -1,0 +1,207 @@
+#include "TransformacionVertices.h"
+
+#include "ErrorCalculo.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace kestrova {
+namespace {
+
+using Estado = EstadoTransformacion;
+constexpr auto kD0 = SentidoTransformacion::SirgasAPsad56;
+constexpr auto kD1 = SentidoTransformacion::SirgasASad69;
+constexpr auto kD2 = SentidoTransformacion::Psad56ASirgas;
+constexpr auto kD3 = SentidoTransformacion::Sad69ASirgas;
+constexpr SentidoTransformacion kSentidos4[] = {kD0, kD1, kD2, kD3};
+
+ResultadoTransformacion Transforma(std::optional<SentidoTransformacion> sentido, AnguloSexagesimal lat,
+                                   AnguloSexagesimal lon)
+{
+    const char* origen = sentido ? DatosDeSentido(*sentido).DatumOrigen.data() : "SIRGAS";
+    const char* destino = sentido ? DatosDeSentido(*sentido).DatumDestino.data() : "PSAD-56";
+    return TransformacionVertices(sentido, origen, destino, lat, lon);
+}
+
+// Seconds of arc between two sexagesimal angles.
+double DiferenciaSegundos(const AnguloSexagesimal& a, const AnguloSexagesimal& b)
+{
+    return (GradosDecimales(a) - GradosDecimales(b)) * 3600.0;
+}
+
+TEST(TransformacionVertices, ZeroDegreesEndTheRequestBeforeTheLookup)
+{
+    struct Caso {
+        std::optional<SentidoTransformacion> sentido;
+        AnguloSexagesimal lat, lon;
+    };
+    const Caso casos[] = {
+        {kD0, {0, 30, 12.5f}, {70, 0, 0}},
+        {kD0, {0, 0, 0}, {0, 0, 0}},
+        {kD1, {33, 0, 0}, {0, 40, 0}},
+        // No band holds 57 degrees, but the zero degrees come first.
+        {kD0, {57, 0, 0}, {0, 0, 0}},
+        {std::nullopt, {0, 0, 0}, {70, 0, 0}},
+    };
+    for (const Caso& caso : casos) {
+        EXPECT_EQ(Transforma(caso.sentido, caso.lat, caso.lon).Estado, Estado::SinGrados);
+    }
+}
+
+TEST(TransformacionVertices, LatitudesOutsideTheBandsOrNoDirectionHaveNoParameters)
+{
+    for (SentidoTransformacion s : kSentidos4) {
+        EXPECT_EQ(Transforma(s, {57, 0, 0}, {70, 0, 0}).Estado, Estado::SinParametros);
+        EXPECT_EQ(Transforma(s, {16, 30, 0}, {70, 0, 0}).Estado, Estado::SinParametros);
+        EXPECT_EQ(Transforma(s, {61, 0, 0}, {70, 0, 0}).Estado, Estado::SinParametros);
+    }
+    EXPECT_EQ(Transforma(kD0, {50, 0, 0}, {72, 0, 0}).Estado, Estado::SinParametros);
+    EXPECT_EQ(Transforma(kD2, {50, 0, 0}, {72, 0, 0}).Estado, Estado::SinParametros);
+    EXPECT_EQ(Transforma(kD1, {50, 0, 0}, {72, 0, 0}).Estado, Estado::Calculado);
+    EXPECT_EQ(Transforma(kD3, {50, 0, 0}, {72, 0, 0}).Estado, Estado::Calculado);
+    EXPECT_EQ(Transforma(std::nullopt, {33, 0, 0}, {70, 0, 0}).Estado, Estado::SinParametros);
+}
+
+TEST(TransformacionVertices, SantiagoMovesAsEachDirectionShould)
+{
+    // 33 deg 27' S, 70 deg 40' W. Expected shifts in arc seconds, south and west
+    // positive: SIRGAS to PSAD-56 moves north and east by about 14" and 8",
+    // SIRGAS to SAD-69 by about 1" and 2"; the reverse directions move the
+    // other way.
+    const AnguloSexagesimal lat{33, 27, 0.0f};
+    const AnguloSexagesimal lon{70, 40, 0.0f};
+    struct Caso {
+        SentidoTransformacion sentido;
+        double dLat, dLon, tolerancia;
+    };
+    const Caso casos[] = {
+        {kD0, -14.0, -8.0, 1.0},
+        {kD1, -1.0, -2.0, 0.6},
+        {kD2, 14.0, 8.0, 1.0},
+        {kD3, 1.0, 2.0, 0.6},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(static_cast<int>(caso.sentido));
+        const ResultadoTransformacion r = Transforma(caso.sentido, lat, lon);
+        ASSERT_EQ(r.Estado, Estado::Calculado);
+        EXPECT_NEAR(DiferenciaSegundos(r.LatitudDestino, lat), caso.dLat, caso.tolerancia);
+        EXPECT_NEAR(DiferenciaSegundos(r.LongitudDestino, lon), caso.dLon, caso.tolerancia);
+        EXPECT_EQ(r.Zona, 19);
+        EXPECT_EQ(r.Precision, " +/-  5.0 m.");
+        // Results are positive although the formulas see south and west negative.
+        EXPECT_EQ(r.LatitudDestino.Grados, 33);
+        EXPECT_EQ(r.LongitudDestino.Grados, 70);
+        EXPECT_GT(r.Norte, 6000000.0);
+        EXPECT_LT(r.Norte, 7000000.0);
+        EXPECT_GT(r.Este, 300000.0);
+        EXPECT_LT(r.Este, 400000.0);
+        // The sexagesimal fields are those of the decimal position.
+        EXPECT_EQ(r.LatitudDestino.Segundos, GradosSexagesimales(r.LatitudDecimal).Segundos);
+        EXPECT_EQ(r.LongitudDestino.Minutos, GradosSexagesimales(r.LongitudDecimal).Minutos);
+    }
+}
+
+TEST(TransformacionVertices, RoundTripWithinOneBandComesBackWithinAHundredthOfASecond)
+{
+    const std::pair<SentidoTransformacion, SentidoTransformacion> pares[] = {{kD0, kD2}, {kD1, kD3}};
+    const AnguloSexagesimal puntos[][2] = {
+        {{20, 15, 30.5f}, {69, 10, 0}},
+        {{33, 27, 0}, {70, 40, 0}},
+        {{45, 30, 10}, {72, 30, 0}},
+        {{52, 0, 0}, {71, 0, 0}},
+    };
+    for (const auto& [ida, vuelta] : pares) {
+        for (const auto& punto : puntos) {
+            if (ida == kD0 && punto[0].Grados > 49) {
+                continue;
+            }
+            const ResultadoTransformacion r1 = Transforma(ida, punto[0], punto[1]);
+            ASSERT_EQ(r1.Estado, Estado::Calculado);
+            const ResultadoTransformacion r2 = Transforma(vuelta, r1.LatitudDestino, r1.LongitudDestino);
+            ASSERT_EQ(r2.Estado, Estado::Calculado);
+            const double dLat = DiferenciaSegundos(r2.LatitudDestino, punto[0]);
+            const double dLon = DiferenciaSegundos(r2.LongitudDestino, punto[1]);
+            EXPECT_LT(std::fabs(dLat), 0.01);
+            EXPECT_LT(std::fabs(dLon), 0.01);
+            // Not exact: each direction uses the radii of its own source ellipsoid.
+            EXPECT_TRUE(dLat != 0.0 || dLon != 0.0);
+        }
+    }
+}
+
+TEST(TransformacionVertices, RoundTripAcrossABandLimitMissesByAboutATenthOfASecond)
+{
+    const AnguloSexagesimal lat{26, 0, 5.0f};
+    const AnguloSexagesimal lon{70, 0, 0.0f};
+    const ResultadoTransformacion ida = Transforma(kD0, lat, lon);
+    ASSERT_EQ(ida.Estado, Estado::Calculado);
+    ASSERT_LT(ida.LatitudDecimal, 26.0);  // carried into the first band
+    const ResultadoTransformacion vuelta = Transforma(kD2, ida.LatitudDestino, ida.LongitudDestino);
+    ASSERT_EQ(vuelta.Estado, Estado::Calculado);
+    const double dLat = DiferenciaSegundos(vuelta.LatitudDestino, lat);
+    const double dLon = DiferenciaSegundos(vuelta.LongitudDestino, lon);
+    const double error = std::hypot(dLat, dLon);
+    EXPECT_GT(error, 0.03);
+    EXPECT_LT(error, 0.5);
+}
+
+TEST(TransformacionVertices, TheBandFollowsTheUnshiftedLatitude)
+{
+    // Direction 2 moves points south: a point just north of 26 degrees keeps the
+    // first band's translations even when the shift carries it past 26.
+    const AnguloSexagesimal lat{25, 59, 59.5f};
+    const AnguloSexagesimal lon{70, 0, 0};
+    const ResultadoTransformacion r = Transforma(kD2, lat, lon);
+    ASSERT_EQ(r.Estado, Estado::Calculado);
+    EXPECT_GT(r.LatitudDecimal, 26.0);
+    // Its shift is that of its first-band neighbour half a second north, not
+    // that of the second-band point half a second south (the bands' shifts
+    // differ by about 0.13" here).
+    const AnguloSexagesimal norte{25, 59, 59.0f};
+    const AnguloSexagesimal sur{26, 0, 0.0f};
+    const auto desplazamiento = [&](const AnguloSexagesimal& punto) {
+        return (Transforma(kD2, punto, lon).LatitudDecimal - GradosDecimales(punto)) * 3600.0;
+    };
+    EXPECT_NEAR(desplazamiento(lat), desplazamiento(norte), 1e-3);
+    EXPECT_GT(std::fabs(desplazamiento(lat) - desplazamiento(sur)), 0.05);
+}
+
+TEST(TransformacionVertices, ZoneFollowsTheShiftedLongitude)
+{
+    for (std::int16_t grados = 17; grados <= 49; grados += 4) {
+        EXPECT_EQ(Transforma(kD0, {grados, 0, 0}, {72, 0, 0}).Zona, 19) << grados;
+        EXPECT_EQ(Transforma(kD2, {grados, 0, 0}, {72, 0, 0}).Zona, 18) << grados;
+    }
+    EXPECT_EQ(Transforma(kD0, {33, 0, 0}, {66, 0, 0}).Zona, 20);
+    EXPECT_EQ(Transforma(kD0, {33, 0, 0}, {70, 0, 0}).Zona, 19);
+    EXPECT_EQ(Transforma(kD0, {33, 0, 0}, {73, 0, 0}).Zona, 18);
+}
+
+TEST(TransformacionVertices, UnknownDatumNamesAreAFaultNotZeroConstants)
+{
+    const AnguloSexagesimal lat{33, 0, 0}, lon{70, 0, 0};
+    EXPECT_THROW(TransformacionVertices(kD0, "sirgas", "PSAD-56", lat, lon), ErrorCalculo);
+    EXPECT_THROW(TransformacionVertices(kD0, "SIRGAS", "", lat, lon), ErrorCalculo);
+    EXPECT_THROW(TransformacionVertices(kD0, "SIRGAS (WGS-84)", "PSAD-56", {0, 0, 0}, lon), ErrorCalculo);
+}
+
+TEST(TransformacionVertices, ValuesNoBoxCanHoldReachTheCallerAsAFault)
+{
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    // Pasted 9E99 in a seconds box reads beyond single precision.
+    EXPECT_THROW(Transforma(kD0, {33, 0, inf}, {70, 0, 0}), ErrorCalculo);
+    EXPECT_THROW(Transforma(kD0, {33, 0, 0}, {70, 0, inf}), ErrorCalculo);
+    // A longitude of 1E38 seconds shifts to a degrees value beyond 16 bits.
+    EXPECT_THROW(Transforma(kD0, {33, 0, 0}, {70, 0, 1e38f}), ErrorCalculo);
+    // A latitude that large lies in no band: the lookup ends the request first.
+    EXPECT_EQ(Transforma(kD0, {33, 0, 1e38f}, {70, 0, 0}).Estado, Estado::SinParametros);
+    // Longitudes far outside the checks are still transformed.
+    EXPECT_EQ(Transforma(kD0, {33, 0, 0}, {80, 0, 0}).Estado, Estado::Calculado);
+    EXPECT_EQ(Transforma(kD0, {33, -70, -5}, {70, -5, -1}).Estado, Estado::Calculado);
+}
+
+}  // namespace
+}  // namespace kestrova

@@ -1,0 +1,1 @@
+#include "TextosNumericos.h"
