@@ -1,0 +1,283 @@
+#include "AnalisisLinea.h"
+
+#include "Conversiones.h"
+#include "TextosNumericos.h"
+#include "TextosRapidos.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace kestrova {
+
+namespace {
+
+// What each byte is to the splitter.
+enum class Clase : std::uint8_t { Campo, Blanco, PuntoYComa, Control };
+
+constexpr std::array<Clase, 256> TablaClases()
+{
+    std::array<Clase, 256> tabla{};
+    for (std::size_t i = 0; i < 0x20; ++i) {
+        tabla[i] = Clase::Control;
+    }
+    tabla[0x7F] = Clase::Control;
+    tabla[static_cast<unsigned char>(' ')] = Clase::Blanco;
+    tabla[static_cast<unsigned char>('\t')] = Clase::Blanco;
+    tabla[static_cast<unsigned char>(';')] = Clase::PuntoYComa;
+    return tabla;
+}
+
+constexpr std::array<Clase, 256> kClases = TablaClases();
+
+Clase ClaseDe(char c)
+{
+    return kClases[static_cast<unsigned char>(c)];
+}
+
+// The six numeric fields in the order they stand on the line.
+enum class Forma { Entero, Decimal };
+
+struct CampoNumerico {
+    std::string_view Nombre;
+    Forma Tipo;
+};
+
+constexpr std::array<CampoNumerico, 6> kCampos{{
+    {"grados de la latitud", Forma::Entero},
+    {"minutos de la latitud", Forma::Entero},
+    {"segundos de la latitud", Forma::Decimal},
+    {"grados de la longitud", Forma::Entero},
+    {"minutos de la longitud", Forma::Entero},
+    {"segundos de la longitud", Forma::Decimal},
+}};
+
+constexpr std::size_t kMaximoCampos = 7;
+constexpr std::size_t kLongitudCita = 40;
+
+void Rechazar(LineaAnalizada& resultado, std::string_view mensaje)
+{
+    resultado.Clase = ClaseLinea::Rechazada;
+    resultado.Mensaje.assign(mensaje);
+}
+
+// "campo 3 (segundos de la latitud) " and then what is wrong with it.
+void RechazarCampo(LineaAnalizada& resultado, std::size_t posicion, std::size_t indice, std::string_view falta,
+                   std::string_view campo, std::string_view nota)
+{
+    std::string mensaje = "campo ";
+    mensaje += std::to_string(posicion);
+    mensaje += " (";
+    mensaje += kCampos[indice].Nombre;
+    mensaje += ") ";
+    mensaje += falta;
+    if (!campo.empty()) {
+        mensaje += ": \xC2\xAB";  // «
+        mensaje += CampoCitado(campo);
+        mensaje += "\xC2\xBB";  // »
+    }
+    mensaje += nota;
+    resultado.Clase = ClaseLinea::Rechazada;
+    resultado.Mensaje = std::move(mensaje);
+}
+
+bool Contiene(std::string_view texto, char c)
+{
+    return texto.find(c) != std::string_view::npos;
+}
+
+// A field as the splitter leaves it: its text and, when it is a plain
+// decimal of at most 15 digits, the digits read on the way (the value is
+// Entero / 10^Decimales, exactly as LeerDecimalCompleto gives it).
+struct CampoLeido {
+    std::string_view Texto;
+    std::uint64_t Entero = 0;
+    int Cifras = 0;
+    int Decimales = 0;
+    bool Negativo = false;
+    bool TienePunto = false;
+    bool Llano = true;
+};
+
+constexpr std::array<double, 16> kPotenciasDiez = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// The form of one numeric field: a whole plain decimal, and for degrees and
+// minutes a whole number. Yields its value read as the window reads a box.
+bool FormaValida(LineaAnalizada& resultado, const CampoLeido& campo, std::size_t posicion, std::size_t indice,
+                 double& valor)
+{
+    bool tienePunto = campo.TienePunto;
+    if (campo.Llano) {
+        const double magnitud =
+            static_cast<double>(campo.Entero) / kPotenciasDiez[static_cast<std::size_t>(campo.Decimales)];
+        valor = campo.Negativo ? -magnitud : magnitud;
+    } else if (campo.Texto.empty()) {
+        RechazarCampo(resultado, posicion, indice, "está vacío", campo.Texto, "");
+        return false;
+    } else if (!LeerDecimalCompleto(campo.Texto, valor, tienePunto)) {
+        std::string_view nota;
+        if (Contiene(campo.Texto, ',')) {
+            nota = " (el separador decimal es el punto)";
+        } else if (LeerNumeroInicial(campo.Texto).Longitud == campo.Texto.size()) {
+            // A whole number that is not plain: it has an exponent.
+            nota = " (no se admite la notación exponencial)";
+        }
+        RechazarCampo(resultado, posicion, indice, "no es un número", campo.Texto, nota);
+        return false;
+    }
+    if (kCampos[indice].Tipo == Forma::Entero && tienePunto) {
+        RechazarCampo(resultado, posicion, indice, "debe ser un número entero", campo.Texto, "");
+        return false;
+    }
+    return true;
+}
+
+// The window's range checks of one angle, in the order of its boxes. The
+// degrees and minutes are whole numbers here, so comparing the read value
+// is comparing the 16-bit whole number the window rounds it to; a value
+// beyond the 16-bit range lies outside the range all the same.
+bool AnguloValido(LineaAnalizada& resultado, const double* valores, double gradosMinimos, double gradosMaximos,
+                  std::string_view mensajeGrados, AnguloSexagesimal& angulo)
+{
+    if (!(valores[0] >= gradosMinimos && valores[0] <= gradosMaximos)) {
+        Rechazar(resultado, mensajeGrados);
+        return false;
+    }
+    if (!(valores[1] >= 0.0 && valores[1] <= 59.0)) {
+        Rechazar(resultado, kMensajeMinutos);
+        return false;
+    }
+    // The seconds are tested in single precision, as the window holds them.
+    const float segundos = SimplePrecision(valores[2]);
+    if (!(segundos >= 0.0f && segundos < 60.0f)) {
+        Rechazar(resultado, kMensajeSegundos);
+        return false;
+    }
+    // Whole numbers within the ranges just tested: the conversion is exact.
+    angulo.Grados = static_cast<std::int16_t>(valores[0]);
+    angulo.Minutos = static_cast<std::int16_t>(valores[1]);
+    angulo.Segundos = segundos;
+    return true;
+}
+
+}  // namespace
+
+std::string CampoCitado(std::string_view Campo)
+{
+    if (Campo.size() <= kLongitudCita) {
+        return std::string(Campo);
+    }
+    // Back up over UTF-8 continuation bytes so that no character is cut.
+    std::size_t corte = kLongitudCita;
+    while (corte > 0 && (static_cast<unsigned char>(Campo[corte]) & 0xC0) == 0x80) {
+        --corte;
+    }
+    std::string cita(Campo.substr(0, corte));
+    cita += "\xE2\x80\xA6";  // …
+    return cita;
+}
+
+void AnalizarLinea(std::string_view Linea, LineaAnalizada& Resultado)
+{
+    Resultado.Clase = ClaseLinea::SinPunto;
+    Resultado.TieneIdentificador = false;
+    Resultado.Identificador = {};
+    Resultado.Mensaje.clear();
+
+    const std::size_t n = Linea.size();
+    std::size_t i = 0;
+    while (i < n && ClaseDe(Linea[i]) == Clase::Blanco) {
+        ++i;
+    }
+    if (i == n || Linea[i] == '#') {
+        return;
+    }
+
+    // Split into fields, reading the digits of each on the way; beyond seven
+    // only the count matters.
+    std::array<CampoLeido, kMaximoCampos> campos;
+    std::size_t cuenta = 0;
+    bool control = false;
+    for (;;) {
+        const std::size_t comienzo = i;
+        CampoLeido campo;
+        if (i < n && (Linea[i] == '+' || Linea[i] == '-')) {
+            campo.Negativo = Linea[i] == '-';
+            ++i;
+        }
+        for (; i < n; ++i) {
+            const char c = Linea[i];
+            const unsigned digito = static_cast<unsigned>(static_cast<unsigned char>(c)) - '0';
+            if (digito <= 9) {
+                campo.Entero = campo.Entero * 10 + digito;
+                ++campo.Cifras;
+                campo.Decimales += campo.TienePunto ? 1 : 0;
+                continue;
+            }
+            if (c == '.' && !campo.TienePunto) {
+                campo.TienePunto = true;
+                continue;
+            }
+            const Clase clase = ClaseDe(c);
+            if (clase == Clase::Blanco || clase == Clase::PuntoYComa) {
+                break;
+            }
+            control = control || clase == Clase::Control;
+            campo.Llano = false;
+        }
+        // Beyond 15 digits the value is left to the general reading.
+        campo.Llano = campo.Llano && campo.Cifras > 0 && campo.Cifras <= 15;
+        if (cuenta < kMaximoCampos) {
+            campo.Texto = Linea.substr(comienzo, i - comienzo);
+            campos[cuenta] = campo;
+        }
+        ++cuenta;
+        while (i < n && ClaseDe(Linea[i]) == Clase::Blanco) {
+            ++i;
+        }
+        if (i == n) {
+            break;
+        }
+        if (Linea[i] == ';') {
+            ++i;
+            while (i < n && ClaseDe(Linea[i]) == Clase::Blanco) {
+                ++i;
+            }
+        }
+    }
+
+    if (control) {
+        Rechazar(Resultado, "la línea contiene caracteres de control (¿es un archivo binario?)");
+        return;
+    }
+    if (cuenta != 6 && cuenta != 7) {
+        std::string mensaje = "la línea tiene ";
+        mensaje += std::to_string(cuenta);
+        mensaje += cuenta == 1 ? " campo" : " campos";
+        mensaje +=
+            "; se esperan 6 (grados, minutos y segundos de la latitud y de la longitud) o 7 con un identificador "
+            "delante";
+        Rechazar(Resultado, mensaje);
+        return;
+    }
+    const std::size_t primero = cuenta - 6;
+    if (primero == 1) {
+        Resultado.TieneIdentificador = true;
+        Resultado.Identificador = campos[0].Texto;
+    }
+
+    std::array<double, 6> valores{};
+    for (std::size_t k = 0; k < 6; ++k) {
+        if (!FormaValida(Resultado, campos[primero + k], primero + k + 1, k, valores[k])) {
+            return;
+        }
+    }
+    if (!AnguloValido(Resultado, &valores[0], 17.0, 60.0, kMensajeLatitud, Resultado.Latitud) ||
+        !AnguloValido(Resultado, &valores[3], 66.0, 75.0, kMensajeLongitud, Resultado.Longitud)) {
+        return;
+    }
+    Resultado.Clase = ClaseLinea::Punto;
+}
+
+}  // namespace kestrova

@@ -1,0 +1,56 @@
+// AnalisisLinea: one line of a file of points, split into its fields and
+// checked as the calculator window checks its input boxes.
+//
+// A line holds six fields, the south latitude's degrees, minutes and seconds
+// and then the west longitude's, or seven with a point identifier first.
+// Fields are separated by blanks, tabs or ";": blanks and tabs around a field
+// are padding, and each ";" ends a field, so that two ";" in a row leave an
+// empty field between them. A line of blanks only, or whose first character
+// after any blanks is "#", holds no point.
+//
+// Each number must be a complete decimal in plain notation with "." as its
+// separator, and degrees and minutes whole numbers; a field that is only
+// partly a number ("12,5", "1.2.3") is refused, never read as its leading
+// number. Then the window's range checks apply, with the window's messages.
+#pragma once
+
+#include "CalculoVerticesGps.h"
+
+#include <string>
+#include <string_view>
+
+namespace kestrova {
+
+enum class ClaseLinea {
+    SinPunto,   // blank, or a comment
+    Punto,      // a point whose fields passed every check
+    Rechazada,  // a line that should hold a point but fails a check; see Mensaje
+};
+
+struct LineaAnalizada {
+    ClaseLinea Clase = ClaseLinea::SinPunto;
+    bool TieneIdentificador = false;
+    std::string_view Identificador;  // a view into the line
+    AnguloSexagesimal Latitud;       // south, positive
+    AnguloSexagesimal Longitud;      // west, positive
+    std::string Mensaje;             // why the line was refused
+};
+
+// The window's range-check messages; each begins with a blank.
+inline constexpr std::string_view kMensajeLatitud = " La latitud debe estar comprendida entre los 17 y 60 grados";
+inline constexpr std::string_view kMensajeLongitud = " La longitud debe estar comprendida entre los 66 y 75 grados";
+inline constexpr std::string_view kMensajeMinutos = " Los minutos deben estar comprendida entre los 0 y 59";
+inline constexpr std::string_view kMensajeSegundos = " Los segundos deben ser menor de 60";
+
+// Analyses `Linea` (without its line end) into `Resultado`, whose storage is
+// reused from call to call. A line that fails several checks gets the
+// message of the first: the number of fields, then the form of each field in
+// order, then the ranges in the window's order (latitude degrees, minutes,
+// seconds, then the longitude's).
+void AnalizarLinea(std::string_view Linea, LineaAnalizada& Resultado);
+
+// A field as it is quoted in a message: at most a few dozen bytes, cut at a
+// character boundary and marked with "…" when longer.
+std::string CampoCitado(std::string_view Campo);
+
+}  // namespace kestrova

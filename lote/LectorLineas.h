@@ -1,0 +1,84 @@
+// LectorLineas: the lines of a file of points, read in fixed-size blocks.
+//
+// The batch tool reads files of any size with flat memory: the reader keeps
+// one buffer of a fixed size and hands out each line as a view into it. A
+// line longer than the limit is not kept whole: its first bytes are handed
+// out, marked as too long, and the rest is skipped up to the next line end.
+//
+// Line ends are LF or CR LF (the CR is dropped); a last line without a line
+// end counts. A UTF-8 byte-order mark at the very start of the source is
+// dropped; a UTF-16 byte-order mark is reported so that the caller can refuse
+// the file with a clear message instead of a line of garbage per point.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kestrova {
+
+// A read that failed; the text says why, in Spanish.
+class ErrorLectura : public std::runtime_error {
+public:
+    explicit ErrorLectura(const std::string& mensaje) : std::runtime_error(mensaje) {}
+};
+
+// Where the bytes come from: a file descriptor, or memory in the tests.
+class FuenteBytes {
+public:
+    virtual ~FuenteBytes() = default;
+    // Up to `capacidad` bytes into `destino`; 0 at the end of the source.
+    // Throws ErrorLectura when the source cannot be read.
+    virtual std::size_t Leer(char* destino, std::size_t capacidad) = 0;
+};
+
+// The longest line kept whole, in bytes without its line end. A line of
+// points is a few dozen bytes; this leaves room for long identifiers.
+inline constexpr std::size_t kLongitudMaximaLinea = 64 * 1024;
+
+// Bytes read from the source at a time.
+inline constexpr std::size_t kTamanoBloque = 1024 * 1024;
+
+struct Linea {
+    std::string_view Texto;     // without its line end; only the first bytes when too long
+    std::uint64_t Numero = 0;   // 1 for the first line of the source
+    bool DemasiadoLarga = false;
+};
+
+class LectorLineas {
+public:
+    explicit LectorLineas(FuenteBytes& Fuente, std::size_t LongitudMaxima = kLongitudMaximaLinea,
+                          std::size_t TamanoBloque = kTamanoBloque);
+
+    // The next line, valid until the next call; false at the end of the source.
+    // Throws ErrorLectura when the source cannot be read.
+    bool Siguiente(Linea& Resultado);
+
+    // True when the source starts with a UTF-16 byte-order mark; known after
+    // the first call of Siguiente, which then yields no line.
+    bool EsUtf16() const { return utf16_; }
+
+    // Bytes read from the source so far, a byte-order mark included.
+    std::uint64_t BytesLeidos() const { return bytesLeidos_; }
+
+private:
+    bool Rellenar();  // false at the end of the source
+    void ExaminarInicio();
+
+    FuenteBytes& fuente_;
+    std::size_t longitudMaxima_;
+    std::vector<char> buffer_;
+    std::size_t inicio_ = 0;  // first byte not yet handed out
+    std::size_t fin_ = 0;     // one past the last byte read
+    bool agotada_ = false;    // the source has reached its end
+    bool inicioExaminado_ = false;
+    bool utf16_ = false;
+    bool descartando_ = false;  // skipping the rest of a line that was too long
+    std::uint64_t numero_ = 0;
+    std::uint64_t bytesLeidos_ = 0;
+};
+
+}  // namespace kestrova

@@ -1,0 +1,140 @@
+#include "SalidaLote.h"
+
+#include "TextosRapidos.h"
+
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+namespace kestrova {
+
+SalidaBuffer::SalidaBuffer(DestinoBytes& Destino, bool Interactiva)
+    : destino_(Destino), interactiva_(Interactiva), datos_(new char[2 * kUmbral]), capacidad_(2 * kUmbral)
+{
+}
+
+void SalidaBuffer::Crecer(std::size_t Cuantos)
+{
+    // Only a line longer than the margin gets here (a long identifier quoted
+    // in a message); the buffer grows to hold it and stays that size.
+    std::size_t nueva = capacidad_ * 2;
+    while (nueva - tamano_ < Cuantos) {
+        nueva *= 2;
+    }
+    std::unique_ptr<char[]> datos(new char[nueva]);
+    std::memcpy(datos.get(), datos_.get(), tamano_);
+    datos_ = std::move(datos);
+    capacidad_ = nueva;
+}
+
+void SalidaBuffer::FinLinea(std::string_view Fin)
+{
+    Agregar(Fin);
+    if (interactiva_ || tamano_ >= kUmbral) {
+        Vaciar();
+    }
+}
+
+void SalidaBuffer::Vaciar()
+{
+    if (tamano_ > 0) {
+        destino_.Escribir(Contenido());
+        tamano_ = 0;
+    }
+}
+
+EscritorResultados::EscritorResultados(SalidaBuffer& Salida, FormatoSalida Formato, SeparadoresRegionales Separadores)
+    : salida_(Salida), formato_(Formato), separadores_(std::move(Separadores))
+{
+}
+
+void EscritorResultados::Cabecera()
+{
+    if (formato_ == FormatoSalida::Csv) {
+        salida_.Agregar("identificador,latitud,longitud,zona,norte,este,mensaje");
+        salida_.FinLinea("\r\n");
+    }
+}
+
+void EscritorResultados::CampoCsv(std::string_view Texto)
+{
+    // Quoted only when it must be: a comma, a quote or a line break inside.
+    if (Texto.find_first_of(",\"\r\n") == std::string_view::npos) {
+        salida_.Agregar(Texto);
+        return;
+    }
+    salida_.Agregar('"');
+    for (const char c : Texto) {
+        if (c == '"') {
+            salida_.Agregar('"');
+        }
+        salida_.Agregar(c);
+    }
+    salida_.Agregar('"');
+}
+
+void EscritorResultados::DecimalFijo(double Valor, int Decimales)
+{
+    // std::to_chars follows no locale and rounds the binary value correctly.
+    // 400 bytes hold any finite double in fixed notation with a few decimals.
+    constexpr std::size_t kMaximo = 400;
+    char* const inicio = salida_.Reservar(kMaximo);
+    const auto [fin, error] = std::to_chars(inicio, inicio + kMaximo, Valor, std::chars_format::fixed, Decimales);
+    salida_.Confirmar(error == std::errc() ? fin : inicio);
+}
+
+void EscritorResultados::Punto(bool TieneIdentificador, std::string_view Identificador,
+                               const ResultadoTransformacion& Resultado)
+{
+    if (formato_ == FormatoSalida::Csv) {
+        CampoCsv(Identificador);
+        salida_.Agregar(',');
+        DecimalFijo(-Resultado.LatitudDecimal, 9);
+        salida_.Agregar(',');
+        DecimalFijo(-Resultado.LongitudDecimal, 9);
+        salida_.Agregar(',');
+        AgregarZona(salida_, Resultado.Zona);
+        salida_.Agregar(',');
+        DecimalFijo(Resultado.Norte, 3);
+        salida_.Agregar(',');
+        DecimalFijo(Resultado.Este, 3);
+        salida_.Agregar(',');
+        salida_.FinLinea("\r\n");
+        return;
+    }
+    if (TieneIdentificador) {
+        salida_.Agregar(Identificador);
+        salida_.Agregar('\t');
+    }
+    AgregarSexagesimal(salida_, Resultado.LatitudDestino, separadores_);
+    salida_.Agregar('\t');
+    AgregarSexagesimal(salida_, Resultado.LongitudDestino, separadores_);
+    salida_.Agregar('\t');
+    AgregarZona(salida_, Resultado.Zona);
+    salida_.Agregar('\t');
+    AgregarNorte(salida_, Resultado.Norte, separadores_);
+    salida_.Agregar('\t');
+    AgregarEste(salida_, Resultado.Este, separadores_);
+    salida_.Agregar('\t');
+    salida_.Agregar(Resultado.Precision);
+    salida_.FinLinea();
+}
+
+void EscritorResultados::Rechazo(bool TieneIdentificador, std::string_view Identificador, std::string_view Mensaje)
+{
+    if (formato_ == FormatoSalida::Csv) {
+        CampoCsv(Identificador);
+        salida_.Agregar(",,,,,,");
+        CampoCsv(Mensaje);
+        salida_.FinLinea("\r\n");
+        return;
+    }
+    if (TieneIdentificador) {
+        salida_.Agregar(Identificador);
+        salida_.Agregar('\t');
+    }
+    salida_.Agregar(Mensaje);
+    salida_.FinLinea();
+}
+
+}  // namespace kestrova

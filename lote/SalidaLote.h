@@ -1,0 +1,114 @@
+// SalidaLote: the output of the batch tool, buffered, in the window's texts
+// or in CSV.
+//
+// One output line per line of input that should hold a point: the results of
+// a transformed point, or the reason a point was refused, so that output lines
+// pair with input points.
+#pragma once
+
+#include "TextosNumericos.h"
+#include "TransformacionVertices.h"
+
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace kestrova {
+
+// A write that failed; the text says why, in Spanish.
+class ErrorEscritura : public std::runtime_error {
+public:
+    explicit ErrorEscritura(const std::string& mensaje) : std::runtime_error(mensaje) {}
+};
+
+// Where the bytes go: a file descriptor, or memory in the tests.
+class DestinoBytes {
+public:
+    virtual ~DestinoBytes() = default;
+    // Writes all of `Bytes`; throws ErrorEscritura when it cannot.
+    virtual void Escribir(std::string_view Bytes) = 0;
+};
+
+// Collects output and hands it to its destination in large writes; an
+// interactive destination (a terminal) gets every line as it ends.
+class SalidaBuffer {
+public:
+    // Passed on once a line ends beyond this size.
+    static constexpr std::size_t kUmbral = 64 * 1024;
+
+    SalidaBuffer(DestinoBytes& Destino, bool Interactiva);
+
+    void Agregar(std::string_view Texto)
+    {
+        std::memcpy(Reservar(Texto.size()), Texto.data(), Texto.size());
+        tamano_ += Texto.size();
+    }
+    void Agregar(char Caracter)
+    {
+        *Reservar(1) = Caracter;
+        ++tamano_;
+    }
+    // Room for `Cuantos` more bytes at the end, to be written in place and
+    // then taken in with Confirmar(end of what was written).
+    char* Reservar(std::size_t Cuantos)
+    {
+        if (capacidad_ - tamano_ < Cuantos) {
+            Crecer(Cuantos);
+        }
+        return datos_.get() + tamano_;
+    }
+    void Confirmar(const char* Fin) { tamano_ = static_cast<std::size_t>(Fin - datos_.get()); }
+
+    // Closes a line: passes the buffer on when it is full or the destination
+    // is interactive.
+    void FinLinea(std::string_view Fin = "\n");
+    // Passes everything collected on to the destination.
+    void Vaciar();
+
+    std::string_view Contenido() const { return {datos_.get(), tamano_}; }
+
+private:
+    void Crecer(std::size_t Cuantos);
+
+    DestinoBytes& destino_;
+    bool interactiva_;
+    std::unique_ptr<char[]> datos_;
+    std::size_t tamano_ = 0;
+    std::size_t capacidad_ = 0;
+};
+
+enum class FormatoSalida {
+    Ventana,  // the texts of the window's result labels, tab-separated
+    Csv,      // RFC 4180, independent of the regional settings
+};
+
+class EscritorResultados {
+public:
+    EscritorResultados(SalidaBuffer& Salida, FormatoSalida Formato, SeparadoresRegionales Separadores);
+
+    // The CSV header line; nothing in the window's format.
+    void Cabecera();
+
+    // A transformed point. Window format: the identifier when given, then
+    // lblLatitud, lblLongitud, lblZona, LblNorte, lblEste and lblError. CSV:
+    // identifier, latitude and longitude in signed decimal degrees (negative
+    // south and west, 9 decimals), zone, northing and easting (3 decimals),
+    // and an empty reason.
+    void Punto(bool TieneIdentificador, std::string_view Identificador, const ResultadoTransformacion& Resultado);
+
+    // A refused point: its identifier when given, then the reason.
+    void Rechazo(bool TieneIdentificador, std::string_view Identificador, std::string_view Mensaje);
+
+private:
+    void CampoCsv(std::string_view Texto);
+    void DecimalFijo(double Valor, int Decimales);
+
+    SalidaBuffer& salida_;
+    FormatoSalida formato_;
+    SeparadoresRegionales separadores_;
+};
+
+}  // namespace kestrova

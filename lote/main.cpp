@@ -1,0 +1,248 @@
+// kestrova-lote: transforms whole files of points from the command line,
+// with the texts of the calculator window.
+//
+//   kestrova-lote [--csv] SENTIDO [ARCHIVO...]
+#include "ProcesoLote.h"
+#include "SeparadoresSistema.h"
+
+#include <cerrno>
+#include <cstring>
+#include <exception>
+#include <fcntl.h>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using namespace kestrova;
+
+constexpr std::string_view kPrograma = "kestrova-lote";
+constexpr std::string_view kVersion = "1.00";
+constexpr std::string_view kNombreEntradaEstandar = "(entrada estándar)";
+
+constexpr std::string_view kAyuda = R"(Uso: kestrova-lote [--csv] SENTIDO [ARCHIVO...]
+
+Transforma archivos de puntos entre los datums SIRGAS, PSAD-56 y SAD-69, como
+la calculadora Kestrova: por cada punto da la posición en el datum de destino,
+la zona UTM, el norte y el este en el elipsoide de destino, y la precisión.
+
+SENTIDO, por su número o por su nombre:
+  0  sirgas-psad56   SIRGAS (WGS-84) -> PSAD-56
+  1  sirgas-sad69    SIRGAS (WGS-84) -> SAD-69
+  2  psad56-sirgas   PSAD-56 -> SIRGAS (WGS-84)
+  3  sad69-sirgas    SAD-69 -> SIRGAS (WGS-84)
+
+Lee los ARCHIVOS en orden, o la entrada estándar cuando no se nombra ninguno
+o el nombre es «-».
+
+Entrada: un punto por línea, con seis campos: grados, minutos y segundos de la
+latitud sur, y grados, minutos y segundos de la longitud oeste, separados por
+blancos, tabuladores o «;». Con siete campos, el primero identifica el punto.
+Grados y minutos son números enteros; los segundos usan el punto como
+separador decimal, sea cual sea la configuración regional. Se saltan las
+líneas en blanco y las que empiezan por «#». Se admiten los finales de línea
+CR LF y la marca de orden de bytes de UTF-8.
+
+Salida: una línea por punto, separada por tabuladores: el identificador (si
+lo hay), la latitud, la longitud, la zona, el norte, el este y la precisión,
+tal como los muestra la ventana, con los separadores decimales y de miles de
+la configuración regional. Un punto rechazado da su identificador (si lo hay)
+y el motivo en su línea, y el aviso ARCHIVO:LÍNEA: motivo en la salida de
+errores; el proceso sigue con la línea siguiente.
+
+Opciones:
+  --csv      salida CSV (RFC 4180) con cabecera, independiente de la
+             configuración regional: identificador, latitud y longitud en
+             grados decimales con signo (negativas al sur y al oeste, 9
+             decimales), zona, norte y este (3 decimales), y el motivo del
+             rechazo (vacío en los puntos transformados)
+  --help     muestra esta ayuda y termina
+  --version  muestra la versión y termina
+
+Estado de salida: 0 si se transformaron todos los puntos, 1 si se rechazó
+alguno, 2 ante un error de uso o un archivo que no se puede leer.
+
+Ejemplos:
+  $ printf 'Santiago 33 27 0 70 40 0\n' | kestrova-lote sirgas-psad56
+  $ kestrova-lote --csv 2 vertices.txt > vertices.csv
+)";
+
+// The reason of an error number, in Spanish for the common ones.
+std::string Motivo(int numeroError)
+{
+    switch (numeroError) {
+    case ENOENT:
+        return "no existe";
+    case EACCES:
+        return "permiso denegado";
+    case EISDIR:
+        return "es un directorio";
+    case ENOSPC:
+        return "no queda espacio en el dispositivo";
+    case EIO:
+        return "error de entrada/salida";
+    default:
+        return std::strerror(numeroError);
+    }
+}
+
+class FuenteDescriptor : public FuenteBytes {
+public:
+    explicit FuenteDescriptor(int descriptor) : descriptor_(descriptor) {}
+
+    std::size_t Leer(char* destino, std::size_t capacidad) override
+    {
+        for (;;) {
+            const ssize_t leidos = ::read(descriptor_, destino, capacidad);
+            if (leidos >= 0) {
+                return static_cast<std::size_t>(leidos);
+            }
+            if (errno != EINTR) {
+                throw ErrorLectura(Motivo(errno));
+            }
+        }
+    }
+
+private:
+    int descriptor_;
+};
+
+class DestinoDescriptor : public DestinoBytes {
+public:
+    DestinoDescriptor(int descriptor, std::string_view nombre) : descriptor_(descriptor), nombre_(nombre) {}
+
+    void Escribir(std::string_view bytes) override
+    {
+        while (!bytes.empty()) {
+            const ssize_t escritos = ::write(descriptor_, bytes.data(), bytes.size());
+            if (escritos >= 0) {
+                bytes.remove_prefix(static_cast<std::size_t>(escritos));
+            } else if (errno != EINTR) {
+                throw ErrorEscritura("no se puede escribir en la " + std::string(nombre_) + ": " + Motivo(errno));
+            }
+        }
+    }
+
+private:
+    int descriptor_;
+    std::string_view nombre_;
+};
+
+void Escribir(int descriptor, std::string_view texto)
+{
+    DestinoDescriptor(descriptor, "salida").Escribir(texto);
+}
+
+int ErrorDeUso(std::string_view mensaje)
+{
+    std::string texto(kPrograma);
+    texto += ": ";
+    texto += mensaje;
+    texto += "\nPruebe «kestrova-lote --help» para más información.\n";
+    Escribir(STDERR_FILENO, texto);
+    return kSalidaErrorUsoOArchivo;
+}
+
+std::optional<SentidoTransformacion> SentidoDeArgumento(std::string_view argumento)
+{
+    static constexpr std::string_view kNombres[] = {"sirgas-psad56", "sirgas-sad69", "psad56-sirgas",
+                                                    "sad69-sirgas"};
+    for (int i = 0; i < 4; ++i) {
+        if (argumento == kNombres[i] || (argumento.size() == 1 && argumento[0] == '0' + i)) {
+            return SentidoDeIndice(i);
+        }
+    }
+    return std::nullopt;
+}
+
+int Principal(int argc, char** argv)
+{
+    OpcionesLote opciones;
+    std::optional<std::string_view> sentido;
+    std::vector<std::string_view> archivos;
+    bool soloArchivos = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argumento(argv[i]);
+        if (!soloArchivos && argumento.size() > 1 && argumento[0] == '-') {
+            if (argumento == "--") {
+                soloArchivos = true;
+            } else if (argumento == "--help" || argumento == "-h") {
+                Escribir(STDOUT_FILENO, kAyuda);
+                return 0;
+            } else if (argumento == "--version") {
+                Escribir(STDOUT_FILENO, std::string(kPrograma) + " (Kestrova) " + std::string(kVersion) + "\n");
+                return 0;
+            } else if (argumento == "--csv") {
+                opciones.Formato = FormatoSalida::Csv;
+            } else {
+                return ErrorDeUso("opción desconocida: «" + std::string(argumento) + "»");
+            }
+        } else if (!sentido) {
+            sentido = argumento;
+        } else {
+            archivos.push_back(argumento);
+        }
+    }
+    if (!sentido) {
+        return ErrorDeUso("falta el SENTIDO de la transformación");
+    }
+    const std::optional<SentidoTransformacion> elegido = SentidoDeArgumento(*sentido);
+    if (!elegido) {
+        return ErrorDeUso("sentido desconocido: «" + std::string(*sentido) +
+                          "»; use 0, 1, 2, 3, sirgas-psad56, sirgas-sad69, psad56-sirgas o sad69-sirgas");
+    }
+    opciones.Sentido = *elegido;
+    // The same source of regional settings as the window.
+    opciones.Separadores = SeparadoresDelSistema();
+    if (archivos.empty()) {
+        archivos.push_back("-");
+    }
+
+    DestinoDescriptor destinoSalida(STDOUT_FILENO, "salida estándar");
+    DestinoDescriptor destinoErrores(STDERR_FILENO, "salida de errores");
+    SalidaBuffer salida(destinoSalida, ::isatty(STDOUT_FILENO) == 1);
+    SalidaBuffer diagnosticos(destinoErrores, ::isatty(STDERR_FILENO) == 1);
+    ProcesoLote proceso(opciones, salida, diagnosticos);
+    try {
+        for (const std::string_view archivo : archivos) {
+            if (archivo == "-") {
+                FuenteDescriptor fuente(STDIN_FILENO);
+                proceso.ProcesarFuente(fuente, kNombreEntradaEstandar);
+                continue;
+            }
+            const std::string ruta(archivo);
+            const int descriptor = ::open(ruta.c_str(), O_RDONLY | O_CLOEXEC);
+            if (descriptor < 0) {
+                proceso.FuenteIlegible(archivo, "no se puede abrir: " + Motivo(errno));
+                continue;
+            }
+            FuenteDescriptor fuente(descriptor);
+            proceso.ProcesarFuente(fuente, archivo);
+            ::close(descriptor);
+        }
+        salida.Vaciar();
+    } catch (const ErrorEscritura& error) {
+        diagnosticos.Agregar(std::string(kPrograma) + ": " + error.what());
+        diagnosticos.FinLinea();
+        diagnosticos.Vaciar();
+        return kSalidaErrorUsoOArchivo;
+    }
+    diagnosticos.Vaciar();
+    return proceso.EstadoSalida();
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        return Principal(argc, argv);
+    } catch (const std::exception& error) {
+        const std::string texto = std::string(kPrograma) + ": " + error.what() + "\n";
+        (void)!::write(STDERR_FILENO, texto.data(), texto.size());
+        return kSalidaErrorUsoOArchivo;
+    }
+}
