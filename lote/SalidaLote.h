@@ -43,8 +43,11 @@ public:
 
     void Agregar(std::string_view Texto)
     {
-        std::memcpy(Reservar(Texto.size()), Texto.data(), Texto.size());
-        tamano_ += Texto.size();
+        // An empty view may have no storage at all.
+        if (!Texto.empty()) {
+            std::memcpy(Reservar(Texto.size()), Texto.data(), Texto.size());
+            tamano_ += Texto.size();
+        }
     }
     void Agregar(char Caracter)
     {

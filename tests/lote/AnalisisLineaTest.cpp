@@ -1,0 +1,185 @@
+#include "AnalisisLinea.h"
+
+#include "Conversiones.h"
+#include "TextosNumericos.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace kestrova {
+namespace {
+
+LineaAnalizada Analizar(std::string_view linea)
+{
+    LineaAnalizada resultado;
+    AnalizarLinea(linea, resultado);
+    return resultado;
+}
+
+TEST(AnalisisLinea, SkipsBlankAndCommentLines)
+{
+    for (const char* linea : {"", "   ", "\t \t", "#", "# 33 27 0 70 40 0", "  \t# comentario"}) {
+        SCOPED_TRACE(linea);
+        EXPECT_EQ(Analizar(linea).Clase, ClaseLinea::SinPunto);
+    }
+}
+
+TEST(AnalisisLinea, ReadsSixFieldsOrAnIdentifierAndSix)
+{
+    struct Caso {
+        const char* linea;
+        bool tieneIdentificador;
+        const char* identificador;
+    };
+    const Caso casos[] = {
+        {"33 27 15.5 70 40 0", false, ""},
+        {"  33\t27  15.5 70 40 0  ", false, ""},
+        {"33;27;15.5;70;40;0", false, ""},
+        {"33 ; 27 ;\t15.5; 70 ;40; 0", false, ""},
+        {"P-1 33 27 15.5 70 40 0", true, "P-1"},
+        {"Estación_Ñuble;33;27;15.5;70;40;0", true, "Estación_Ñuble"},
+        // An empty first field between ";" is an empty identifier.
+        {";33;27;15.5;70;40;0", true, ""},
+        {"1,5 33 27 15.5 70 40 0", true, "1,5"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.linea);
+        const LineaAnalizada linea = Analizar(caso.linea);
+        ASSERT_EQ(linea.Clase, ClaseLinea::Punto) << linea.Mensaje;
+        EXPECT_EQ(linea.TieneIdentificador, caso.tieneIdentificador);
+        EXPECT_EQ(linea.Identificador, caso.identificador);
+        EXPECT_EQ(linea.Latitud.Grados, 33);
+        EXPECT_EQ(linea.Latitud.Minutos, 27);
+        EXPECT_EQ(linea.Latitud.Segundos, 15.5f);
+        EXPECT_EQ(linea.Longitud.Grados, 70);
+        EXPECT_EQ(linea.Longitud.Minutos, 40);
+        EXPECT_EQ(linea.Longitud.Segundos, 0.0f);
+    }
+}
+
+TEST(AnalisisLinea, AcceptsTheLimitsOfTheWindowsRanges)
+{
+    for (const char* linea : {"17 0 0 66 0 0", "60 59 59.99 75 59 59.999", "+33 -0 0 070 00 .5", "33 27 5. 70 40 0",
+                              "33 27 59.99999 70 40 0", "33 27 000000000000000012.5 70 40 0"}) {
+        SCOPED_TRACE(linea);
+        EXPECT_EQ(Analizar(linea).Clase, ClaseLinea::Punto) << Analizar(linea).Mensaje;
+    }
+}
+
+TEST(AnalisisLinea, RefusesWithTheFirstFaultsMessage)
+{
+    struct Caso {
+        std::string linea;
+        std::string mensaje;
+    };
+    const Caso casos[] = {
+        // The window's range checks, in the order of its boxes.
+        {"16 0 0 70 0 0", " La latitud debe estar comprendida entre los 17 y 60 grados"},
+        {"61 0 0 70 0 0", " La latitud debe estar comprendida entre los 17 y 60 grados"},
+        {"0 0 0 70 0 0", " La latitud debe estar comprendida entre los 17 y 60 grados"},
+        {"99999999 0 0 70 0 0", " La latitud debe estar comprendida entre los 17 y 60 grados"},
+        {"33 0 0 65 0 0", " La longitud debe estar comprendida entre los 66 y 75 grados"},
+        {"33 0 0 76 0 0", " La longitud debe estar comprendida entre los 66 y 75 grados"},
+        {"33 60 0 70 0 0", " Los minutos deben estar comprendida entre los 0 y 59"},
+        {"33 -1 0 70 0 0", " Los minutos deben estar comprendida entre los 0 y 59"},
+        {"33 0 0 70 60 0", " Los minutos deben estar comprendida entre los 0 y 59"},
+        {"33 0 60 70 0 0", " Los segundos deben ser menor de 60"},
+        {"33 0 -0.5 70 0 0", " Los segundos deben ser menor de 60"},
+        {"33 0 0 70 0 60.0", " Los segundos deben ser menor de 60"},
+        // Below 60 in double precision, 60 once rounded to a float.
+        {"33 0 59.999999 70 0 0", " Los segundos deben ser menor de 60"},
+        {"33 0 1000000000000000000000000000000000000000 70 0 0", " Los segundos deben ser menor de 60"},
+        // The latitude is checked before the longitude, degrees before minutes.
+        {"16 60 60 65 60 60", " La latitud debe estar comprendida entre los 17 y 60 grados"},
+        {"33 60 0 65 0 0", " Los minutos deben estar comprendida entre los 0 y 59"},
+        // The form of every field comes before any range.
+        {"16 0 0 70 0 x", "campo 6 (segundos de la longitud) no es un número: «x»"},
+        {"33 27 12,5 70 40 0", "campo 3 (segundos de la latitud) no es un número: «12,5» (el separador decimal es el punto)"},
+        {"33 27 1.2.3 70 40 0", "campo 3 (segundos de la latitud) no es un número: «1.2.3»"},
+        {"33 27 1e1 70 40 0", "campo 3 (segundos de la latitud) no es un número: «1e1» (no se admite la notación exponencial)"},
+        {"33 27 1E+1 70 40 0", "campo 3 (segundos de la latitud) no es un número: «1E+1» (no se admite la notación exponencial)"},
+        {"33 27 12abc 70 40 0", "campo 3 (segundos de la latitud) no es un número: «12abc»"},
+        {"33 27 + 70 40 0", "campo 3 (segundos de la latitud) no es un número: «+»"},
+        {"33 27 . 70 40 0", "campo 3 (segundos de la latitud) no es un número: «.»"},
+        {"33 27 0x1 70 40 0", "campo 3 (segundos de la latitud) no es un número: «0x1»"},
+        {"33 27 1-2 70 40 0", "campo 3 (segundos de la latitud) no es un número: «1-2»"},
+        {"33 27 inf 70 40 0", "campo 3 (segundos de la latitud) no es un número: «inf»"},
+        {"33.5 27 0 70 40 0", "campo 1 (grados de la latitud) debe ser un número entero: «33.5»"},
+        {"33 27. 0 70 40 0", "campo 2 (minutos de la latitud) debe ser un número entero: «27.»"},
+        {"P 33 27 0 70 40.0 0", "campo 6 (minutos de la longitud) debe ser un número entero: «40.0»"},
+        {"33;27;;70;40;0", "campo 3 (segundos de la latitud) está vacío"},
+        {"P;33;27;0;70;40;", "campo 7 (segundos de la longitud) está vacío"},
+        {"P 33 27 0 70 40 " + std::string(60, '9') + "x",
+         "campo 7 (segundos de la longitud) no es un número: «" + std::string(40, '9') + "…»"},
+        // A long field is cut at a character boundary.
+        {"33 27 " + std::string(39, 'a') + "ñ 70 40 0",
+         "campo 3 (segundos de la latitud) no es un número: «" + std::string(39, 'a') + "…»"},
+        // The number of fields.
+        {"33 27 0 70 40", "la línea tiene 5 campos; se esperan 6 (grados, minutos y segundos de la latitud y de la "
+                          "longitud) o 7 con un identificador delante"},
+        {"abc", "la línea tiene 1 campo; se esperan 6 (grados, minutos y segundos de la latitud y de la longitud) o 7 "
+                "con un identificador delante"},
+        {"a b 33 27 0 70 40 0", "la línea tiene 8 campos; se esperan 6 (grados, minutos y segundos de la latitud y de "
+                                "la longitud) o 7 con un identificador delante"},
+        {";", "la línea tiene 2 campos; se esperan 6 (grados, minutos y segundos de la latitud y de la longitud) o 7 "
+              "con un identificador delante"},
+        {std::string("33 27 0 70 40 0\0", 16), "la línea contiene caracteres de control (¿es un archivo binario?)"},
+        {"33 27 0 70\x1b 40 0", "la línea contiene caracteres de control (¿es un archivo binario?)"},
+        {"\x7f", "la línea contiene caracteres de control (¿es un archivo binario?)"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.linea);
+        const LineaAnalizada linea = Analizar(caso.linea);
+        EXPECT_EQ(linea.Clase, ClaseLinea::Rechazada);
+        EXPECT_EQ(linea.Mensaje, caso.mensaje);
+    }
+}
+
+TEST(AnalisisLinea, KeepsTheIdentifierOfARefusedPoint)
+{
+    const LineaAnalizada linea = Analizar("V-12 57 0 0 70 0 60");
+    EXPECT_EQ(linea.Clase, ClaseLinea::Rechazada);
+    EXPECT_TRUE(linea.TieneIdentificador);
+    EXPECT_EQ(linea.Identificador, "V-12");
+}
+
+TEST(AnalisisLinea, ReadsEverySecondsFieldAsTheWindowReadsItsBox)
+{
+    // Plain decimals of every length, read both by the splitter's own digits
+    // and, beyond 15 digits, by the general reading: the same float as
+    // LeerSegundos gives.
+    std::mt19937_64 azar(20261220);
+    const auto entre = [&azar](int desde, int hasta) { return std::uniform_int_distribution<int>(desde, hasta)(azar); };
+    for (int i = 0; i < 20000; ++i) {
+        // Leading zeros, whole seconds (or none), then maybe a point and up
+        // to 18 decimals.
+        std::string segundos(static_cast<std::size_t>(entre(0, 6)), '0');
+        if (entre(0, 3) > 0) {
+            segundos += std::to_string(entre(0, 59));
+        }
+        if (entre(0, 3) > 0) {
+            segundos += '.';
+            for (int k = entre(0, 18); k > 0; --k) {
+                segundos += static_cast<char>('0' + entre(0, 9));
+            }
+        }
+        if (segundos.empty() || LeerNumeroInicial(segundos).Longitud != segundos.size()) {
+            continue;  // "." alone, or nothing at all
+        }
+        const float esperado = LeerSegundos(segundos);
+        SCOPED_TRACE(segundos);
+        const LineaAnalizada linea = Analizar("33 27 " + segundos + " 70 40 " + segundos);
+        if (esperado >= 60.0f) {
+            EXPECT_EQ(linea.Mensaje, kMensajeSegundos);
+            continue;
+        }
+        ASSERT_EQ(linea.Clase, ClaseLinea::Punto) << linea.Mensaje;
+        EXPECT_EQ(linea.Latitud.Segundos, esperado);
+        EXPECT_EQ(linea.Longitud.Segundos, esperado);
+    }
+}
+
+}  // namespace
+}  // namespace kestrova

@@ -1,0 +1,133 @@
+#include "LectorLineas.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace kestrova {
+namespace {
+
+// Hands out its bytes in pieces of a fixed size, as a pipe may.
+class FuenteTrozos : public FuenteBytes {
+public:
+    FuenteTrozos(std::string bytes, std::size_t trozo) : bytes_(std::move(bytes)), trozo_(trozo) {}
+
+    std::size_t Leer(char* destino, std::size_t capacidad) override
+    {
+        const std::size_t n = std::min({trozo_, capacidad, bytes_.size() - posicion_});
+        bytes_.copy(destino, n, posicion_);
+        posicion_ += n;
+        return n;
+    }
+
+private:
+    std::string bytes_;
+    std::size_t trozo_;
+    std::size_t posicion_ = 0;
+};
+
+struct LineaLeida {
+    std::string Texto;
+    std::uint64_t Numero;
+    bool DemasiadoLarga;
+    bool operator==(const LineaLeida&) const = default;
+};
+
+std::vector<LineaLeida> LeerTodo(const std::string& bytes, std::size_t trozo, std::size_t maxima = 16,
+                                 std::size_t bloque = 8)
+{
+    FuenteTrozos fuente(bytes, trozo);
+    LectorLineas lector(fuente, maxima, bloque);
+    std::vector<LineaLeida> lineas;
+    Linea linea;
+    while (lector.Siguiente(linea)) {
+        lineas.push_back({std::string(linea.Texto), linea.Numero, linea.DemasiadoLarga});
+    }
+    EXPECT_EQ(lector.BytesLeidos(), bytes.size());
+    return lineas;
+}
+
+// Every case is read with pieces of 1, 2, 3 and 5 bytes and with one piece,
+// so that a line end, a CR LF or the byte-order mark falls across a refill.
+void EsperarLineas(const std::string& bytes, const std::vector<LineaLeida>& esperadas)
+{
+    for (const std::size_t trozo : std::initializer_list<std::size_t>{1, 2, 3, 5, 1000}) {
+        SCOPED_TRACE("trozo " + std::to_string(trozo));
+        EXPECT_EQ(LeerTodo(bytes, trozo), esperadas);
+    }
+}
+
+TEST(LectorLineas, SplitsAtLineFeedsAndDropsTheCarriageReturnBeforeThem)
+{
+    EsperarLineas("uno\ndos\r\n\r\ncuatro", {{"uno", 1, false}, {"dos", 2, false}, {"", 3, false}, {"cuatro", 4, false}});
+    EsperarLineas("a\r\n", {{"a", 1, false}});
+    EsperarLineas("a\r", {{"a", 1, false}});
+    // A CR inside a line is the line's own.
+    EsperarLineas("a\rb\n", {{"a\rb", 1, false}});
+    EsperarLineas("\n\n", {{"", 1, false}, {"", 2, false}});
+    EsperarLineas("", {});
+}
+
+TEST(LectorLineas, DropsAUtf8ByteOrderMarkOnlyAtTheStart)
+{
+    EsperarLineas("\xEF\xBB\xBFuno\n\xEF\xBB\xBF" "dos\n", {{"uno", 1, false}, {"\xEF\xBB\xBF" "dos", 2, false}});
+    EsperarLineas("\xEF\xBB\xBF", {});
+    // The start of a mark that does not go on is text.
+    EsperarLineas("\xEF\xBBx\n", {{"\xEF\xBBx", 1, false}});
+    EsperarLineas("\xEF", {{"\xEF", 1, false}});
+}
+
+TEST(LectorLineas, ReportsAUtf16ByteOrderMarkAndYieldsNoLine)
+{
+    for (const std::string marca : {"\xFF\xFE", "\xFE\xFF"}) {
+        FuenteTrozos fuente(marca + std::string("3\0003\000\n\000", 6), 1);
+        LectorLineas lector(fuente, 16, 8);
+        Linea linea;
+        EXPECT_FALSE(lector.Siguiente(linea));
+        EXPECT_TRUE(lector.EsUtf16());
+    }
+}
+
+TEST(LectorLineas, CutsALineBeyondTheLimitAndSkipsItsRest)
+{
+    const std::string justa(16, 'a');
+    const std::string larga(17, 'b');
+    const std::string enorme(1000, 'c');
+    // The limit counts the text, not its line end.
+    EsperarLineas(justa + "\r\n" + larga + "\nsigue\n" + enorme + "\r\n" + enorme,
+                  {{justa, 1, false},
+                   {std::string(16, 'b'), 2, true},
+                   {"sigue", 3, false},
+                   {std::string(16, 'c'), 4, true},
+                   {std::string(16, 'c'), 5, true}});
+    EsperarLineas(justa + "\r", {{justa, 1, false}});
+    EsperarLineas(enorme + "\n\n", {{std::string(16, 'c'), 1, true}, {"", 2, false}});
+}
+
+TEST(LectorLineas, KeepsMemoryFlatOnAnEndlessLine)
+{
+    // Ten megabytes without a line end pass through a buffer of a few bytes.
+    class FuenteInfinita : public FuenteBytes {
+    public:
+        std::size_t Leer(char* destino, std::size_t capacidad) override
+        {
+            const std::size_t n = std::min<std::size_t>(capacidad, quedan_);
+            std::fill_n(destino, n, 'x');
+            quedan_ -= n;
+            return n;
+        }
+        std::size_t quedan_ = 10 * 1024 * 1024;
+    } fuente;
+    LectorLineas lector(fuente, 64, 4096);
+    Linea linea;
+    ASSERT_TRUE(lector.Siguiente(linea));
+    EXPECT_TRUE(linea.DemasiadoLarga);
+    EXPECT_EQ(linea.Texto.size(), 64u);
+    EXPECT_FALSE(lector.Siguiente(linea));
+    EXPECT_EQ(lector.BytesLeidos(), 10u * 1024 * 1024);
+}
+
+}  // namespace
+}  // namespace kestrova
