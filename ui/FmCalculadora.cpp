@@ -19,12 +19,15 @@
 #include <QPixmap>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QValidator>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTimer>
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -122,6 +125,10 @@ const char* const kMensajeLongitud = " La longitud debe estar comprendida entre 
 const char* const kMensajeMinutos = " Los minutos deben estar comprendida entre los 0 y 59";
 const char* const kMensajeSegundos = " Los segundos deben ser menor de 60";
 
+// The accepted degrees of each coordinate.
+constexpr FmCalculadora::RangoGrados kGradosLatitud{17, 60};
+constexpr FmCalculadora::RangoGrados kGradosLongitud{66, 75};
+
 const char* const kMensajeSinParametros = "No hay parámetros de transformación en esa área";
 
 const char* const kTituloAcerca = "ACERCA  DEL PROGRAMA";
@@ -164,6 +171,72 @@ T* Hijo(const QObject* Ventana, const std::string& Nombre)
     T* hijo = Ventana->findChild<T*>(QString::fromStdString(Nombre));
     Q_ASSERT(hijo != nullptr);
     return hijo;
+}
+
+// The maximum length of an input box, as a native box keeps it: what the
+// user types or pastes is cut to the room that is left, the overflow taken
+// from just before the cursor, that is from the end of the inserted text.
+// The program's own rewrite of a seconds value is never cut: "0.0001", the
+// text form of a typed ".0001", is one character longer than the box admits.
+class LongitudMaxima : public QValidator {
+public:
+    LongitudMaxima(int Maximo, QObject* parent) : QValidator(parent), maximo_(Maximo) {}
+
+    int Maximo() const { return maximo_; }
+    void Libre(bool Libre) { libre_ = Libre; }
+
+    State validate(QString& Texto, int& Posicion) const override
+    {
+        if (libre_ || Texto.size() <= maximo_) {
+            return Acceptable;
+        }
+        const qsizetype sobra = Texto.size() - maximo_;
+        const qsizetype desde = std::max<qsizetype>(0, Posicion - sobra);
+        Texto.remove(desde, sobra);
+        Posicion = static_cast<int>(desde);
+        return Acceptable;
+    }
+
+private:
+    int maximo_;
+    bool libre_ = false;
+};
+
+LongitudMaxima* LongitudDe(const QLineEdit* Cuadro)
+{
+    return dynamic_cast<LongitudMaxima*>(Cuadro->findChild<QValidator*>(QString(), Qt::FindDirectChildrenOnly));
+}
+
+// The editing shortcuts of a text box; keys that type no character.
+bool EsAtajoDeEdicion(const QKeyEvent* Tecla)
+{
+    static const QKeySequence::StandardKey kAtajos[] = {
+        QKeySequence::Copy,       QKeySequence::Cut,      QKeySequence::Paste,
+        QKeySequence::SelectAll,  QKeySequence::Undo,     QKeySequence::Redo,
+        QKeySequence::Deselect,   QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfWord,
+        QKeySequence::DeleteCompleteLine,
+    };
+    return std::any_of(std::begin(kAtajos), std::end(kAtajos),
+                       [Tecla](QKeySequence::StandardKey atajo) { return Tecla->matches(atajo); });
+}
+
+// The key that types `Texto`, for a key event rewritten by the filter.
+int TeclaDe(const QString& Texto)
+{
+    if (Texto.size() != 1) {
+        return Qt::Key_unknown;
+    }
+    const char16_t c = Texto.at(0).unicode();
+    if (c >= u'0' && c <= u'9') {
+        return Qt::Key_0 + (c - u'0');
+    }
+    if (c == u'.') {
+        return Qt::Key_Period;
+    }
+    if (c == u'\b') {
+        return Qt::Key_Backspace;
+    }
+    return Qt::Key_unknown;
 }
 
 // A label that follows its caption: one line high, and as wide as the
@@ -343,7 +416,7 @@ void FmCalculadora::ConstruirControles()
         }
         case Tipo::Cuadro: {
             auto* cuadro = new QLineEdit(contenedor);
-            cuadro->setMaxLength(control.LongitudMaxima);
+            cuadro->setValidator(new LongitudMaxima(control.LongitudMaxima, cuadro));
             cuadro->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
             widget = cuadro;
             break;
@@ -487,6 +560,9 @@ void FmCalculadora::EscribirRotulo(QLabel* Rotulo, const QString& Texto)
 
 void FmCalculadora::cmdTransformar_Click()
 {
+    if (!ComprobarCuadrosDejados()) {
+        return;
+    }
     LimpiaDatos();
 
     std::optional<SentidoTransformacion> sentido;
@@ -542,6 +618,9 @@ void FmCalculadora::Mensaje(const QString& Texto)
 
 void FmCalculadora::cmdInfo_Click()
 {
+    if (!ComprobarCuadrosDejados()) {
+        return;
+    }
     AcercaPrograma();
 }
 
@@ -553,6 +632,9 @@ void FmCalculadora::AcercaPrograma()
 
 void FmCalculadora::cmdSalida_Click()
 {
+    if (!ComprobarCuadrosDejados()) {
+        return;
+    }
     close();
     QCoreApplication::quit();
 }
@@ -583,31 +665,187 @@ void FmCalculadora::txtLon_Change(std::int16_t)
     LimpiaDatos();
 }
 
-bool FmCalculadora::TeclaEnCuadro(QLineEdit*, QKeyEvent*)
+bool FmCalculadora::TeclaEnCuadro(QLineEdit* Cuadro, QKeyEvent* Tecla)
 {
-    return false;
+    // The check of a box that the focus has left comes before any key that
+    // follows; when it refuses, the focus is back in that box and the key is
+    // dropped.
+    if (!cuadrosDejados_.empty() && !ComprobarCuadrosDejados()) {
+        return true;
+    }
+    // Keys that produce no character, focus moves and editing shortcuts work
+    // as in any text box. Delete yields a control character on X11, but it
+    // is an editing key, not a typed character.
+    const QString texto = Tecla->text();
+    if (texto.isEmpty() || Tecla->key() == Qt::Key_Tab || Tecla->key() == Qt::Key_Backtab ||
+        Tecla->key() == Qt::Key_Delete || EsAtajoDeEdicion(Tecla)) {
+        return false;
+    }
+    const std::optional<UbicacionCuadro> ubicacion = Ubicar(Cuadro);
+    if (!ubicacion) {
+        return false;
+    }
+    // Every character passes the filter; a 16-bit character code beyond the
+    // signed range is no character of a number.
+    QString admitido;
+    for (const QChar caracter : texto) {
+        if (caracter.unicode() > 0x7FFF) {
+            continue;
+        }
+        auto KeyAscii = static_cast<std::int16_t>(caracter.unicode());
+        if (ubicacion->Latitud) {
+            txtLat_KeyPress(ubicacion->Index, KeyAscii);
+        } else {
+            txtLon_KeyPress(ubicacion->Index, KeyAscii);
+        }
+        if (KeyAscii != 0) {
+            admitido += QChar(static_cast<char16_t>(KeyAscii));
+        }
+    }
+    // A full box refuses further typing (backspace aside).
+    const LongitudMaxima* longitud = LongitudDe(Cuadro);
+    if (longitud != nullptr && admitido != QStringLiteral("\b") && !Cuadro->hasSelectedText() &&
+        Cuadro->text().size() + admitido.size() > longitud->Maximo()) {
+        return true;
+    }
+    if (admitido == texto) {
+        return false;  // the box takes the key as it came
+    }
+    if (!admitido.isEmpty()) {
+        // The character that the filter rewrote (a comma become a period).
+        QKeyEvent reescrita(QEvent::KeyPress, TeclaDe(admitido), Qt::NoModifier, admitido, Tecla->isAutoRepeat());
+        QCoreApplication::sendEvent(Cuadro, &reescrita);
+    }
+    return true;
 }
 
-void FmCalculadora::CuadroPierdeFoco(QLineEdit*, Qt::FocusReason) {}
+void FmCalculadora::CuadroPierdeFoco(QLineEdit* Cuadro, Qt::FocusReason Motivo)
+{
+    // A message box opening, a switch to another application or a context
+    // menu opening takes the focus from the window for a while, but the focus
+    // has not moved on inside it: no check. Nor when the program gives a
+    // refused box the focus back, which would otherwise start an endless
+    // alternation of two refused boxes' messages.
+    if (Motivo == Qt::ActiveWindowFocusReason || Motivo == Qt::PopupFocusReason || devolviendoFoco_ ||
+        !isVisible()) {
+        return;
+    }
+    if (!cuadrosDejados_.empty() && cuadrosDejados_.back() == Cuadro) {
+        return;
+    }
+    cuadrosDejados_.push_back(Cuadro);
+    QTimer::singleShot(0, this, [this] { ComprobarCuadrosDejados(); });
+}
 
 bool FmCalculadora::ComprobarCuadrosDejados()
 {
-    return true;
+    if (comprobando_) {
+        return false;  // from within a check's own message
+    }
+    if (!isVisible()) {
+        cuadrosDejados_.clear();  // the program is ending: nothing more runs
+        return true;
+    }
+    comprobando_ = true;
+    bool aceptado = true;
+    while (aceptado && !cuadrosDejados_.empty()) {
+        const QPointer<QLineEdit> cuadro = cuadrosDejados_.front();
+        cuadrosDejados_.pop_front();
+        if (cuadro) {
+            aceptado = ComprobarCuadro(cuadro);
+        }
+    }
+    // The focus is back in the refused box: the boxes left after it are
+    // checked again when the user leaves them.
+    cuadrosDejados_.clear();
+    comprobando_ = false;
+    return aceptado;
 }
 
-bool FmCalculadora::ComprobarCuadro(QLineEdit*)
+bool FmCalculadora::ComprobarCuadro(QLineEdit* Cuadro)
 {
-    return true;
+    const std::optional<UbicacionCuadro> ubicacion = Ubicar(Cuadro);
+    if (!ubicacion) {
+        return true;
+    }
+    return ubicacion->Latitud ? txtLat_LostFocus(ubicacion->Index) : txtLon_LostFocus(ubicacion->Index);
 }
 
-bool FmCalculadora::txtLat_LostFocus(std::int16_t)
+bool FmCalculadora::txtLat_LostFocus(std::int16_t Index)
 {
-    return true;
+    return ComprobarCampo(txtLat_, Index, kGradosLatitud, Texto(kMensajeLatitud));
 }
 
-bool FmCalculadora::txtLon_LostFocus(std::int16_t)
+bool FmCalculadora::txtLon_LostFocus(std::int16_t Index)
 {
-    return true;
+    return ComprobarCampo(txtLon_, Index, kGradosLongitud, Texto(kMensajeLongitud));
+}
+
+bool FmCalculadora::ComprobarCampo(const std::array<QLineEdit*, 3>& Cuadros, std::int16_t Index,
+                                   const RangoGrados& Grados, const QString& MensajeGrados)
+{
+    if (Index < 0 || Index > 2) {
+        return true;
+    }
+    QLineEdit* cuadro = Cuadros[static_cast<std::size_t>(Index)];
+    const std::string texto = cuadro->text().toStdString();
+    // Degrees and minutes: the nearest whole number, halves to even. A box of
+    // two characters always holds a 16-bit value; anything else is refused.
+    const auto entero = [&texto]() -> std::optional<std::int16_t> {
+        try {
+            return LeerGradosMinutos(texto);
+        } catch (const ErrorCalculo&) {
+            return std::nullopt;
+        }
+    };
+    bool aceptado = true;
+    QString mensaje;
+    if (Index == 0) {
+        const std::optional<std::int16_t> grados = entero();
+        aceptado = grados && *grados >= Grados.Minimo && *grados <= Grados.Maximo;
+        mensaje = MensajeGrados;
+    } else if (Index == 1) {
+        const std::optional<std::int16_t> minutos = entero();
+        aceptado = minutos && *minutos >= 0 && *minutos < 60;
+        mensaje = Texto(kMensajeMinutos);
+    } else {
+        // Seconds: read to the nearest float, written back in their text
+        // form whether or not they pass, then tested in single precision. A
+        // value beyond single precision is an infinity here: 60 or more, or
+        // below 0.
+        const float segundos = LeerSegundos(texto);
+        const QString reescrito = QString::fromStdString(TextoSegundosEntrada(segundos));
+        if (reescrito != cuadro->text()) {
+            LongitudMaxima* longitud = LongitudDe(cuadro);
+            if (longitud != nullptr) {
+                longitud->Libre(true);
+            }
+            cuadro->setText(reescrito);
+            if (longitud != nullptr) {
+                longitud->Libre(false);
+            }
+        }
+        aceptado = segundos >= 0.0f && segundos < 60.0f;
+        mensaje = Texto(kMensajeSegundos);
+    }
+    if (!aceptado) {
+        Mensaje(mensaje);
+        DevolverFoco(cuadro);
+    }
+    return aceptado;
+}
+
+std::optional<FmCalculadora::UbicacionCuadro> FmCalculadora::Ubicar(const QLineEdit* Cuadro) const
+{
+    for (std::size_t i = 0; i < txtLat_.size(); ++i) {
+        if (txtLat_[i] == Cuadro) {
+            return UbicacionCuadro{true, static_cast<std::int16_t>(i)};
+        }
+        if (txtLon_[i] == Cuadro) {
+            return UbicacionCuadro{false, static_cast<std::int16_t>(i)};
+        }
+    }
+    return std::nullopt;
 }
 
 void FmCalculadora::DevolverFoco(QLineEdit* Cuadro)

@@ -19,8 +19,10 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <optional>
 
 class QApplication;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -55,6 +57,12 @@ class FmCalculadora : public QWidget {
 public:
     explicit FmCalculadora(QWidget* parent = nullptr);
 
+    // The accepted degrees of a coordinate, inclusive.
+    struct RangoGrados {
+        std::int16_t Minimo;
+        std::int16_t Maximo;
+    };
+
     // The six lines of the About box joined by CR LF.
     static QString TextoAcercaPrograma();
 
@@ -87,6 +95,15 @@ private:
     void CuadroPierdeFoco(QLineEdit* Cuadro, Qt::FocusReason Motivo);
     bool ComprobarCuadrosDejados();
     bool ComprobarCuadro(QLineEdit* Cuadro);
+    bool ComprobarCampo(const std::array<QLineEdit*, 3>& Cuadros, std::int16_t Index, const RangoGrados& Grados,
+                        const QString& MensajeGrados);
+
+    // Which array a box belongs to, and its index there.
+    struct UbicacionCuadro {
+        bool Latitud;
+        std::int16_t Index;
+    };
+    std::optional<UbicacionCuadro> Ubicar(const QLineEdit* Cuadro) const;
     void DevolverFoco(QLineEdit* Cuadro);
     void EscribirRotulo(QLabel* Rotulo, const QString& Texto);
 

@@ -261,7 +261,11 @@ private slots:
         } maximos[] = {{"txtLat(0)", 2}, {"txtLat(1)", 2}, {"txtLat(2)", 5},
                        {"txtLon(0)", 2}, {"txtLon(1)", 2}, {"txtLon(2)", 5}};
         for (const auto& m : maximos) {
-            QCOMPARE(Control<QLineEdit>(m.nombre)->maxLength(), m.longitud);
+            QLineEdit* cuadro = Control<QLineEdit>(m.nombre);
+            cuadro->setFocus(Qt::OtherFocusReason);
+            QTest::keyClicks(cuadro, QStringLiteral("1234567"));
+            QCOMPARE(cuadro->text().size(), m.longitud);
+            cuadro->clear();
         }
         // What a screen reader says of each box, result and datum label.
         for (const char* nombre : {"txtLat(0)", "txtLat(1)", "txtLat(2)", "txtLon(0)", "txtLon(1)", "txtLon(2)",
