@@ -12,6 +12,6 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
 fi
 
 directorio="$raiz/build"
-cmake -S "$raiz" -B "$directorio" -DKESTROVA_WERROR=ON
+cmake -S "$raiz" -B "$directorio" -DKESTROVA_WERROR=ON -DKESTROVA_GUI=ON
 cmake --build "$directorio" -j"$(nproc)" --target kestrova
 exec "$directorio/app/kestrova"
