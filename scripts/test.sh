@@ -10,7 +10,7 @@ source "$raiz/scripts/dependencias.sh"
 kestrova_instalar
 
 directorio="$raiz/build"
-opciones=(-DKESTROVA_WERROR=ON)
+opciones=(-DKESTROVA_WERROR=ON -DKESTROVA_GUI=ON)
 if [ "${1:-}" = "--sanitize" ]; then
   directorio="$raiz/build-asan"
   opciones+=(-DKESTROVA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug)
