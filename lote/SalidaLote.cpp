@@ -2,10 +2,6 @@
 
 #include "TextosRapidos.h"
 
-#include <charconv>
-#include <cmath>
-#include <system_error>
-
 namespace kestrova {
 
 SalidaBuffer::SalidaBuffer(DestinoBytes& Destino, bool Interactiva)
@@ -73,31 +69,21 @@ void EscritorResultados::CampoCsv(std::string_view Texto)
     salida_.Agregar('"');
 }
 
-void EscritorResultados::DecimalFijo(double Valor, int Decimales)
-{
-    // std::to_chars follows no locale and rounds the binary value correctly.
-    // 400 bytes hold any finite double in fixed notation with a few decimals.
-    constexpr std::size_t kMaximo = 400;
-    char* const inicio = salida_.Reservar(kMaximo);
-    const auto [fin, error] = std::to_chars(inicio, inicio + kMaximo, Valor, std::chars_format::fixed, Decimales);
-    salida_.Confirmar(error == std::errc() ? fin : inicio);
-}
-
 void EscritorResultados::Punto(bool TieneIdentificador, std::string_view Identificador,
                                const ResultadoTransformacion& Resultado)
 {
     if (formato_ == FormatoSalida::Csv) {
         CampoCsv(Identificador);
         salida_.Agregar(',');
-        DecimalFijo(-Resultado.LatitudDecimal, 9);
+        AgregarDecimalFijo(salida_, -Resultado.LatitudDecimal, 9);
         salida_.Agregar(',');
-        DecimalFijo(-Resultado.LongitudDecimal, 9);
+        AgregarDecimalFijo(salida_, -Resultado.LongitudDecimal, 9);
         salida_.Agregar(',');
         AgregarZona(salida_, Resultado.Zona);
         salida_.Agregar(',');
-        DecimalFijo(Resultado.Norte, 3);
+        AgregarDecimalFijo(salida_, Resultado.Norte, 3);
         salida_.Agregar(',');
-        DecimalFijo(Resultado.Este, 3);
+        AgregarDecimalFijo(salida_, Resultado.Este, 3);
         salida_.Agregar(',');
         salida_.FinLinea("\r\n");
         return;

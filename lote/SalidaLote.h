@@ -107,7 +107,6 @@ public:
 
 private:
     void CampoCsv(std::string_view Texto);
-    void DecimalFijo(double Valor, int Decimales);
 
     SalidaBuffer& salida_;
     FormatoSalida formato_;

@@ -1,8 +1,11 @@
 #include "TextosRapidos.h"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstring>
+#include <system_error>
 
 namespace kestrova {
 
@@ -170,6 +173,50 @@ void AgregarZona(SalidaBuffer& Salida, std::int16_t Zona)
         *p++ = '-';
     }
     p = EscribirEntero(p, static_cast<std::uint64_t>(Zona < 0 ? -static_cast<int>(Zona) : Zona), false);
+    Salida.Confirmar(p);
+}
+
+void AgregarDecimalFijo(SalidaBuffer& Salida, double Valor, int Decimales)
+{
+    const double escala = kPotenciasDiez[static_cast<std::size_t>(std::min(Decimales, 10))];
+    const double y = Valor * escala;
+    if (Decimales > 10 || !(std::fabs(y) < 0x1p52)) {
+        // Beyond 2^52 (or not finite): the general conversion.
+        constexpr std::size_t kMaximo = 400;
+        char* const inicio = Salida.Reservar(kMaximo);
+        const auto [fin, error] =
+            std::to_chars(inicio, inicio + kMaximo, Valor, std::chars_format::fixed, Decimales);
+        Salida.Confirmar(error == std::errc() ? fin : inicio);
+        return;
+    }
+    // Valor * 10^d is exactly y + resto; below 2^52 every half-integer is a
+    // double, so only a y that is itself a half can round otherwise than the
+    // exact product, and then the sign of the remainder decides (an exact
+    // half goes to the even neighbour, as the decimal conversion does).
+    const double resto = std::fma(Valor, escala, -y);
+    double entero = std::nearbyint(y);
+    const double diferencia = y - entero;  // exact
+    if (diferencia == 0.5 && resto > 0.0) {
+        entero += 1.0;
+    } else if (diferencia == -0.5 && resto < 0.0) {
+        entero -= 1.0;
+    }
+    const std::uint64_t magnitud = static_cast<std::uint64_t>(std::fabs(entero));
+    const std::uint64_t divisor = kPotenciasDiezEnteras[static_cast<std::size_t>(Decimales)];
+    char* p = Salida.Reservar(2 + 16 + 1 + static_cast<std::size_t>(Decimales));
+    if (std::signbit(Valor)) {
+        *p++ = '-';
+    }
+    p = EscribirEntero(p, magnitud / divisor, false);
+    if (Decimales > 0) {
+        *p++ = '.';
+        std::uint64_t fraccion = magnitud % divisor;
+        for (int k = Decimales - 1; k >= 0; --k) {
+            p[k] = static_cast<char>('0' + fraccion % 10);
+            fraccion /= 10;
+        }
+        p += Decimales;
+    }
     Salida.Confirmar(p);
 }
 

@@ -48,6 +48,14 @@ void AgregarEste(SalidaBuffer& Salida, double Este, const SeparadoresRegionales&
 // Appends TextoZona(Zona).
 void AgregarZona(SalidaBuffer& Salida, std::int16_t Zona);
 
+// Appends std::to_chars(Valor, fixed, Decimales): the value correctly rounded
+// to `Decimales` places (halves to even), "." as separator, "-" before a
+// negative value (even one that rounds to zero). Up to 10 decimals and below
+// 2^52 units of the last place the digits come from the exact product by
+// 10^Decimales (a fused multiply-add gives its remainder); beyond, from the
+// general conversion.
+void AgregarDecimalFijo(SalidaBuffer& Salida, double Valor, int Decimales);
+
 // The whole of `Campo` read as LeerNumeroInicial reads it, when it is a plain
 // decimal: an optional sign, digits with at most one ".", at least one digit,
 // no exponent, nothing else. False otherwise. `TienePunto` tells whether the

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -114,6 +115,38 @@ TEST(TextosRapidos, GridValuesAreTheWindows)
     }
     for (const std::int16_t zona : std::initializer_list<std::int16_t>{0, 1, 18, 19, -3, 32767, -32768}) {
         EXPECT_EQ(Escrito([&](SalidaBuffer& salida) { AgregarZona(salida, zona); }), TextoZona(zona));
+    }
+}
+
+TEST(TextosRapidos, FixedDecimalsAreTheGeneralConversions)
+{
+    const auto general = [](double x, int decimales) {
+        char texto[400];
+        const auto fin = std::to_chars(texto, texto + sizeof texto, x, std::chars_format::fixed, decimales).ptr;
+        return std::string(texto, fin);
+    };
+    std::vector<double> valores = {0.0, -0.0, 1e-10, -1e-10, 0.5, -0.5, 2.5, 1.5, 0.0005, 0.0015, 0.0025,
+                                   -33.45, 1e17, -1e300, std::numeric_limits<double>::infinity(),
+                                   std::numeric_limits<double>::denorm_min()};
+    std::mt19937_64 azar(13);
+    std::uniform_real_distribution<double> grados(-90.0, 90.0);
+    std::uniform_real_distribution<double> metros(0.0, 1e7);
+    for (int i = 0; i < 100000; ++i) {
+        valores.push_back(grados(azar));
+        valores.push_back(metros(azar));
+        // Exact halves of the last place, which only the remainder decides.
+        valores.push_back(std::floor(metros(azar) * 1000.0) / 1000.0 + 0.0005);
+        valores.push_back((std::floor(metros(azar)) + 0.5) / 1000.0);
+    }
+    for (int k = 0; k < 1 << 12; ++k) {
+        valores.push_back(k / 4096.0);  // binary fractions with exact ties at 3 decimals
+    }
+    for (const double x : valores) {
+        for (const int decimales : {0, 3, 9, 10, 12}) {
+            ASSERT_EQ(Escrito([&](SalidaBuffer& salida) { AgregarDecimalFijo(salida, x, decimales); }),
+                      general(x, decimales))
+                << std::hexfloat << x << " " << decimales;
+        }
     }
 }
 
