@@ -1,6 +1,7 @@
 // The calculator window on a real X server: layout, start-up state, focus
 // order, directions, the transform command and its texts, the About box and
 // the exit. Every modal box is closed by the test.
+#include "ApoyoVentana.h"
 #include "CajasModales.h"
 #include "FmCalculadora.h"
 
@@ -23,6 +24,7 @@
 using kestrova::FmCalculadora;
 using kestrova::prueba::CajaVista;
 using kestrova::prueba::CerradorCajas;
+using kestrova::prueba::kCuadros;
 
 namespace {
 
@@ -54,9 +56,6 @@ bool AjustadoAlTexto(const QLabel* rotulo)
     return tinta.x() >= 0 && rotulo->width() == qMax(avance, tinta.x() + tinta.width());
 }
 
-const char* const kResultados[] = {"lblLatitud", "lblLongitud", "lblZona", "LblNorte", "lblEste", "lblError"};
-const char* const kCuadros[] = {"txtLat(0)", "txtLat(1)", "txtLat(2)", "txtLon(0)", "txtLon(1)", "txtLon(2)"};
-
 }  // namespace
 
 class PruebaVentana : public QObject {
@@ -69,35 +68,12 @@ private:
     template <typename T>
     T* Control(const char* nombre)
     {
-        T* control = ventana_->findChild<T*>(QString::fromUtf8(nombre));
-        if (control == nullptr) {
-            qFatal("no hay control %s", nombre);
-        }
-        return control;
+        return kestrova::prueba::Control<T>(ventana_.get(), QString::fromUtf8(nombre));
     }
 
-    QStringList Resultados()
-    {
-        QStringList textos;
-        for (const char* nombre : kResultados) {
-            textos << Control<QLabel>(nombre)->text();
-        }
-        return textos;
-    }
-
-    bool ResultadosVacios()
-    {
-        const QStringList textos = Resultados();
-        return std::all_of(textos.begin(), textos.end(), [](const QString& t) { return t.isEmpty(); });
-    }
-
-    // Writes the six boxes as the program would, without moving the focus.
-    void Escribir(const QStringList& textos)
-    {
-        for (int i = 0; i < 6; ++i) {
-            Control<QLineEdit>(kCuadros[i])->setText(textos.value(i));
-        }
-    }
+    QStringList Resultados() { return kestrova::prueba::Resultados(ventana_.get()); }
+    bool ResultadosVacios() { return kestrova::prueba::ResultadosVacios(ventana_.get()); }
+    void Escribir(const QStringList& textos) { kestrova::prueba::Escribir(ventana_.get(), textos); }
 
     void Pulsar(const char* boton) { QTest::mouseClick(Control<QAbstractButton>(boton), Qt::LeftButton); }
 
