@@ -7,13 +7,15 @@
 // line limit (8 to 260 bytes). Beyond crashes and sanitizer reports, the run
 // checks that output lines still pair with points: one per transformed or
 // refused point (and the CSV header), and one diagnostic per refused point
-// besides at most one about the source as a whole.
+// besides at most one about the source as a whole; and that the same input
+// in batches on two threads gives the same output byte for byte.
 #include "ProcesoLote.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -43,14 +45,40 @@ private:
     std::size_t posicion_ = 0;
 };
 
-class DestinoContador : public DestinoBytes {
+class DestinoCadena : public DestinoBytes {
 public:
-    void Escribir(std::string_view bytes) override
-    {
-        lineas += static_cast<std::uint64_t>(std::count(bytes.begin(), bytes.end(), '\n'));
-    }
-    std::uint64_t lineas = 0;
+    void Escribir(std::string_view bytes) override { texto.append(bytes); }
+    std::string texto;
 };
+
+struct Corrida {
+    std::string Salida;
+    std::string Diagnosticos;
+    std::uint64_t Transformados = 0;
+    std::uint64_t Rechazados = 0;
+    int Estado = 0;
+};
+
+Corrida Correr(const OpcionesLote& opciones, const std::uint8_t* datos, std::size_t tamano, std::size_t trozo,
+               bool interactiva)
+{
+    FuenteMemoria fuente(datos, tamano, trozo);
+    DestinoCadena destinoSalida;
+    DestinoCadena destinoErrores;
+    SalidaBuffer salida(destinoSalida, interactiva);
+    SalidaBuffer diagnosticos(destinoErrores, false);
+    ProcesoLote proceso(opciones, salida, diagnosticos);
+    proceso.ProcesarFuente(fuente, "fuzz");
+    salida.Vaciar();
+    diagnosticos.Vaciar();
+    return {destinoSalida.texto, destinoErrores.texto, proceso.Transformados(), proceso.Rechazados(),
+            proceso.EstadoSalida()};
+}
+
+std::uint64_t Lineas(const std::string& texto)
+{
+    return static_cast<std::uint64_t>(std::count(texto.begin(), texto.end(), '\n'));
+}
 
 }  // namespace
 
@@ -68,21 +96,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam
     opciones.TamanoBloque = 16;
     const std::size_t trozo = 1 + (datos[0] & 0x3F);
 
-    FuenteMemoria fuente(datos + 2, tamano - 2, trozo);
-    DestinoContador destinoSalida;
-    DestinoContador destinoErrores;
-    SalidaBuffer salida(destinoSalida, (datos[0] & 1) != 0);
-    SalidaBuffer diagnosticos(destinoErrores, false);
-    ProcesoLote proceso(opciones, salida, diagnosticos);
-    proceso.ProcesarFuente(fuente, "fuzz");
-    salida.Vaciar();
-    diagnosticos.Vaciar();
-
+    const Corrida enOrden = Correr(opciones, datos + 2, tamano - 2, trozo, (datos[0] & 1) != 0);
     const std::uint64_t cabecera = opciones.Formato == FormatoSalida::Csv ? 1 : 0;
-    if (destinoSalida.lineas != proceso.Transformados() + proceso.Rechazados() + cabecera) {
+    if (Lineas(enOrden.Salida) != enOrden.Transformados + enOrden.Rechazados + cabecera) {
         std::abort();
     }
-    if (destinoErrores.lineas < proceso.Rechazados() || destinoErrores.lineas > proceso.Rechazados() + 1) {
+    const std::uint64_t diagnosticos = Lineas(enOrden.Diagnosticos);
+    if (diagnosticos < enOrden.Rechazados || diagnosticos > enOrden.Rechazados + 1) {
+        std::abort();
+    }
+    // In batches on two threads the output is the same, byte for byte
+    // (checked on half the inputs: the threads cost more than the rest).
+    if ((datos[0] & 0x20) == 0) {
+        return 0;
+    }
+    opciones.Hilos = 2;
+    opciones.LineasPorTanda = 1 + (datos[1] & 7);
+    const Corrida enTandas = Correr(opciones, datos + 2, tamano - 2, trozo, false);
+    if (enTandas.Salida != enOrden.Salida || enTandas.Diagnosticos != enOrden.Diagnosticos ||
+        enTandas.Estado != enOrden.Estado) {
         std::abort();
     }
     return 0;

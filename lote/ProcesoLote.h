@@ -4,6 +4,12 @@
 // transformed in the chosen direction and gives one output line, its results
 // or the reason it was refused. A refused line also gets a diagnostic
 // "NOMBRE:LÍNEA: mensaje", and the work goes on with the next line.
+//
+// With more than one thread, lines are gathered in batches that worker
+// threads transform while the next batch is read; the batches' output is
+// written in the order of the input, so the output is the same byte for byte
+// as with one thread. At most two batches per thread are held at a time, so
+// memory stays flat whatever the size of the input.
 #pragma once
 
 #include "AnalisisLinea.h"
@@ -22,12 +28,31 @@ struct OpcionesLote {
     SeparadoresRegionales Separadores;
     std::size_t LongitudMaxima = kLongitudMaximaLinea;
     std::size_t TamanoBloque = kTamanoBloque;
+    // Threads that transform; 1 transforms each line as it is read, which an
+    // interactive session needs.
+    unsigned Hilos = 1;
+    std::size_t LineasPorTanda = 4096;
 };
 
 // The exit status of the tool.
 inline constexpr int kSalidaTodoTransformado = 0;
 inline constexpr int kSalidaPuntosRechazados = 1;
 inline constexpr int kSalidaErrorUsoOArchivo = 2;
+
+// How many lines of each kind a piece of work has seen.
+struct CuentasLote {
+    std::uint64_t Transformados = 0;
+    std::uint64_t Rechazados = 0;
+    std::uint64_t LineasConPunto = 0;  // transformed or refused; not blank or comment
+
+    CuentasLote& operator+=(const CuentasLote& otras)
+    {
+        Transformados += otras.Transformados;
+        Rechazados += otras.Rechazados;
+        LineasConPunto += otras.LineasConPunto;
+        return *this;
+    }
+};
 
 class ProcesoLote {
 public:
@@ -44,28 +69,21 @@ public:
     // A source that could not even be opened: reports it as "NOMBRE: motivo".
     void FuenteIlegible(std::string_view Nombre, std::string_view Motivo);
 
-    std::uint64_t Transformados() const { return transformados_; }
-    std::uint64_t Rechazados() const { return rechazados_; }
+    std::uint64_t Transformados() const { return cuentas_.Transformados; }
+    std::uint64_t Rechazados() const { return cuentas_.Rechazados; }
 
     // 0 when every point was transformed, 1 when any was refused, 2 when a
     // source could not be read.
     int EstadoSalida() const;
 
 private:
-    void Diagnostico(std::string_view Nombre, std::uint64_t Numero, std::string_view Mensaje);
-    void Rechazar(std::string_view Nombre, std::uint64_t Numero, bool TieneIdentificador,
-                  std::string_view Identificador, std::string_view Mensaje);
-    void Transformar(std::string_view Nombre, std::uint64_t Numero, const LineaAnalizada& Linea);
+    CuentasLote ProcesarEnOrden(LectorLineas& Lector, std::string_view Nombre);
+    CuentasLote ProcesarEnTandas(LectorLineas& Lector, std::string_view Nombre);
 
     OpcionesLote opciones_;
-    std::string_view datumOrigen_;
-    std::string_view datumDestino_;
     SalidaBuffer& salida_;
     SalidaBuffer& diagnosticos_;
-    EscritorResultados escritor_;
-    LineaAnalizada linea_;
-    std::uint64_t transformados_ = 0;
-    std::uint64_t rechazados_ = 0;
+    CuentasLote cuentas_;
     bool errorFuente_ = false;
 };
 

@@ -31,6 +31,18 @@ void SalidaBuffer::FinLinea(std::string_view Fin)
     }
 }
 
+void SalidaBuffer::AgregarLineas(std::string_view Lineas)
+{
+    if (!interactiva_ && tamano_ + Lineas.size() < kUmbral) {
+        Agregar(Lineas);
+        return;
+    }
+    Vaciar();
+    if (!Lineas.empty()) {
+        destino_.Escribir(Lineas);
+    }
+}
+
 void SalidaBuffer::Vaciar()
 {
     if (tamano_ > 0) {

@@ -65,6 +65,11 @@ public:
     }
     void Confirmar(const char* Fin) { tamano_ = static_cast<std::size_t>(Fin - datos_.get()); }
 
+    // Whole lines already written elsewhere (a batch's output): appended, or
+    // passed on at once after what is collected when they would fill the
+    // buffer.
+    void AgregarLineas(std::string_view Lineas);
+
     // Closes a line: passes the buffer on when it is full or the destination
     // is interactive.
     void FinLinea(std::string_view Fin = "\n");

@@ -5,6 +5,7 @@
 #include "ProcesoLote.h"
 #include "SeparadoresSistema.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <exception>
@@ -12,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -22,6 +24,8 @@ using namespace kestrova;
 constexpr std::string_view kPrograma = "kestrova-lote";
 constexpr std::string_view kVersion = "1.00";
 constexpr std::string_view kNombreEntradaEstandar = "(entrada estándar)";
+// Beyond this many threads reading and writing, which stay on one, set the pace.
+constexpr unsigned kHilosMaximos = 8;
 
 constexpr std::string_view kAyuda = R"(Uso: kestrova-lote [--csv] SENTIDO [ARCHIVO...]
 
@@ -195,6 +199,10 @@ int Principal(int argc, char** argv)
                           "»; use 0, 1, 2, 3, sirgas-psad56, sirgas-sad69, psad56-sirgas o sad69-sirgas");
     }
     opciones.Sentido = *elegido;
+    // Lines are transformed in batches on several threads, unless someone
+    // types them or reads the results as they come.
+    const bool interactivo = ::isatty(STDIN_FILENO) == 1 || ::isatty(STDOUT_FILENO) == 1;
+    opciones.Hilos = interactivo ? 1 : std::clamp(std::thread::hardware_concurrency(), 1u, kHilosMaximos);
     // The same source of regional settings as the window.
     opciones.Separadores = SeparadoresDelSistema();
     if (archivos.empty()) {

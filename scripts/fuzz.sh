@@ -20,7 +20,7 @@ fuentes=("$raiz"/core/*.cpp "$raiz/ui/TextosNumericos.cpp" "$raiz/fuzz/EntradaLo
 for fuente in "$raiz"/lote/*.cpp; do
   [ "$(basename "$fuente")" = main.cpp ] || fuentes+=("$fuente")
 done
-clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
+clang++ -std=c++20 -g -O1 -pthread -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \
   -I"$raiz/core" -I"$raiz/ui" -I"$raiz/lote" "${fuentes[@]}" -o "$directorio/lote-fuzz"
 
 # libFuzzer's progress goes to a log; its tail, or the report of a failure, is shown.

@@ -29,11 +29,14 @@ const std::vector<SeparadoresRegionales> kSeparadores = {
     {"\xD9\xAB", "\xD9\xAC"},
 };
 
+// What `agregar` appends to an output buffer (one buffer for every call, as
+// the tool has).
 template <typename Agregar>
 std::string Escrito(Agregar agregar)
 {
-    DestinoMemoria destino;
-    SalidaBuffer salida(destino, false);
+    static DestinoMemoria destino;
+    static SalidaBuffer salida(destino, false);
+    destino.texto.clear();
     agregar(salida);
     salida.Vaciar();
     return destino.texto;

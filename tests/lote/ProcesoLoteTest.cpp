@@ -1,0 +1,123 @@
+#include "ProcesoLote.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+namespace kestrova {
+namespace {
+
+class DestinoCadena : public DestinoBytes {
+public:
+    void Escribir(std::string_view Bytes) override { texto.append(Bytes); }
+    std::string texto;
+};
+
+// Hands out its bytes a few at a time, and fails once `fallaEn` bytes are out.
+class FuenteMemoria : public FuenteBytes {
+public:
+    FuenteMemoria(std::string bytes, std::size_t fallaEn) : bytes_(std::move(bytes)), fallaEn_(fallaEn) {}
+
+    std::size_t Leer(char* destino, std::size_t capacidad) override
+    {
+        if (posicion_ >= fallaEn_) {
+            throw ErrorLectura("error de entrada/salida");
+        }
+        const std::size_t n = std::min({capacidad, bytes_.size() - posicion_, std::size_t{7}});
+        bytes_.copy(destino, n, posicion_);
+        posicion_ += n;
+        return n;
+    }
+
+private:
+    std::string bytes_;
+    std::size_t fallaEn_;
+    std::size_t posicion_ = 0;
+};
+
+struct Corrida {
+    std::string salida;
+    std::string errores;
+    int estado;
+};
+
+Corrida Correr(OpcionesLote opciones, const std::string& entrada, std::size_t fallaEn = std::string::npos)
+{
+    DestinoCadena salida;
+    DestinoCadena errores;
+    SalidaBuffer bufferSalida(salida, false);
+    SalidaBuffer bufferErrores(errores, false);
+    ProcesoLote proceso(opciones, bufferSalida, bufferErrores);
+    FuenteMemoria fuente(entrada, fallaEn);
+    proceso.ProcesarFuente(fuente, "m.txt");
+    bufferSalida.Vaciar();
+    bufferErrores.Vaciar();
+    return {salida.texto, errores.texto, proceso.EstadoSalida()};
+}
+
+std::string Entrada()
+{
+    std::string entrada = "# puntos\n";
+    for (int i = 0; i < 300; ++i) {
+        // Latitudes of 17 to 61 degrees, minutes of 0 to 60: some refused.
+        entrada += 'P';
+        entrada += std::to_string(i) + " " + std::to_string(17 + i % 45) + " " + std::to_string(i % 61) +
+                   " 12.5 70 40 0\n";
+        if (i % 17 == 0) {
+            entrada += std::string(100, 'x') + "\n\n";
+        }
+    }
+    return entrada;
+}
+
+TEST(ProcesoLote, BatchesOnSeveralThreadsGiveTheSameOutputAsOneThread)
+{
+    OpcionesLote opciones;
+    opciones.LongitudMaxima = 64;
+    opciones.TamanoBloque = 32;
+    for (const FormatoSalida formato : {FormatoSalida::Ventana, FormatoSalida::Csv}) {
+        opciones.Formato = formato;
+        opciones.Hilos = 1;
+        const Corrida enOrden = Correr(opciones, Entrada());
+        EXPECT_EQ(enOrden.estado, kSalidaPuntosRechazados);
+        EXPECT_NE(enOrden.errores.find(": La latitud debe estar comprendida entre los 17 y 60 grados\n"),
+                  std::string::npos);
+        EXPECT_NE(enOrden.errores.find(": Los minutos deben estar comprendida entre los 0 y 59\n"), std::string::npos);
+        EXPECT_NE(enOrden.errores.find("m.txt:3: la línea es demasiado larga (más de 64 bytes)\n"), std::string::npos);
+        for (const unsigned hilos : {2u, 3u, 8u}) {
+            for (const std::size_t porTanda : {std::size_t{1}, std::size_t{5}, std::size_t{4096}}) {
+                SCOPED_TRACE(std::to_string(hilos) + " hilos, " + std::to_string(porTanda) + " líneas por tanda");
+                opciones.Hilos = hilos;
+                opciones.LineasPorTanda = porTanda;
+                const Corrida enTandas = Correr(opciones, Entrada());
+                EXPECT_EQ(enTandas.salida, enOrden.salida);
+                EXPECT_EQ(enTandas.errores, enOrden.errores);
+                EXPECT_EQ(enTandas.estado, enOrden.estado);
+            }
+        }
+    }
+}
+
+TEST(ProcesoLote, KeepsTheOutputOfTheLinesReadBeforeAReadFault)
+{
+    const std::string entrada = Entrada();
+    const std::size_t falla = entrada.size() / 2;
+    OpcionesLote opciones;
+    opciones.TamanoBloque = 32;
+    const Corrida enOrden = Correr(opciones, entrada, falla);
+    EXPECT_EQ(enOrden.estado, kSalidaErrorUsoOArchivo);
+    EXPECT_TRUE(enOrden.errores.ends_with("m.txt: error de lectura: error de entrada/salida\n")) << enOrden.errores;
+    // Every whole line before the fault has its output line.
+    const std::string antes = entrada.substr(0, entrada.rfind('\n', falla - 1) + 1);
+    EXPECT_EQ(enOrden.salida, Correr(opciones, antes).salida);
+    opciones.Hilos = 3;
+    opciones.LineasPorTanda = 4;
+    const Corrida enTandas = Correr(opciones, entrada, falla);
+    EXPECT_EQ(enTandas.salida, enOrden.salida);
+    EXPECT_EQ(enTandas.errores, enOrden.errores);
+    EXPECT_EQ(enTandas.estado, enOrden.estado);
+}
+
+}  // namespace
+}  // namespace kestrova
