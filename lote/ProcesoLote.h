@@ -31,7 +31,7 @@ struct OpcionesLote {
     // Threads that transform; 1 transforms each line as it is read, which an
     // interactive session needs.
     unsigned Hilos = 1;
-    std::size_t LineasPorTanda = 4096;
+    std::size_t LineasPorTanda = 2048;
 };
 
 // The exit status of the tool.

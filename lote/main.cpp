@@ -11,6 +11,7 @@
 #include <exception>
 #include <fcntl.h>
 #include <optional>
+#include <sched.h>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -135,6 +136,17 @@ private:
     std::string_view nombre_;
 };
 
+// The processors this process may run on (fewer than the machine's under
+// taskset or a container's limit).
+unsigned ProcesadoresDisponibles()
+{
+    cpu_set_t procesadores;
+    if (::sched_getaffinity(0, sizeof procesadores, &procesadores) == 0) {
+        return static_cast<unsigned>(CPU_COUNT(&procesadores));
+    }
+    return std::thread::hardware_concurrency();
+}
+
 void Escribir(int descriptor, std::string_view texto)
 {
     DestinoDescriptor(descriptor, "salida").Escribir(texto);
@@ -202,7 +214,7 @@ int Principal(int argc, char** argv)
     // Lines are transformed in batches on several threads, unless someone
     // types them or reads the results as they come.
     const bool interactivo = ::isatty(STDIN_FILENO) == 1 || ::isatty(STDOUT_FILENO) == 1;
-    opciones.Hilos = interactivo ? 1 : std::clamp(std::thread::hardware_concurrency(), 1u, kHilosMaximos);
+    opciones.Hilos = interactivo ? 1 : std::clamp(ProcesadoresDisponibles(), 1u, kHilosMaximos);
     // The same source of regional settings as the window.
     opciones.Separadores = SeparadoresDelSistema();
     if (archivos.empty()) {

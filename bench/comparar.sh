@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# The benchmark of the batch tool: kestrova-lote against PROJ's cct on the same
+# random points (one run, both timed), the transformation core against
+# proj_trans_generic (Google Benchmark), the peak resident size of the tool,
+# and the instructions that callgrind counts per point.
+#   bench/comparar.sh [PUNTOS]    1000000 points when not given
+# Builds in build-bench/ (Release, without the window) and leaves the point
+# files and outputs there. Not run by CI: run it and read the figures.
+set -euo pipefail
+raiz="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$raiz/scripts/dependencias.sh"
+kestrova_instalar libbenchmark-dev valgrind time
+
+puntos="${1:-1000000}"
+dir="$raiz/build-bench"
+datos="$dir/datos"
+mkdir -p "$datos"
+
+echo "== Compilación (Release)"
+cmake -S "$raiz" -B "$dir/proyecto" -DCMAKE_BUILD_TYPE=Release -DKESTROVA_GUI=OFF -DBUILD_TESTING=OFF >/dev/null
+cmake --build "$dir/proyecto" -j"$(nproc)" >/dev/null
+cmake --install "$dir/proyecto" --prefix "$dir/instalado" >/dev/null
+cmake -S "$raiz/bench" -B "$dir/banco" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$dir/banco" -j"$(nproc)" >/dev/null
+lote="$dir/instalado/bin/kestrova-lote"
+"$dir/banco/kestrova_banco_puntos" "$puntos" "$datos"
+tuberia="$(cat "$datos/tuberia.txt")"
+echo "máquina: $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ *//'), $(nproc) núcleos"
+echo "puntos: $puntos, banda 2 de SIRGAS -> PSAD-56 (26 a 36 grados S), huso 19"
+echo "tubería de cct: $tuberia"
+
+# Both programs write their results to a file of the build tree; the default
+# regional settings, so that the run does not depend on the user's.
+export LC_ALL=C
+correr_lote() { "$lote" 0 "$datos/puntos.txt" >"$datos/salida-lote.txt"; }
+# On one processor the tool transforms on one thread, as cct does.
+correr_lote_un_nucleo() { taskset -c 0 "$lote" 0 "$datos/puntos.txt" >"$datos/salida-lote-1.txt"; }
+correr_lote_csv() { "$lote" --csv 0 "$datos/puntos.txt" >"$datos/salida-lote.csv"; }
+# shellcheck disable=SC2086
+correr_cct() { cct -d 3 -z 0 -t 0 $tuberia "$datos/puntos.cct" >"$datos/salida-cct.txt"; }
+
+# The best of three runs, in nanoseconds.
+mejor_de_tres() {
+  local mejor="" inicio fin vuelta
+  for vuelta in 1 2 3; do
+    inicio=$(date +%s%N)
+    "$1"
+    fin=$(date +%s%N)
+    if [ -z "$mejor" ] || [ $((fin - inicio)) -lt "$mejor" ]; then mejor=$((fin - inicio)); fi
+  done
+  echo "$mejor"
+}
+
+echo
+echo "== kestrova-lote frente a cct (mejor de tres vueltas de cada uno)"
+t_lote=$(mejor_de_tres correr_lote)
+t_uno=$(mejor_de_tres correr_lote_un_nucleo)
+t_csv=$(mejor_de_tres correr_lote_csv)
+t_cct=$(mejor_de_tres correr_cct)
+cmp -s "$datos/salida-lote.txt" "$datos/salida-lote-1.txt" || echo "¡la salida con un núcleo difiere!"
+hilos=$(( $(nproc) < 8 ? $(nproc) : 8 ))
+awk -v n="$puntos" -v l="$t_lote" -v u="$t_uno" -v c="$t_csv" -v p="$t_cct" -v h="$hilos" 'BEGIN {
+  printf "kestrova-lote (%d hilos):               %7.3f s  %10.0f puntos/s\n", h, l / 1e9, n / (l / 1e9)
+  printf "kestrova-lote en un núcleo (taskset):  %7.3f s  %10.0f puntos/s\n", u / 1e9, n / (u / 1e9)
+  printf "kestrova-lote --csv (%d hilos):         %7.3f s  %10.0f puntos/s\n", h, c / 1e9, n / (c / 1e9)
+  printf "cct:                                   %7.3f s  %10.0f puntos/s\n", p / 1e9, n / (p / 1e9)
+  printf "razón kestrova-lote / cct: %.2f; en un núcleo: %.2f; --csv: %.2f\n", p / l, p / u, p / c
+}'
+# The same computation: northing and easting of both, point by point.
+tail -n +2 "$datos/salida-lote.csv" | tr -d '\r' | paste - "$datos/salida-cct.txt" | awk -F'\t' '
+  { split($1, l, ","); split($2, c, " ")
+    dn = l[5] - c[2]; if (dn < 0) dn = -dn; if (dn > mn) mn = dn
+    de = l[6] - c[1]; if (de < 0) de = -de; if (de > me) me = de }
+  END { printf "mayor diferencia con cct: norte %.4f m, este %.4f m\n", mn, me }'
+
+echo
+echo "== Memoria de kestrova-lote con $puntos puntos"
+head -n 1000 "$datos/puntos.txt" >"$datos/mil.txt"
+residente() {  # peak resident size in KB of the command
+  /usr/bin/time -v "$@" 2>&1 >/dev/null | awk -F: '/Maximum resident set size/ { print $2 + 0 }'
+}
+echo "máximo residente, $hilos hilos: $(residente "$lote" 0 "$datos/puntos.txt") KB con $puntos puntos," \
+  "$(residente "$lote" 0 "$datos/mil.txt") KB con 1000"
+echo "máximo residente, un núcleo: $(residente taskset -c 0 "$lote" 0 "$datos/puntos.txt") KB con $puntos puntos," \
+  "$(residente taskset -c 0 "$lote" 0 "$datos/mil.txt") KB con 1000"
+
+echo
+echo "== Núcleo frente a proj_trans_generic (Google Benchmark, los mismos puntos)"
+"$dir/banco/kestrova_banco_nucleo" --benchmark_format=csv 2>/dev/null >"$datos/nucleo.csv"
+awk -F, '
+  /^"BM_/ { gsub(/"/, "", $1); velocidad[$1] = $7 + 0 }
+  END {
+    printf "TransformacionVertices: %10.0f puntos/s\n", velocidad["BM_TransformacionVertices"]
+    printf "proj_trans_generic:     %10.0f puntos/s\n", velocidad["BM_ProjTransGeneric"]
+    printf "razón núcleo / PROJ: %.2f\n", velocidad["BM_TransformacionVertices"] / velocidad["BM_ProjTransGeneric"]
+  }' "$datos/nucleo.csv"
+
+echo
+echo "== Instrucciones por punto (valgrind --tool=callgrind)"
+contar() {  # total Ir of a callgrind run of the given command, on one processor
+  taskset -c 0 valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null | awk '/Collected :/ { print $NF }'
+}
+una=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null --toggle-collect='kestrova::TransformacionVertices*' \
+  "$dir/banco/kestrova_banco_una" 10000 2>&1 >/dev/null | awk '/Collected :/ { print $NF }')
+head -n 50000 "$datos/puntos.txt" >"$datos/cincuenta-mil.txt"
+: >"$datos/ninguno.txt"
+# On one processor the tool uses one thread, so no scheduling enters the count.
+con=$(contar "$lote" 0 "$datos/cincuenta-mil.txt")
+vacio=$(contar "$lote" 0 "$datos/ninguno.txt")
+awk -v una="$una" -v con="$con" -v vacio="$vacio" 'BEGIN {
+  printf "una transformación (TransformacionVertices): %.0f instrucciones\n", una / 10000
+  printf "kestrova-lote por punto (leer, comprobar, transformar, escribir): %.0f instrucciones\n", (con - vacio) / 50000
+}'
