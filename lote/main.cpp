@@ -72,7 +72,13 @@ alguno, 2 ante un error de uso o un archivo que no se puede leer.
 
 Ejemplos:
   $ printf 'Santiago 33 27 0 70 40 0\n' | kestrova-lote sirgas-psad56
-  $ kestrova-lote --csv 2 vertices.txt > vertices.csv
+  Santiago	33° 26' 46.14	70° 39' 52.37	19	6,297,955.	345,277.	 +/-  5.0 m.
+  $ printf 'Santiago 33 27 0 70 40 0\n' | kestrova-lote --csv 0
+  identificador,latitud,longitud,zona,norte,este,mensaje
+  Santiago,-33.446148626,-70.664548462,19,6297955.349,345276.760,
+  $ kestrova-lote 2 vertices.txt > vertices-sirgas.txt
+(la primera salida, con el punto decimal y la coma de miles; otra
+configuración regional cambia los separadores de esa salida, no los de CSV)
 )";
 
 // The reason of an error number, in Spanish for the common ones.

@@ -405,6 +405,20 @@ TEST_F(LoteInstalado, AnswersUsageErrorsHelpAndVersion)
     EXPECT_TRUE(ayuda.Salida.starts_with("Uso: kestrova-lote [--csv] SENTIDO [ARCHIVO...]\n")) << ayuda.Salida;
     EXPECT_NE(ayuda.Salida.find("Ejemplos:\n  $ printf 'Santiago 33 27 0 70 40 0\\n' | kestrova-lote sirgas-psad56"),
               std::string::npos);
+    // The examples show what the command gives.
+    const std::string santiago = "Santiago 33 27 0 70 40 0\n";
+    for (const std::vector<std::string>& argumentos :
+         {std::vector<std::string>{"sirgas-psad56"}, std::vector<std::string>{"--csv", "0"}}) {
+        std::string ejemplo;
+        std::istringstream lineas(Ejecutar(argumentos, santiago).Salida);
+        for (std::string linea; std::getline(lineas, linea);) {
+            if (linea.ends_with('\r')) {
+                linea.pop_back();  // the CSV's line ends
+            }
+            ejemplo += "  " + linea + "\n";
+        }
+        EXPECT_NE(ayuda.Salida.find(ejemplo), std::string::npos) << ejemplo;
+    }
     const Ejecucion version = Ejecutar({"--version"});
     EXPECT_EQ(version.Salida, "kestrova-lote (Kestrova) 1.00\n");
     EXPECT_EQ(version.Estado, 0);
