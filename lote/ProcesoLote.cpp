@@ -137,8 +137,13 @@ private:
 };
 
 // Lines gathered for a worker thread, and their output once transformed. A
-// batch is used again and again, so that its storage is allocated once.
+// batch is used again and again, so that its storage is allocated once; its
+// buffers refer to its own strings, so it stays where it was made.
 struct Tanda {
+    Tanda() = default;
+    Tanda(const Tanda&) = delete;
+    Tanda& operator=(const Tanda&) = delete;
+
     struct LineaTanda {
         std::size_t Inicio;
         std::size_t Longitud;
