@@ -38,6 +38,10 @@ correr_lote_un_nucleo() { taskset -c 0 "$lote" 0 "$datos/puntos.txt" >"$datos/sa
 correr_lote_csv() { "$lote" --csv 0 "$datos/puntos.txt" >"$datos/salida-lote.csv"; }
 # shellcheck disable=SC2086
 correr_cct() { cct -d 3 -z 0 -t 0 $tuberia "$datos/puntos.cct" >"$datos/salida-cct.txt"; }
+# The one-processor figures put both programs on the same processor, so that
+# whatever else runs there weighs on both alike.
+# shellcheck disable=SC2086
+correr_cct_un_nucleo() { taskset -c 0 cct -d 3 -z 0 -t 0 $tuberia "$datos/puntos.cct" >"$datos/salida-cct.txt"; }
 
 # The best of three runs, in nanoseconds.
 mejor_de_tres() {
@@ -57,14 +61,16 @@ t_lote=$(mejor_de_tres correr_lote)
 t_uno=$(mejor_de_tres correr_lote_un_nucleo)
 t_csv=$(mejor_de_tres correr_lote_csv)
 t_cct=$(mejor_de_tres correr_cct)
+t_cct_uno=$(mejor_de_tres correr_cct_un_nucleo)
 cmp -s "$datos/salida-lote.txt" "$datos/salida-lote-1.txt" || echo "¡la salida con un núcleo difiere!"
 hilos=$(( $(nproc) < 8 ? $(nproc) : 8 ))
-awk -v n="$puntos" -v l="$t_lote" -v u="$t_uno" -v c="$t_csv" -v p="$t_cct" -v h="$hilos" 'BEGIN {
+awk -v n="$puntos" -v l="$t_lote" -v u="$t_uno" -v c="$t_csv" -v p="$t_cct" -v q="$t_cct_uno" -v h="$hilos" 'BEGIN {
   printf "kestrova-lote (%d hilos):               %7.3f s  %10.0f puntos/s\n", h, l / 1e9, n / (l / 1e9)
-  printf "kestrova-lote en un núcleo (taskset):  %7.3f s  %10.0f puntos/s\n", u / 1e9, n / (u / 1e9)
   printf "kestrova-lote --csv (%d hilos):         %7.3f s  %10.0f puntos/s\n", h, c / 1e9, n / (c / 1e9)
   printf "cct:                                   %7.3f s  %10.0f puntos/s\n", p / 1e9, n / (p / 1e9)
-  printf "razón kestrova-lote / cct: %.2f; en un núcleo: %.2f; --csv: %.2f\n", p / l, p / u, p / c
+  printf "kestrova-lote en el procesador 0:      %7.3f s  %10.0f puntos/s\n", u / 1e9, n / (u / 1e9)
+  printf "cct en el procesador 0:                %7.3f s  %10.0f puntos/s\n", q / 1e9, n / (q / 1e9)
+  printf "razón kestrova-lote / cct: %.2f (--csv: %.2f); en un solo procesador: %.2f\n", p / l, p / c, q / u
 }'
 # The same computation: northing and easting of both, point by point.
 tail -n +2 "$datos/salida-lote.csv" | tr -d '\r' | paste - "$datos/salida-cct.txt" | awk -F'\t' '
@@ -86,9 +92,11 @@ echo "máximo residente, un núcleo: $(residente taskset -c 0 "$lote" 0 "$datos/
 
 echo
 echo "== Núcleo frente a proj_trans_generic (Google Benchmark, los mismos puntos)"
-"$dir/banco/kestrova_banco_nucleo" --benchmark_format=csv 2>/dev/null >"$datos/nucleo.csv"
+"$dir/banco/kestrova_banco_nucleo" --benchmark_format=csv --benchmark_repetitions=5 \
+  --benchmark_report_aggregates_only=true 2>/dev/null >"$datos/nucleo.csv"
+echo "(medianas de cinco repeticiones)"
 awk -F, '
-  /^"BM_/ { gsub(/"/, "", $1); velocidad[$1] = $7 + 0 }
+  /^"BM_.*_median"/ { gsub(/"/, "", $1); sub(/_median$/, "", $1); velocidad[$1] = $7 + 0 }
   END {
     printf "TransformacionVertices: %10.0f puntos/s\n", velocidad["BM_TransformacionVertices"]
     printf "proj_trans_generic:     %10.0f puntos/s\n", velocidad["BM_ProjTransGeneric"]
