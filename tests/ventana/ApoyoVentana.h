@@ -2,7 +2,11 @@
 // what a user reads.
 #pragma once
 
+#include "CajasModales.h"
 #include "FmCalculadora.h"
+
+#include <QApplication>
+#include <QTest>
 
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +17,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
 namespace kestrova::prueba {
 
@@ -64,5 +69,32 @@ inline int DireccionSeleccionada(const QWidget* ventana)
     }
     return -1;
 }
+
+// The base of the window's test classes: a fresh window for every test
+// function, shown and active, and a closer of the modal boxes it opens.
+class PruebaConVentana : public QObject {
+protected:
+    std::unique_ptr<FmCalculadora> ventana_;
+    std::unique_ptr<CerradorCajas> cerrador_;
+
+    static void PrepararUnaVez() { PrepararAplicacion(*qobject_cast<QApplication*>(QCoreApplication::instance())); }
+
+    bool AbrirVentana()
+    {
+        ventana_ = std::make_unique<FmCalculadora>();
+        ventana_->show();
+        if (!QTest::qWaitForWindowActive(ventana_.get())) {
+            return false;
+        }
+        cerrador_ = std::make_unique<CerradorCajas>();
+        return true;
+    }
+
+    void CerrarVentana()
+    {
+        cerrador_.reset();
+        ventana_.reset();
+    }
+};
 
 }  // namespace kestrova::prueba

@@ -43,13 +43,10 @@ void Teclear(QWidget* w, const QString& texto)
 
 }  // namespace
 
-class PruebaEntrada : public QObject {
+class PruebaEntrada : public kestrova::prueba::PruebaConVentana {
     Q_OBJECT
 
 private:
-    std::unique_ptr<FmCalculadora> ventana_;
-    std::unique_ptr<CerradorCajas> cerrador_;
-
     QLineEdit* Cuadro(const QString& nombre) { return Control<QLineEdit>(ventana_.get(), nombre); }
     QPushButton* Boton(const char* nombre) { return Control<QPushButton>(ventana_.get(), QString::fromUtf8(nombre)); }
 
@@ -94,21 +91,9 @@ private:
     }
 
 private slots:
-    void initTestCase() { kestrova::PrepararAplicacion(*qobject_cast<QApplication*>(QCoreApplication::instance())); }
-
-    void init()
-    {
-        ventana_ = std::make_unique<FmCalculadora>();
-        ventana_->show();
-        QVERIFY(QTest::qWaitForWindowActive(ventana_.get()));
-        cerrador_ = std::make_unique<CerradorCajas>();
-    }
-
-    void cleanup()
-    {
-        cerrador_.reset();
-        ventana_.reset();
-    }
+    void initTestCase() { PrepararUnaVez(); }
+    void init() { QVERIFY(AbrirVentana()); }
+    void cleanup() { CerrarVentana(); }
 
     // Typed characters pass the filter of their box; the boxes take no more
     // than their maximum length.

@@ -58,13 +58,10 @@ bool AjustadoAlTexto(const QLabel* rotulo)
 
 }  // namespace
 
-class PruebaVentana : public QObject {
+class PruebaVentana : public kestrova::prueba::PruebaConVentana {
     Q_OBJECT
 
 private:
-    std::unique_ptr<FmCalculadora> ventana_;
-    std::unique_ptr<CerradorCajas> cerrador_;
-
     template <typename T>
     T* Control(const char* nombre)
     {
@@ -78,21 +75,9 @@ private:
     void Pulsar(const char* boton) { QTest::mouseClick(Control<QAbstractButton>(boton), Qt::LeftButton); }
 
 private slots:
-    void initTestCase() { kestrova::PrepararAplicacion(*qobject_cast<QApplication*>(QCoreApplication::instance())); }
-
-    void init()
-    {
-        ventana_ = std::make_unique<FmCalculadora>();
-        ventana_->show();
-        QVERIFY(QTest::qWaitForWindowActive(ventana_.get()));
-        cerrador_ = std::make_unique<CerradorCajas>();
-    }
-
-    void cleanup()
-    {
-        cerrador_.reset();
-        ventana_.reset();
-    }
+    void initTestCase() { PrepararUnaVez(); }
+    void init() { QVERIFY(AbrirVentana()); }
+    void cleanup() { CerrarVentana(); }
 
     // Every control where the layout puts it, in pixels of 15 twips, with
     // its caption whole; the labels that follow their caption are one line
