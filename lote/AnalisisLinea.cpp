@@ -2,7 +2,6 @@
 
 #include "Conversiones.h"
 #include "TextosNumericos.h"
-#include "TextosRapidos.h"
 
 #include <array>
 #include <cstddef>
@@ -87,8 +86,9 @@ bool Contiene(std::string_view texto, char c)
 }
 
 // A field as the splitter leaves it: its text and, when it is a plain
-// decimal of at most 15 digits, the digits read on the way (the value is
-// Entero / 10^Decimales, exactly as LeerDecimalCompleto gives it).
+// decimal of at most kCifrasDecimalExacto digits, the digits read on the way,
+// whose value ValorDecimalExacto gives (reading the field again with
+// LeerDecimalCompleto would cost a second pass over every line).
 struct CampoLeido {
     std::string_view Texto;
     std::uint64_t Entero = 0;
@@ -99,9 +99,6 @@ struct CampoLeido {
     bool Llano = true;
 };
 
-constexpr std::array<double, 16> kPotenciasDiez = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-
 // The form of one numeric field: a whole plain decimal, and for degrees and
 // minutes a whole number. Yields its value read as the window reads a box.
 bool FormaValida(LineaAnalizada& resultado, const CampoLeido& campo, std::size_t posicion, std::size_t indice,
@@ -109,9 +106,7 @@ bool FormaValida(LineaAnalizada& resultado, const CampoLeido& campo, std::size_t
 {
     bool tienePunto = campo.TienePunto;
     if (campo.Llano) {
-        const double magnitud =
-            static_cast<double>(campo.Entero) / kPotenciasDiez[static_cast<std::size_t>(campo.Decimales)];
-        valor = campo.Negativo ? -magnitud : magnitud;
+        valor = ValorDecimalExacto(campo.Entero, campo.Decimales, campo.Negativo);
     } else if (campo.Texto.empty()) {
         RechazarCampo(resultado, posicion, indice, "está vacío", campo.Texto, "");
         return false;
@@ -226,8 +221,8 @@ void AnalizarLinea(std::string_view Linea, LineaAnalizada& Resultado)
             control = control || clase == Clase::Control;
             campo.Llano = false;
         }
-        // Beyond 15 digits the value is left to the general reading.
-        campo.Llano = campo.Llano && campo.Cifras > 0 && campo.Cifras <= 15;
+        // Beyond that many digits the value is left to the general reading.
+        campo.Llano = campo.Llano && campo.Cifras > 0 && campo.Cifras <= kCifrasDecimalExacto;
         if (cuenta < kMaximoCampos) {
             campo.Texto = Linea.substr(comienzo, i - comienzo);
             campos[cuenta] = campo;

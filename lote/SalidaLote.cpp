@@ -1,7 +1,5 @@
 #include "SalidaLote.h"
 
-#include "TextosRapidos.h"
-
 namespace kestrova {
 
 SalidaBuffer::SalidaBuffer(DestinoBytes& Destino, bool Interactiva)
@@ -54,6 +52,13 @@ void SalidaBuffer::Vaciar()
 EscritorResultados::EscritorResultados(SalidaBuffer& Salida, FormatoSalida Formato, SeparadoresRegionales Separadores)
     : salida_(Salida), formato_(Formato), separadores_(std::move(Separadores))
 {
+    // The numbers of a point and the five separators between them.
+    if (formato_ == FormatoSalida::Csv) {
+        longitudNumeros_ = 2 * LongitudDecimalFijo(kDecimalesGrados) + kLongitudZona +
+                           2 * LongitudDecimalFijo(kDecimalesMetros) + 6;
+    } else {
+        longitudNumeros_ = 2 * LongitudSexagesimal(separadores_) + kLongitudZona + 2 * LongitudMetros(separadores_) + 5;
+    }
 }
 
 void EscritorResultados::Cabecera()
@@ -84,19 +89,23 @@ void EscritorResultados::CampoCsv(std::string_view Texto)
 void EscritorResultados::Punto(bool TieneIdentificador, std::string_view Identificador,
                                const ResultadoTransformacion& Resultado)
 {
+    // The numbers and the separators between them are written in place, in
+    // one stretch of the buffer as long as their bounds together.
     if (formato_ == FormatoSalida::Csv) {
         CampoCsv(Identificador);
-        salida_.Agregar(',');
-        AgregarDecimalFijo(salida_, -Resultado.LatitudDecimal, 9);
-        salida_.Agregar(',');
-        AgregarDecimalFijo(salida_, -Resultado.LongitudDecimal, 9);
-        salida_.Agregar(',');
-        AgregarZona(salida_, Resultado.Zona);
-        salida_.Agregar(',');
-        AgregarDecimalFijo(salida_, Resultado.Norte, 3);
-        salida_.Agregar(',');
-        AgregarDecimalFijo(salida_, Resultado.Este, 3);
-        salida_.Agregar(',');
+        char* p = salida_.Reservar(longitudNumeros_);
+        *p++ = ',';
+        p = EscribirDecimalFijo(p, -Resultado.LatitudDecimal, kDecimalesGrados);
+        *p++ = ',';
+        p = EscribirDecimalFijo(p, -Resultado.LongitudDecimal, kDecimalesGrados);
+        *p++ = ',';
+        p = EscribirZona(p, Resultado.Zona);
+        *p++ = ',';
+        p = EscribirDecimalFijo(p, Resultado.Norte, kDecimalesMetros);
+        *p++ = ',';
+        p = EscribirDecimalFijo(p, Resultado.Este, kDecimalesMetros);
+        *p++ = ',';
+        salida_.Confirmar(p);
         salida_.FinLinea("\r\n");
         return;
     }
@@ -104,16 +113,18 @@ void EscritorResultados::Punto(bool TieneIdentificador, std::string_view Identif
         salida_.Agregar(Identificador);
         salida_.Agregar('\t');
     }
-    AgregarSexagesimal(salida_, Resultado.LatitudDestino, separadores_);
-    salida_.Agregar('\t');
-    AgregarSexagesimal(salida_, Resultado.LongitudDestino, separadores_);
-    salida_.Agregar('\t');
-    AgregarZona(salida_, Resultado.Zona);
-    salida_.Agregar('\t');
-    AgregarNorte(salida_, Resultado.Norte, separadores_);
-    salida_.Agregar('\t');
-    AgregarEste(salida_, Resultado.Este, separadores_);
-    salida_.Agregar('\t');
+    char* p = salida_.Reservar(longitudNumeros_);
+    p = EscribirSexagesimal(p, Resultado.LatitudDestino, separadores_);
+    *p++ = '\t';
+    p = EscribirSexagesimal(p, Resultado.LongitudDestino, separadores_);
+    *p++ = '\t';
+    p = EscribirZona(p, Resultado.Zona);
+    *p++ = '\t';
+    p = EscribirNorte(p, Resultado.Norte, separadores_);
+    *p++ = '\t';
+    p = EscribirEste(p, Resultado.Este, separadores_);
+    *p++ = '\t';
+    salida_.Confirmar(p);
     salida_.Agregar(Resultado.Precision);
     salida_.FinLinea();
 }

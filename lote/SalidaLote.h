@@ -111,11 +111,16 @@ public:
     void Rechazo(bool TieneIdentificador, std::string_view Identificador, std::string_view Mensaje);
 
 private:
+    // The decimals of the CSV's degrees and metres.
+    static constexpr int kDecimalesGrados = 9;
+    static constexpr int kDecimalesMetros = 3;
+
     void CampoCsv(std::string_view Texto);
 
     SalidaBuffer& salida_;
     FormatoSalida formato_;
     SeparadoresRegionales separadores_;
+    std::size_t longitudNumeros_ = 0;  // the most that the numbers of a point take, with their separators
 };
 
 }  // namespace kestrova

@@ -3,8 +3,13 @@
 // The input boxes are always read with "." as the only decimal separator,
 // whatever the user's regional settings; the results are written with the
 // regional decimal and digit-group separators, which the caller passes in.
-// Other front ends (the batch tool) reuse these routines so that their texts
-// are the window's to the last character.
+// Other front ends (the batch tool) use these same routines, so that their
+// texts are the window's to the last character.
+//
+// Each result text comes in two forms: Texto... returns it in a string (the
+// window's labels), Escribir... writes the same bytes into the caller's
+// buffer without allocating (millions of points in a file), after the caller
+// has made room for the bound that Longitud... gives.
 #pragma once
 
 #include "CalculoVerticesGps.h"
@@ -50,6 +55,31 @@ std::int16_t LeerGradosMinutos(std::string_view Texto);
 // beyond single precision gives an infinity of its sign.
 float LeerSegundos(std::string_view Texto);
 
+// The whole of `Campo` read as LeerNumeroInicial reads it, when the whole of
+// it is a decimal in plain notation: an optional sign, digits with at most
+// one ".", at least one digit, no exponent, nothing else; then `Valor` is
+// the value and `TienePunto` tells whether the field holds a ".". Returns
+// false for any other text, "12,5", "1.2.3", "1E5" and "" among them. For
+// readers of files, which must not take a field's leading number for it.
+bool LeerDecimalCompleto(std::string_view Campo, double& Valor, bool& TienePunto);
+
+// The value of a plain decimal of at most kCifrasDecimalExacto digits, given
+// as the whole number `Cifras` that its digits make without the point and
+// the count `Decimales` of those after it, with its sign: the value that
+// LeerNumeroInicial reads from its text. Both the whole number and the power
+// of ten are exact in a double, so one division rounds the quotient once,
+// correctly. A reader that meets the digits one by one (the batch tool's
+// splitter) gathers them and calls this.
+inline constexpr int kCifrasDecimalExacto = 15;
+// 10^0 to 10^15, each exact in a double.
+inline constexpr double kPotenciasDiez[kCifrasDecimalExacto + 1] = {
+    1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+inline double ValorDecimalExacto(std::uint64_t Cifras, int Decimales, bool Negativo)
+{
+    const double magnitud = static_cast<double>(Cifras) / kPotenciasDiez[Decimales];
+    return Negativo ? -magnitud : magnitud;
+}
+
 // The text form that a seconds box is rewritten to when it is left: at most
 // seven significant digits, no trailing zeros or point, "0" before the point
 // below 1, "-" before a negative value, "." as separator, no exponent for any
@@ -81,5 +111,32 @@ std::string TextoEste(double Este, const SeparadoresRegionales& Separadores);
 
 // The zone as a whole number: "19".
 std::string TextoZona(std::int16_t Zona);
+
+// --- The same texts into a caller's buffer ----------------------------------
+//
+// Each Escribir... routine writes the text of the Texto... routine of the
+// same name at `Destino` and returns the end of what it wrote. `Destino` must
+// have room for the bound of the Longitud... routine beside it, which holds
+// for every value (the longest degrees, an infinity, the largest double).
+
+std::size_t LongitudSexagesimal(const SeparadoresRegionales& Separadores);
+char* EscribirSexagesimal(char* Destino, const AnguloSexagesimal& Angulo, const SeparadoresRegionales& Separadores);
+
+std::size_t LongitudMetros(const SeparadoresRegionales& Separadores);
+char* EscribirNorte(char* Destino, double Norte, const SeparadoresRegionales& Separadores);
+char* EscribirEste(char* Destino, double Este, const SeparadoresRegionales& Separadores);
+
+inline constexpr std::size_t kLongitudZona = 6;  // "-32768"
+char* EscribirZona(char* Destino, std::int16_t Zona);
+
+// --- Fixed decimals, apart from the window's texts ---------------------------
+
+// `Valor` with exactly `Decimales` (0 or more) decimals, as std::to_chars
+// writes it in fixed notation: correctly rounded, halves to even, "." as the
+// separator whatever the regional settings, "-" before a negative value (even
+// one that rounds to zero), "inf" and "nan" for the values without digits.
+// `Destino` must have room for LongitudDecimalFijo(Decimales) bytes.
+std::size_t LongitudDecimalFijo(int Decimales);
+char* EscribirDecimalFijo(char* Destino, double Valor, int Decimales);
 
 }  // namespace kestrova

@@ -1,0 +1,95 @@
+// The output of the batch tool: the buffer, and the lines of a point in both
+// formats, written in place into the buffer.
+#include "SalidaLote.h"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <string>
+#include <vector>
+
+namespace kestrova {
+namespace {
+
+class DestinoMemoria : public DestinoBytes {
+public:
+    void Escribir(std::string_view Bytes) override { texto.append(Bytes); }
+    std::string texto;
+};
+
+TEST(SalidaBuffer, PassesLinesOnAtOnceOnlyWhenInteractive)
+{
+    DestinoMemoria destino;
+    SalidaBuffer diferida(destino, false);
+    diferida.Agregar("uno");
+    diferida.FinLinea();
+    EXPECT_EQ(destino.texto, "");
+    diferida.Vaciar();
+    EXPECT_EQ(destino.texto, "uno\n");
+
+    SalidaBuffer interactiva(destino, true);
+    interactiva.Agregar("dos");
+    interactiva.FinLinea("\r\n");
+    EXPECT_EQ(destino.texto, "uno\ndos\r\n");
+
+    // A line far beyond the buffer's size passes whole.
+    const std::string larga(1 << 20, 'x');
+    diferida.Agregar(larga);
+    diferida.FinLinea();
+    EXPECT_EQ(destino.texto, "uno\ndos\r\n" + larga + "\n");
+}
+
+TEST(EscritorResultados, WritesThePointsTextsInBothFormats)
+{
+    // Ordinary results and ones far beyond any point, whose texts take the
+    // longest room (the writer fills the buffer in place).
+    ResultadoTransformacion ordinario;
+    ordinario.LatitudDestino = {33, 5, 7.125f};
+    ordinario.LongitudDestino = {70, 40, 59.996f};
+    ordinario.LatitudDecimal = 33.085312;
+    ordinario.LongitudDecimal = 70.68333222;
+    ordinario.Zona = 19;
+    ordinario.Norte = 6337966.5;
+    ordinario.Este = 345678.49;
+    ordinario.Precision = " +/-  5.0 m.";
+    ResultadoTransformacion extremo = ordinario;
+    extremo.LatitudDestino = {-32768, -32768, -3.4028235e38f};
+    extremo.LongitudDestino = {32767, 32767, 1e-30f};
+    extremo.Zona = -32768;
+    extremo.Norte = -1.7976931348623157e308;
+    extremo.Este = 1e300;
+    extremo.LatitudDecimal = 1e300;
+
+    const std::vector<SeparadoresRegionales> separadores = {{".", ","}, {"\xD9\xAB", "\xE2\x80\xAF"}};
+    for (const SeparadoresRegionales& regional : separadores) {
+        for (const ResultadoTransformacion& resultado : {ordinario, extremo}) {
+            DestinoMemoria destino;
+            SalidaBuffer salida(destino, false);
+            EscritorResultados ventana(salida, FormatoSalida::Ventana, regional);
+            ventana.Punto(true, "P1", resultado);
+            salida.Vaciar();
+            EXPECT_EQ(destino.texto, "P1\t" + TextoSexagesimal(resultado.LatitudDestino, regional) + "\t" +
+                                         TextoSexagesimal(resultado.LongitudDestino, regional) + "\t" +
+                                         TextoZona(resultado.Zona) + "\t" + TextoNorte(resultado.Norte, regional) +
+                                         "\t" + TextoEste(resultado.Este, regional) + "\t" + resultado.Precision +
+                                         "\n");
+        }
+    }
+    const auto fijo = [](double x, int decimales) {
+        char texto[400];
+        return std::string(texto, std::to_chars(texto, texto + sizeof texto, x, std::chars_format::fixed, decimales).ptr);
+    };
+    for (const ResultadoTransformacion& resultado : {ordinario, extremo}) {
+        DestinoMemoria destino;
+        SalidaBuffer salida(destino, false);
+        EscritorResultados csv(salida, FormatoSalida::Csv, separadores.back());
+        csv.Punto(false, "", resultado);
+        salida.Vaciar();
+        EXPECT_EQ(destino.texto, "," + fijo(-resultado.LatitudDecimal, 9) + "," + fijo(-resultado.LongitudDecimal, 9) +
+                                     "," + TextoZona(resultado.Zona) + "," + fijo(resultado.Norte, 3) + "," +
+                                     fijo(resultado.Este, 3) + ",\r\n");
+    }
+}
+
+}  // namespace
+}  // namespace kestrova
