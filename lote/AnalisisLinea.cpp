@@ -1,6 +1,6 @@
 #include "AnalisisLinea.h"
 
-#include "Conversiones.h"
+#include "ComprobacionEntrada.h"
 #include "TextosNumericos.h"
 
 #include <array>
@@ -128,31 +128,27 @@ bool FormaValida(LineaAnalizada& resultado, const CampoLeido& campo, std::size_t
     return true;
 }
 
-// The window's range checks of one angle, in the order of its boxes. The
-// degrees and minutes are whole numbers here, so comparing the read value
-// is comparing the 16-bit whole number the window rounds it to; a value
-// beyond the 16-bit range lies outside the range all the same.
-bool AnguloValido(LineaAnalizada& resultado, const double* valores, double gradosMinimos, double gradosMaximos,
-                  std::string_view mensajeGrados, AnguloSexagesimal& angulo)
+// The window's range checks of one angle, in the order of its boxes. Once
+// they have passed, the conversions below are defined and are the window's:
+// the degrees and minutes are whole numbers within 16 bits, and the seconds
+// lie within single precision, where the conversion rounds to the nearest
+// float as LeerSegundos does.
+bool AnguloValido(LineaAnalizada& resultado, const double* valores, Coordenada cual, AnguloSexagesimal& angulo)
 {
-    if (!(valores[0] >= gradosMinimos && valores[0] <= gradosMaximos)) {
-        Rechazar(resultado, mensajeGrados);
+    ComprobacionEntrada comprobacion = ComprobarEntrada(cual, 0, valores[0]);
+    if (comprobacion.Aceptado) {
+        comprobacion = ComprobarEntrada(cual, 1, valores[1]);
+    }
+    if (comprobacion.Aceptado) {
+        comprobacion = ComprobarEntrada(cual, 2, valores[2]);
+    }
+    if (!comprobacion.Aceptado) {
+        Rechazar(resultado, comprobacion.Mensaje);
         return false;
     }
-    if (!(valores[1] >= 0.0 && valores[1] <= 59.0)) {
-        Rechazar(resultado, kMensajeMinutos);
-        return false;
-    }
-    // The seconds are tested in single precision, as the window holds them.
-    const float segundos = SimplePrecision(valores[2]);
-    if (!(segundos >= 0.0f && segundos < 60.0f)) {
-        Rechazar(resultado, kMensajeSegundos);
-        return false;
-    }
-    // Whole numbers within the ranges just tested: the conversion is exact.
     angulo.Grados = static_cast<std::int16_t>(valores[0]);
     angulo.Minutos = static_cast<std::int16_t>(valores[1]);
-    angulo.Segundos = segundos;
+    angulo.Segundos = static_cast<float>(valores[2]);
     return true;
 }
 
@@ -268,8 +264,8 @@ void AnalizarLinea(std::string_view Linea, LineaAnalizada& Resultado)
             return;
         }
     }
-    if (!AnguloValido(Resultado, &valores[0], 17.0, 60.0, kMensajeLatitud, Resultado.Latitud) ||
-        !AnguloValido(Resultado, &valores[3], 66.0, 75.0, kMensajeLongitud, Resultado.Longitud)) {
+    if (!AnguloValido(Resultado, &valores[0], Coordenada::Latitud, Resultado.Latitud) ||
+        !AnguloValido(Resultado, &valores[3], Coordenada::Longitud, Resultado.Longitud)) {
         return;
     }
     Resultado.Clase = ClaseLinea::Punto;

@@ -11,7 +11,8 @@
 // Each number must be a complete decimal in plain notation with "." as its
 // separator, and degrees and minutes whole numbers; a field that is only
 // partly a number ("12,5", "1.2.3") is refused, never read as its leading
-// number. Then the window's range checks apply, with the window's messages.
+// number. Then the window's range checks apply (ComprobacionEntrada), with
+// the window's messages.
 #pragma once
 
 #include "CalculoVerticesGps.h"
@@ -35,12 +36,6 @@ struct LineaAnalizada {
     AnguloSexagesimal Longitud;      // west, positive
     std::string Mensaje;             // why the line was refused
 };
-
-// The window's range-check messages; each begins with a blank.
-inline constexpr std::string_view kMensajeLatitud = " La latitud debe estar comprendida entre los 17 y 60 grados";
-inline constexpr std::string_view kMensajeLongitud = " La longitud debe estar comprendida entre los 66 y 75 grados";
-inline constexpr std::string_view kMensajeMinutos = " Los minutos deben estar comprendida entre los 0 y 59";
-inline constexpr std::string_view kMensajeSegundos = " Los segundos deben ser menor de 60";
 
 // Analyses `Linea` (without its line end) into `Resultado`, whose storage is
 // reused from call to call. A line that fails several checks gets the

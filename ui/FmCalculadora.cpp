@@ -119,16 +119,6 @@ constexpr int kAnchoCliente = 6825;
 constexpr int kAltoCliente = 6045;
 const char* const kTituloVentana = "Morvenza";
 
-// The messages of the range checks; each starts with a blank.
-const char* const kMensajeLatitud = " La latitud debe estar comprendida entre los 17 y 60 grados";
-const char* const kMensajeLongitud = " La longitud debe estar comprendida entre los 66 y 75 grados";
-const char* const kMensajeMinutos = " Los minutos deben estar comprendida entre los 0 y 59";
-const char* const kMensajeSegundos = " Los segundos deben ser menor de 60";
-
-// The accepted degrees of each coordinate.
-constexpr FmCalculadora::RangoGrados kGradosLatitud{17, 60};
-constexpr FmCalculadora::RangoGrados kGradosLongitud{66, 75};
-
 const char* const kMensajeSinParametros = "No hay parámetros de transformación en esa área";
 
 const char* const kTituloAcerca = "ACERCA  DEL PROGRAMA";
@@ -773,48 +763,25 @@ bool FmCalculadora::ComprobarCuadro(QLineEdit* Cuadro)
 
 bool FmCalculadora::txtLat_LostFocus(std::int16_t Index)
 {
-    return ComprobarCampo(txtLat_, Index, kGradosLatitud, Texto(kMensajeLatitud));
+    return ComprobarCampo(txtLat_, Coordenada::Latitud, Index);
 }
 
 bool FmCalculadora::txtLon_LostFocus(std::int16_t Index)
 {
-    return ComprobarCampo(txtLon_, Index, kGradosLongitud, Texto(kMensajeLongitud));
+    return ComprobarCampo(txtLon_, Coordenada::Longitud, Index);
 }
 
-bool FmCalculadora::ComprobarCampo(const std::array<QLineEdit*, 3>& Cuadros, std::int16_t Index,
-                                   const RangoGrados& Grados, const QString& MensajeGrados)
+bool FmCalculadora::ComprobarCampo(const std::array<QLineEdit*, 3>& Cuadros, Coordenada Cual, std::int16_t Index)
 {
     if (Index < 0 || Index > 2) {
         return true;
     }
     QLineEdit* cuadro = Cuadros[static_cast<std::size_t>(Index)];
     const std::string texto = cuadro->text().toStdString();
-    // Degrees and minutes: the nearest whole number, halves to even. A box of
-    // two characters always holds a 16-bit value; anything else is refused.
-    const auto entero = [&texto]() -> std::optional<std::int16_t> {
-        try {
-            return LeerGradosMinutos(texto);
-        } catch (const ErrorCalculo&) {
-            return std::nullopt;
-        }
-    };
-    bool aceptado = true;
-    QString mensaje;
-    if (Index == 0) {
-        const std::optional<std::int16_t> grados = entero();
-        aceptado = grados && *grados >= Grados.Minimo && *grados <= Grados.Maximo;
-        mensaje = MensajeGrados;
-    } else if (Index == 1) {
-        const std::optional<std::int16_t> minutos = entero();
-        aceptado = minutos && *minutos >= 0 && *minutos < 60;
-        mensaje = Texto(kMensajeMinutos);
-    } else {
-        // Seconds: read to the nearest float, written back in their text
-        // form whether or not they pass, then tested in single precision. A
-        // value beyond single precision is an infinity here: 60 or more, or
-        // below 0.
-        const float segundos = LeerSegundos(texto);
-        const QString reescrito = QString::fromStdString(TextoSegundosEntrada(segundos));
+    if (Index == 2) {
+        // Seconds: read to the nearest float and written back in their text
+        // form before the test, whether or not they pass it.
+        const QString reescrito = QString::fromStdString(TextoSegundosEntrada(LeerSegundos(texto)));
         if (reescrito != cuadro->text()) {
             LongitudMaxima* longitud = LongitudDe(cuadro);
             if (longitud != nullptr) {
@@ -825,14 +792,13 @@ bool FmCalculadora::ComprobarCampo(const std::array<QLineEdit*, 3>& Cuadros, std
                 longitud->Libre(false);
             }
         }
-        aceptado = segundos >= 0.0f && segundos < 60.0f;
-        mensaje = Texto(kMensajeSegundos);
     }
-    if (!aceptado) {
-        Mensaje(mensaje);
+    const ComprobacionEntrada comprobacion = ComprobarEntrada(Cual, Index, LeerNumero(texto));
+    if (!comprobacion.Aceptado) {
+        Mensaje(Texto(comprobacion.Mensaje));
         DevolverFoco(cuadro);
     }
-    return aceptado;
+    return comprobacion.Aceptado;
 }
 
 std::optional<FmCalculadora::UbicacionCuadro> FmCalculadora::Ubicar(const QLineEdit* Cuadro) const

@@ -11,6 +11,8 @@
 // window assumes the application settings of PrepararAplicacion.
 #pragma once
 
+#include "ComprobacionEntrada.h"
+
 #include <QFont>
 #include <QPointer>
 #include <QString>
@@ -57,12 +59,6 @@ class FmCalculadora : public QWidget {
 public:
     explicit FmCalculadora(QWidget* parent = nullptr);
 
-    // The accepted degrees of a coordinate, inclusive.
-    struct RangoGrados {
-        std::int16_t Minimo;
-        std::int16_t Maximo;
-    };
-
     // The six lines of the About box joined by CR LF.
     static QString TextoAcercaPrograma();
 
@@ -95,8 +91,7 @@ private:
     void CuadroPierdeFoco(QLineEdit* Cuadro, Qt::FocusReason Motivo);
     bool ComprobarCuadrosDejados();
     bool ComprobarCuadro(QLineEdit* Cuadro);
-    bool ComprobarCampo(const std::array<QLineEdit*, 3>& Cuadros, std::int16_t Index, const RangoGrados& Grados,
-                        const QString& MensajeGrados);
+    bool ComprobarCampo(const std::array<QLineEdit*, 3>& Cuadros, Coordenada Cual, std::int16_t Index);
 
     // Which array a box belongs to, and its index there.
     struct UbicacionCuadro {

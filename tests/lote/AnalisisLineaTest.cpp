@@ -1,5 +1,6 @@
 #include "AnalisisLinea.h"
 
+#include "ComprobacionEntrada.h"
 #include "Conversiones.h"
 #include "TextosNumericos.h"
 
