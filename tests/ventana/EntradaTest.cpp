@@ -200,7 +200,7 @@ private slots:
         QCOMPARE(c->text(), despues);
         QCOMPARE(Mensajes(), mensaje.isEmpty() ? QStringList() : QStringList{mensaje});
         QCOMPARE(ventana_->focusWidget() == c, !mensaje.isEmpty());
-        // What a later transformation reads from the box is what the check read.
+        // No pasted text ends the window.
         QVERIFY(ventana_->isVisible());
     }
 
