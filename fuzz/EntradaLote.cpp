@@ -14,42 +14,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 namespace {
 
 using namespace kestrova;
-
-class FuenteMemoria : public FuenteBytes {
-public:
-    FuenteMemoria(const std::uint8_t* datos, std::size_t tamano, std::size_t trozo)
-        : datos_(datos), tamano_(tamano), trozo_(trozo)
-    {
-    }
-
-    std::size_t Leer(char* destino, std::size_t capacidad) override
-    {
-        const std::size_t n = std::min({trozo_, capacidad, tamano_ - posicion_});
-        if (n > 0) {
-            std::memcpy(destino, datos_ + posicion_, n);
-        }
-        posicion_ += n;
-        return n;
-    }
-
-private:
-    const std::uint8_t* datos_;
-    std::size_t tamano_;
-    std::size_t trozo_;
-    std::size_t posicion_ = 0;
-};
-
-class DestinoCadena : public DestinoBytes {
-public:
-    void Escribir(std::string_view bytes) override { texto.append(bytes); }
-    std::string texto;
-};
 
 struct Corrida {
     std::string Salida;
@@ -62,16 +31,18 @@ struct Corrida {
 Corrida Correr(const OpcionesLote& opciones, const std::uint8_t* datos, std::size_t tamano, std::size_t trozo,
                bool interactiva)
 {
-    FuenteMemoria fuente(datos, tamano, trozo);
-    DestinoCadena destinoSalida;
-    DestinoCadena destinoErrores;
+    FuenteMemoria fuente(std::string(reinterpret_cast<const char*>(datos), tamano), trozo);
+    std::string textoSalida;
+    std::string textoErrores;
+    DestinoCadena destinoSalida(textoSalida);
+    DestinoCadena destinoErrores(textoErrores);
     SalidaBuffer salida(destinoSalida, interactiva);
     SalidaBuffer diagnosticos(destinoErrores, false);
     ProcesoLote proceso(opciones, salida, diagnosticos);
     proceso.ProcesarFuente(fuente, "fuzz");
     salida.Vaciar();
     diagnosticos.Vaciar();
-    return {destinoSalida.texto, destinoErrores.texto, proceso.Transformados(), proceso.Rechazados(),
+    return {textoSalida, textoErrores, proceso.Transformados(), proceso.Rechazados(),
             proceso.EstadoSalida()};
 }
 

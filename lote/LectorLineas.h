@@ -11,11 +11,13 @@
 // the file with a clear message instead of a line of garbage per point.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kestrova {
@@ -33,6 +35,34 @@ public:
     // Up to `capacidad` bytes into `destino`; 0 at the end of the source.
     // Throws ErrorLectura when the source cannot be read.
     virtual std::size_t Leer(char* destino, std::size_t capacidad) = 0;
+};
+
+// Bytes held in memory, handed out at most `Trozo` at a time, as a pipe may;
+// once `FallaEn` bytes are out, the next read fails with ErrorLectura.
+class FuenteMemoria : public FuenteBytes {
+public:
+    explicit FuenteMemoria(std::string Bytes, std::size_t Trozo = std::string::npos,
+                           std::size_t FallaEn = std::string::npos)
+        : bytes_(std::move(Bytes)), trozo_(Trozo), fallaEn_(FallaEn)
+    {
+    }
+
+    std::size_t Leer(char* destino, std::size_t capacidad) override
+    {
+        if (posicion_ >= fallaEn_) {
+            throw ErrorLectura("error de entrada/salida");
+        }
+        const std::size_t n = std::min({trozo_, capacidad, bytes_.size() - posicion_});
+        bytes_.copy(destino, n, posicion_);
+        posicion_ += n;
+        return n;
+    }
+
+private:
+    std::string bytes_;
+    std::size_t trozo_;
+    std::size_t fallaEn_;
+    std::size_t posicion_ = 0;
 };
 
 // The longest line kept whole, in bytes without its line end. A line of

@@ -127,15 +127,6 @@ private:
     LineaAnalizada linea_;
 };
 
-class DestinoCadena : public DestinoBytes {
-public:
-    explicit DestinoCadena(std::string& texto) : texto_(texto) {}
-    void Escribir(std::string_view bytes) override { texto_.append(bytes); }
-
-private:
-    std::string& texto_;
-};
-
 // Lines gathered for a worker thread, and their output once transformed. A
 // batch is used again and again, so that its storage is allocated once; its
 // buffers refer to its own strings, so it stays where it was made.

@@ -32,6 +32,16 @@ public:
     virtual void Escribir(std::string_view Bytes) = 0;
 };
 
+// Appends every write to a string of the caller's.
+class DestinoCadena : public DestinoBytes {
+public:
+    explicit DestinoCadena(std::string& Texto) : texto_(Texto) {}
+    void Escribir(std::string_view Bytes) override { texto_.append(Bytes); }
+
+private:
+    std::string& texto_;
+};
+
 // Collects output and hands it to its destination in large writes; an
 // interactive destination (a terminal) gets every line as it ends.
 class SalidaBuffer {

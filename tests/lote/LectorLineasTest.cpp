@@ -9,25 +9,6 @@
 namespace kestrova {
 namespace {
 
-// Hands out its bytes in pieces of a fixed size, as a pipe may.
-class FuenteTrozos : public FuenteBytes {
-public:
-    FuenteTrozos(std::string bytes, std::size_t trozo) : bytes_(std::move(bytes)), trozo_(trozo) {}
-
-    std::size_t Leer(char* destino, std::size_t capacidad) override
-    {
-        const std::size_t n = std::min({trozo_, capacidad, bytes_.size() - posicion_});
-        bytes_.copy(destino, n, posicion_);
-        posicion_ += n;
-        return n;
-    }
-
-private:
-    std::string bytes_;
-    std::size_t trozo_;
-    std::size_t posicion_ = 0;
-};
-
 struct LineaLeida {
     std::string Texto;
     std::uint64_t Numero;
@@ -38,7 +19,7 @@ struct LineaLeida {
 std::vector<LineaLeida> LeerTodo(const std::string& bytes, std::size_t trozo, std::size_t maxima = 16,
                                  std::size_t bloque = 8)
 {
-    FuenteTrozos fuente(bytes, trozo);
+    FuenteMemoria fuente(bytes, trozo);
     LectorLineas lector(fuente, maxima, bloque);
     std::vector<LineaLeida> lineas;
     Linea linea;
@@ -82,7 +63,7 @@ TEST(LectorLineas, DropsAUtf8ByteOrderMarkOnlyAtTheStart)
 TEST(LectorLineas, ReportsAUtf16ByteOrderMarkAndYieldsNoLine)
 {
     for (const std::string marca : {"\xFF\xFE", "\xFE\xFF"}) {
-        FuenteTrozos fuente(marca + std::string("3\0003\000\n\000", 6), 1);
+        FuenteMemoria fuente(marca + std::string("3\0003\000\n\000", 6), 1);
         LectorLineas lector(fuente, 16, 8);
         Linea linea;
         EXPECT_FALSE(lector.Siguiente(linea));

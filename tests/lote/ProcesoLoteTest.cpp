@@ -8,34 +8,6 @@
 namespace kestrova {
 namespace {
 
-class DestinoCadena : public DestinoBytes {
-public:
-    void Escribir(std::string_view Bytes) override { texto.append(Bytes); }
-    std::string texto;
-};
-
-// Hands out its bytes a few at a time, and fails once `fallaEn` bytes are out.
-class FuenteMemoria : public FuenteBytes {
-public:
-    FuenteMemoria(std::string bytes, std::size_t fallaEn) : bytes_(std::move(bytes)), fallaEn_(fallaEn) {}
-
-    std::size_t Leer(char* destino, std::size_t capacidad) override
-    {
-        if (posicion_ >= fallaEn_) {
-            throw ErrorLectura("error de entrada/salida");
-        }
-        const std::size_t n = std::min({capacidad, bytes_.size() - posicion_, std::size_t{7}});
-        bytes_.copy(destino, n, posicion_);
-        posicion_ += n;
-        return n;
-    }
-
-private:
-    std::string bytes_;
-    std::size_t fallaEn_;
-    std::size_t posicion_ = 0;
-};
-
 struct Corrida {
     std::string salida;
     std::string errores;
@@ -44,16 +16,19 @@ struct Corrida {
 
 Corrida Correr(OpcionesLote opciones, const std::string& entrada, std::size_t fallaEn = std::string::npos)
 {
-    DestinoCadena salida;
-    DestinoCadena errores;
-    SalidaBuffer bufferSalida(salida, false);
-    SalidaBuffer bufferErrores(errores, false);
+    std::string salida;
+    std::string errores;
+    DestinoCadena destinoSalida(salida);
+    DestinoCadena destinoErrores(errores);
+    SalidaBuffer bufferSalida(destinoSalida, false);
+    SalidaBuffer bufferErrores(destinoErrores, false);
     ProcesoLote proceso(opciones, bufferSalida, bufferErrores);
-    FuenteMemoria fuente(entrada, fallaEn);
+    // A few bytes at a time, so that lines straddle the reads.
+    FuenteMemoria fuente(entrada, 7, fallaEn);
     proceso.ProcesarFuente(fuente, "m.txt");
     bufferSalida.Vaciar();
     bufferErrores.Vaciar();
-    return {salida.texto, errores.texto, proceso.EstadoSalida()};
+    return {salida, errores, proceso.EstadoSalida()};
 }
 
 std::string Entrada()

@@ -11,32 +11,27 @@
 namespace kestrova {
 namespace {
 
-class DestinoMemoria : public DestinoBytes {
-public:
-    void Escribir(std::string_view Bytes) override { texto.append(Bytes); }
-    std::string texto;
-};
-
 TEST(SalidaBuffer, PassesLinesOnAtOnceOnlyWhenInteractive)
 {
-    DestinoMemoria destino;
+    std::string escrito;
+    DestinoCadena destino(escrito);
     SalidaBuffer diferida(destino, false);
     diferida.Agregar("uno");
     diferida.FinLinea();
-    EXPECT_EQ(destino.texto, "");
+    EXPECT_EQ(escrito, "");
     diferida.Vaciar();
-    EXPECT_EQ(destino.texto, "uno\n");
+    EXPECT_EQ(escrito, "uno\n");
 
     SalidaBuffer interactiva(destino, true);
     interactiva.Agregar("dos");
     interactiva.FinLinea("\r\n");
-    EXPECT_EQ(destino.texto, "uno\ndos\r\n");
+    EXPECT_EQ(escrito, "uno\ndos\r\n");
 
     // A line far beyond the buffer's size passes whole.
     const std::string larga(1 << 20, 'x');
     diferida.Agregar(larga);
     diferida.FinLinea();
-    EXPECT_EQ(destino.texto, "uno\ndos\r\n" + larga + "\n");
+    EXPECT_EQ(escrito, "uno\ndos\r\n" + larga + "\n");
 }
 
 TEST(EscritorResultados, WritesThePointsTextsInBothFormats)
@@ -63,12 +58,13 @@ TEST(EscritorResultados, WritesThePointsTextsInBothFormats)
     const std::vector<SeparadoresRegionales> separadores = {{".", ","}, {"\xD9\xAB", "\xE2\x80\xAF"}};
     for (const SeparadoresRegionales& regional : separadores) {
         for (const ResultadoTransformacion& resultado : {ordinario, extremo}) {
-            DestinoMemoria destino;
+            std::string escrito;
+            DestinoCadena destino(escrito);
             SalidaBuffer salida(destino, false);
             EscritorResultados ventana(salida, FormatoSalida::Ventana, regional);
             ventana.Punto(true, "P1", resultado);
             salida.Vaciar();
-            EXPECT_EQ(destino.texto, "P1\t" + TextoSexagesimal(resultado.LatitudDestino, regional) + "\t" +
+            EXPECT_EQ(escrito, "P1\t" + TextoSexagesimal(resultado.LatitudDestino, regional) + "\t" +
                                          TextoSexagesimal(resultado.LongitudDestino, regional) + "\t" +
                                          TextoZona(resultado.Zona) + "\t" + TextoNorte(resultado.Norte, regional) +
                                          "\t" + TextoEste(resultado.Este, regional) + "\t" + resultado.Precision +
@@ -80,12 +76,13 @@ TEST(EscritorResultados, WritesThePointsTextsInBothFormats)
         return std::string(texto, std::to_chars(texto, texto + sizeof texto, x, std::chars_format::fixed, decimales).ptr);
     };
     for (const ResultadoTransformacion& resultado : {ordinario, extremo}) {
-        DestinoMemoria destino;
+        std::string escrito;
+        DestinoCadena destino(escrito);
         SalidaBuffer salida(destino, false);
         EscritorResultados csv(salida, FormatoSalida::Csv, separadores.back());
         csv.Punto(false, "", resultado);
         salida.Vaciar();
-        EXPECT_EQ(destino.texto, "," + fijo(-resultado.LatitudDecimal, 9) + "," + fijo(-resultado.LongitudDecimal, 9) +
+        EXPECT_EQ(escrito, "," + fijo(-resultado.LatitudDecimal, 9) + "," + fijo(-resultado.LongitudDecimal, 9) +
                                      "," + TextoZona(resultado.Zona) + "," + fijo(resultado.Norte, 3) + "," +
                                      fijo(resultado.Este, 3) + ",\r\n");
     }
