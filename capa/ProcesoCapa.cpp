@@ -65,13 +65,6 @@ bool MismoNombre(const char* uno, const char* otro)
     return EQUAL(uno, otro);
 }
 
-// The text of kv_aviso of a feature whose vertices took different bands.
-std::string AvisoVariasBandas(const RegistroEntidad& Registro)
-{
-    return "sus vértices tomaron traslaciones de bandas distintas (" + Registro.Bandas() +
-           "): la figura se quiebra varios metros en el límite entre ellas";
-}
-
 // The geometry fields of one layer to transform.
 struct CampoGeometrico {
     std::unique_ptr<TransformacionKestrova> Transformacion;
@@ -524,11 +517,7 @@ void Proceso::Planear()
             } else {
                 origen = IdentificarSistema(*srs);
                 if (origen == nullptr || origen->Datum != datos_.DatumOrigen) {
-                    faltas.push_back("la capa " + Comillas(nombre) + " está en " + DescribirSistema(*srs) +
-                                     (origen != nullptr ? ", de " + std::string(origen->Datum) : std::string()) +
-                                     "; el sentido " + std::string(datos_.Nombre) + " transforma capas de " +
-                                     std::string(datos_.DatumOrigen) + " (" + SistemasDeDatum(datos_.DatumOrigen) +
-                                     ")");
+                    faltas.push_back(SistemaAjeno(nombre, *srs, origen, opciones_.Sentido));
                     continue;
                 }
                 if (crsOrigen_ != nullptr && crsOrigen_ != origen) {
@@ -655,7 +644,7 @@ void Proceso::TransformarEntidad(const PlanCapa& plan, const CapaSalida& salida,
         return;
     }
     nueva->SetField(salida.CampoBandas, registro_.Bandas().c_str());
-    nueva->SetField(salida.CampoAviso, registro_.CuantasBandas() > 1 ? AvisoVariasBandas(registro_).c_str() : "");
+    nueva->SetField(salida.CampoAviso, registro_.Aviso().c_str());
     nueva->SetFID(salida.ConservaFid ? entidad.GetFID() : OGRNullFID);
     if (salida.Capa->CreateFeature(nueva.get()) != OGRERR_NONE || gdal_.HayFallo()) {
         throw ErrorCapa(gdal_.ConDetalle("no se puede escribir la entidad FID " + std::to_string(entidad.GetFID()) +

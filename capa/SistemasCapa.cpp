@@ -153,6 +153,16 @@ std::string SistemasDeDatum(std::string_view Datum)
     return texto;
 }
 
+std::string SistemaAjeno(std::string_view Capa, const OGRSpatialReference& Srs, const SistemaCapa* Origen,
+                         SentidoTransformacion Sentido)
+{
+    const DatosSentido& datos = DatosDeSentido(Sentido);
+    return "la capa «" + std::string(Capa) + "» está en " + DescribirSistema(Srs) +
+           (Origen != nullptr ? ", de " + std::string(Origen->Datum) : std::string()) + "; el sentido " +
+           std::string(datos.Nombre) + " transforma capas de " + std::string(datos.DatumOrigen) + " (" +
+           SistemasDeDatum(datos.DatumOrigen) + ")";
+}
+
 const SistemaCapa* SistemaDe(std::string_view Datum, FormaCoordenadas Forma, std::int16_t Zona, int CodigoGeograficas)
 {
     if (CodigoGeograficas == 0) {

@@ -66,6 +66,12 @@ std::string DescribirSistema(const OGRSpatialReference& Srs);
 // "EPSG:4248, EPSG:24878 o EPSG:24879": the current systems of `Datum`.
 std::string SistemasDeDatum(std::string_view Datum);
 
+// Why layer `Capa`, on `Srs` (identified as `Origen`, nullptr when it is no
+// known system), cannot be transformed in direction `Sentido`: its system is
+// not one of the direction's source datum.
+std::string SistemaAjeno(std::string_view Capa, const OGRSpatialReference& Srs, const SistemaCapa* Origen,
+                         SentidoTransformacion Sentido);
+
 // The current system of datum `Datum` in form `Forma` (zone `Zona` for UTM),
 // of the realization whose geographic system is `CodigoGeograficas` (0: the
 // datum's own; for SIRGAS, SIRGAS-Chile 2002). nullptr when there is none.

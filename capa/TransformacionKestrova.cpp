@@ -42,6 +42,15 @@ int RegistroEntidad::CuantasBandas() const
     return cuantas;
 }
 
+std::string RegistroEntidad::Aviso() const
+{
+    if (CuantasBandas() <= 1) {
+        return {};
+    }
+    return "sus vértices tomaron traslaciones de bandas distintas (" + Bandas() +
+           "): la figura se quiebra varios metros en el límite entre ellas";
+}
+
 TransformacionKestrova::TransformacionKestrova(SentidoTransformacion Sentido, const SistemaCapa& Origen,
                                                bool NorteEnX, const SistemaCapa& Destino)
     : sentido_(Sentido),

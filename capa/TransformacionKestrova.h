@@ -48,6 +48,9 @@ struct RegistroEntidad {
     std::string Bandas() const;
     // How many different bands the vertices took.
     int CuantasBandas() const;
+    // The text of kv_aviso: a warning when the vertices took different
+    // bands, empty otherwise.
+    std::string Aviso() const;
 };
 
 class TransformacionKestrova final : public OGRCoordinateTransformation {

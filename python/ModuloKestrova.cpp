@@ -9,6 +9,9 @@
 // loop runs with the GIL released, on several threads (ArreglosPuntos), and
 // the texts become Python strings once per distinct text.
 #include "ArreglosPuntos.h"
+#ifdef KESTROVA_CAPAS
+#include "ModuloCapas.h"
+#endif
 #include "NombresSentidos.h"
 #include "ParametrosTransformacion.h"
 #include "VersionKestrova.h"
@@ -334,4 +337,7 @@ Transforma puntos en coordenadas UTM, como kestrova-lote --entrada utm.
     norte, este: metros en el elipsoide de origen.)") + kDocResultado;
     modulo.def("transformar_utm", &TransformarUtmPy, docUtm.c_str(), "sentido"_a, "zona"_a, "norte"_a, "este"_a,
                "huso"_a = py::none(), "hilos"_a = py::none());
+#ifdef KESTROVA_CAPAS
+    RegistrarCapas(modulo);
+#endif
 }
