@@ -1,0 +1,189 @@
+"""Transformar capa: una capa vectorial de un datum al otro, cada vértice con
+las traslaciones de su propia banda, con las reglas de kestrova-capa."""
+
+import numpy as np
+from qgis.core import (
+    QgsCoordinateReferenceSystem,
+    QgsFeatureSink,
+    QgsField,
+    QgsFields,
+    QgsGeometry,
+    QgsProcessing,
+    QgsProcessingException,
+    QgsProcessingOutputNumber,
+    QgsProcessingParameterFeatureSink,
+    QgsProcessingParameterFeatureSource,
+)
+from qgis.PyQt.QtCore import QVariant
+
+import kestrova
+
+from .comun import (
+    DESTINOS,
+    ENTIDADES_POR_LOTE,
+    AlgoritmoKestrova,
+    parametro_destino,
+    parametro_sentido,
+    plural,
+    resumir_bandas,
+)
+
+CAMPO_BANDAS = "kv_bandas"
+CAMPO_AVISO = "kv_aviso"
+# Refused features named one by one in the log; the rest are counted.
+RECHAZOS_NOMBRADOS = 50
+
+
+def campos_salida(entrada):
+    """Los campos de la entrada, sin los kv_bandas y kv_aviso de una
+    ejecución anterior (se escriben de nuevo), y los dos al final; y los
+    índices de los campos que se conservan."""
+    campos = QgsFields()
+    conservados = []
+    for indice, campo in enumerate(entrada):
+        if campo.name().lower() in (CAMPO_BANDAS, CAMPO_AVISO):
+            continue
+        campos.append(campo)
+        conservados.append(indice)
+    campos.append(QgsField(CAMPO_BANDAS, QVariant.String))
+    campos.append(QgsField(CAMPO_AVISO, QVariant.String))
+    return campos, (None if len(conservados) == len(entrada) else conservados)
+
+
+class TransformarCapa(AlgoritmoKestrova):
+    def name(self):
+        return "transformarcapa"
+
+    def displayName(self):  # noqa: N802
+        return "Transformar capa"
+
+    def shortHelpString(self):  # noqa: N802
+        return (
+            "Transforma una capa vectorial del datum de origen del sentido (PSAD-56, SAD-69 o SIRGAS, en "
+            "geográficas o UTM 18S/19S, reconocido por su código EPSG o su definición como lo reconoce "
+            "kestrova-capa) al datum de destino, en la misma forma o en geográficas, UTM 18S o UTM 19S.\n\n"
+            "A diferencia de «Reproyectar capa», que aplica una sola operación a toda la capa, cada vértice "
+            "toma las traslaciones de la banda de latitud en que cae: una capa que cruza el límite entre dos "
+            "bandas queda bien en ambas. Los atributos se conservan; kv_bandas dice qué bandas tomaron los "
+            "vértices de cada entidad y kv_aviso avisa de una figura que se quiebra en un límite de banda.\n\n"
+            "Una entidad con un vértice fuera de toda banda no se traslada (nunca con traslación cero): va "
+            "intacta, en su sistema de origen, a la salida de entidades rechazadas, con el motivo en "
+            "kv_aviso, y se cuenta en el registro. Las geometrías curvas, Z y M se recorren como en "
+            "kestrova-capa; la altura y la medida no cambian.\n\n"
+            "Cancelar quita las salidas: nada queda como si estuviera completo."
+        )
+
+    def initAlgorithm(self, config=None):  # noqa: N802
+        self.addParameter(
+            QgsProcessingParameterFeatureSource(
+                "INPUT", "Capa de entrada", [QgsProcessing.TypeVectorAnyGeometry]
+            )
+        )
+        self.addParameter(parametro_sentido())
+        self.addParameter(parametro_destino(DESTINOS))
+        self.addParameter(QgsProcessingParameterFeatureSink("OUTPUT", "Capa transformada"))
+        self.addParameter(
+            QgsProcessingParameterFeatureSink(
+                "RECHAZADOS", "Entidades rechazadas", QgsProcessing.TypeVectorAnyGeometry, optional=True,
+                createByDefault=True,
+            )
+        )
+        self.addOutput(QgsProcessingOutputNumber("RECHAZADAS", "Número de entidades rechazadas"))
+
+    def ejecutar(self, parameters, context, feedback, salidas):
+        fuente = self.parameterAsSource(parameters, "INPUT", context)
+        if fuente is None:
+            raise QgsProcessingException(self.invalidSourceError(parameters, "INPUT"))
+        sentido = self.parameterAsEnum(parameters, "SENTIDO", context)
+        destino = self.parameterAsEnum(parameters, "DESTINO", context)
+        nombre = fuente.sourceName() or "entrada"
+        crs = fuente.sourceCrs()
+        definicion = crs.toWkt(QgsCoordinateReferenceSystem.WKT2_2019) if crs.isValid() else ""
+        # Every check before anything is written.
+        try:
+            origen = kestrova._kestrova.sistema_de_capa(sentido, nombre, definicion)
+            codigo_destino = kestrova._kestrova.sistema_destino(sentido, origen, destino)
+        except ValueError as error:
+            raise QgsProcessingException(f"{error}; no se escribió nada") from None
+        transformador = kestrova._kestrova.TransformadorGeometrias(sentido, origen, codigo_destino)
+        campos, conservados = campos_salida(fuente.fields())
+        crs_destino = QgsCoordinateReferenceSystem(f"EPSG:{codigo_destino}")
+        feedback.pushInfo(f"capa «{nombre}»: EPSG:{origen} a EPSG:{codigo_destino}")
+        salida = salidas.crear("OUTPUT", campos, fuente.wkbType(), crs_destino)
+        if salida is None:
+            raise QgsProcessingException(self.invalidSinkError(parameters, "OUTPUT"))
+        rechazados = salidas.crear("RECHAZADOS", campos, fuente.wkbType(), crs)
+
+        total = fuente.featureCount()
+        escala = 100.0 / total if total > 0 else 0.0
+        entidades = 0
+        cuenta_rechazadas = 0
+        lote = []
+        for entidad in fuente.getFeatures():
+            lote.append(entidad)
+            if len(lote) == ENTIDADES_POR_LOTE:
+                cuenta_rechazadas += self._lote(lote, transformador, conservados, salida, rechazados, nombre,
+                                                feedback, cuenta_rechazadas)
+                entidades += len(lote)
+                lote = []
+                self.cancelado(feedback)
+                feedback.setProgress(entidades * escala)
+        if lote:
+            cuenta_rechazadas += self._lote(lote, transformador, conservados, salida, rechazados, nombre, feedback,
+                                            cuenta_rechazadas)
+            entidades += len(lote)
+        self.cancelado(feedback)
+        feedback.setProgress(100)
+
+        por_banda = transformador.vertices_por_banda()
+        feedback.pushInfo(
+            f"capa «{nombre}»: {plural(entidades, 'entidad', 'entidades')}, "
+            f"{plural(sum(por_banda.values()), 'vértice', 'vértices')}, "
+            f"{plural(cuenta_rechazadas, 'rechazada', 'rechazadas')}"
+        )
+        resumir_bandas(feedback, sentido, por_banda)
+        if cuenta_rechazadas and rechazados is None:
+            feedback.reportError(
+                f"{plural(cuenta_rechazadas, 'entidad rechazada', 'entidades rechazadas')} sin salida de rechazados: "
+                "no se escribieron", False
+            )
+        resultado = {"OUTPUT": salidas.destinos["OUTPUT"], "RECHAZADAS": cuenta_rechazadas}
+        if "RECHAZADOS" in salidas.destinos:
+            resultado["RECHAZADOS"] = salidas.destinos["RECHAZADOS"]
+        return resultado
+
+    @staticmethod
+    def _lote(lote, transformador, conservados, salida, rechazados, nombre, feedback, antes):
+        wkb = [bytes(entidad.geometry().asWkb()) if entidad.hasGeometry() else b"" for entidad in lote]
+        limites = np.zeros(len(wkb) + 1, dtype=np.int64)
+        np.cumsum([len(w) for w in wkb], out=limites[1:])
+        nuevo, desplazamientos, bandas, avisos, motivos = transformador.transformar(b"".join(wkb), limites)
+        desplazamientos = desplazamientos.tolist()
+        transformadas = []
+        refusadas = []
+        for i, entidad in enumerate(lote):
+            atributos = entidad.attributes()
+            if conservados is not None:
+                atributos = [atributos[j] for j in conservados]
+            motivo = motivos[i]
+            if motivo:
+                atributos += ["", motivo]
+                entidad.setAttributes(atributos)
+                refusadas.append(entidad)
+                if antes + len(refusadas) <= RECHAZOS_NOMBRADOS:
+                    feedback.pushWarning(f"capa «{nombre}», FID {entidad.id()}: rechazada, {motivo}")
+                continue
+            atributos += [bandas[i], avisos[i]]
+            entidad.setAttributes(atributos)
+            desde, hasta = desplazamientos[i], desplazamientos[i + 1]
+            if hasta > desde:
+                geometria = QgsGeometry()
+                geometria.fromWkb(nuevo[desde:hasta])
+                entidad.setGeometry(geometria)
+            transformadas.append(entidad)
+        if not salida.addFeatures(transformadas, QgsFeatureSink.FastInsert):
+            raise QgsProcessingException(f"no se pueden escribir las entidades de la capa «{nombre}»")
+        if refusadas and rechazados is not None:
+            if not rechazados.addFeatures(refusadas, QgsFeatureSink.FastInsert):
+                raise QgsProcessingException(f"no se pueden escribir las entidades rechazadas de la capa «{nombre}»")
+        return len(refusadas)

@@ -1,0 +1,139 @@
+"""Lo que comparten los algoritmos de Kestrova: los parámetros del sentido y
+del destino, las salidas que se quitan si la ejecución no termina, y los
+textos del registro."""
+
+import os
+
+from qgis.core import (
+    QgsProcessingAlgorithm,
+    QgsProcessingException,
+    QgsProcessingParameterEnum,
+    QgsProcessingUtils,
+)
+
+import kestrova
+
+SENTIDOS = kestrova._kestrova.sentidos()
+# DESTINO: the form of the output, by its number.
+DESTINOS = ("La misma forma que la entrada", "Geográficas", "UTM 18S", "UTM 19S")
+# Features handed to the module at a time: the progress bar and Cancel act
+# between batches.
+ENTIDADES_POR_LOTE = 4096
+
+
+def rotulo_sentido(datos):
+    return f"{datos['numero']}: {datos['nombre']} ({' '.join(datos['rotulo'].split())})"
+
+
+def parametro_sentido():
+    return QgsProcessingParameterEnum(
+        "SENTIDO", "Sentido de la transformación", options=[rotulo_sentido(s) for s in SENTIDOS], defaultValue=2
+    )
+
+
+def parametro_destino(opciones=DESTINOS):
+    return QgsProcessingParameterEnum("DESTINO", "Forma de la salida", options=list(opciones), defaultValue=0)
+
+
+def plural(cuantos, singular, varios):
+    return f"{cuantos} {singular if cuantos == 1 else varios}"
+
+
+def sistema_geografico(datum):
+    """El código EPSG de las geográficas vigentes de `datum` (para SIRGAS, las
+    que da kestrova-capa)."""
+    for sistema in kestrova._kestrova.sistemas_capa():
+        if sistema["datum"] == datum and sistema["forma"] == "geograficas" and sistema["vigente"]:
+            return sistema["epsg"]
+    raise QgsProcessingException(f"no hay sistema geográfico de {datum}")
+
+
+def resumir_bandas(feedback, sentido, vertices_por_banda):
+    for banda in kestrova._kestrova.bandas(sentido):
+        cuantos = vertices_por_banda.get(banda["numero"], 0)
+        if cuantos:
+            feedback.pushInfo(f"banda {banda['numero']} ({banda['texto']}): {plural(cuantos, 'vértice', 'vértices')}")
+
+
+# The files a format may write beside the one named (a Shapefile's, SQLite's
+# journals).
+_ACOMPANANTES = (".shx", ".dbf", ".prj", ".cpg", ".qpj", ".qix", ".sbn", ".sbx", ".qmd")
+_DIARIOS = ("-journal", "-wal", "-shm")
+
+
+def _quitar_archivos(destino):
+    ruta = destino.split("|", 1)[0]
+    if not ruta or not os.path.isabs(ruta):
+        return
+    raiz, extension = os.path.splitext(ruta)
+    candidatos = [ruta] + [ruta + diario for diario in _DIARIOS]
+    if extension.lower() == ".shp":
+        candidatos += [raiz + otra for otra in _ACOMPANANTES]
+    for candidato in candidatos:
+        try:
+            os.remove(candidato)
+        except FileNotFoundError:
+            pass
+
+
+class Salidas:
+    """Las salidas de una ejecución. Si no termina (Cancelar, un error), se
+    cierran y se quitan sus archivos o sus capas temporales, para que nada
+    quede como si estuviera completo."""
+
+    def __init__(self, algoritmo, parameters, context):
+        self._algoritmo = algoritmo
+        self._parameters = parameters
+        self._context = context
+        self._sumideros = []
+        self.destinos = {}
+
+    def crear(self, nombre, campos, tipo, crs):
+        sumidero, destino = self._algoritmo.parameterAsSink(self._parameters, nombre, self._context, campos, tipo, crs)
+        if sumidero is not None:
+            self._sumideros.append(sumidero)
+            self.destinos[nombre] = destino
+        return sumidero
+
+    def descartar(self):
+        # A sink's writer closes its file when the sink goes.
+        self._sumideros.clear()
+        import gc
+
+        gc.collect()
+        for destino in self.destinos.values():
+            capa = QgsProcessingUtils.mapLayerFromString(destino, self._context, False)
+            if capa is not None and self._context.temporaryLayerStore().mapLayer(capa.id()) is not None:
+                self._context.temporaryLayerStore().removeMapLayer(capa.id())
+            _quitar_archivos(destino)
+        self.destinos = {}
+
+
+class AlgoritmoKestrova(QgsProcessingAlgorithm):
+    """La base de los algoritmos: el grupo, y la ejecución que descarta sus
+    salidas si no termina."""
+
+    def group(self):
+        return ""
+
+    def groupId(self):  # noqa: N802
+        return ""
+
+    def createInstance(self):  # noqa: N802
+        return type(self)()
+
+    def processAlgorithm(self, parameters, context, feedback):  # noqa: N802
+        salidas = Salidas(self, parameters, context)
+        try:
+            resultado = self.ejecutar(parameters, context, feedback, salidas)
+            if feedback is not None and feedback.isCanceled():
+                raise QgsProcessingException("cancelado: no se escribió nada")
+        except BaseException:
+            salidas.descartar()
+            raise
+        return resultado
+
+    @staticmethod
+    def cancelado(feedback):
+        if feedback is not None and feedback.isCanceled():
+            raise QgsProcessingException("cancelado: no se escribió nada")
