@@ -13,6 +13,7 @@ from qgis.core import (
     QgsProcessingOutputNumber,
     QgsProcessingParameterFeatureSink,
     QgsProcessingParameterFeatureSource,
+    QgsProviderRegistry,
 )
 from qgis.PyQt.QtCore import QVariant
 
@@ -32,6 +33,17 @@ CAMPO_BANDAS = "kv_bandas"
 CAMPO_AVISO = "kv_aviso"
 # Refused features named one by one in the log; the rest are counted.
 RECHAZOS_NOMBRADOS = 50
+
+
+def nombre_capa(capa, fuente):
+    """The layer's name as GDAL knows it in its file (that of kestrova-capa's
+    messages), or as QGIS shows it."""
+    if capa is not None:
+        partes = QgsProviderRegistry.instance().decodeUri(capa.providerType(), capa.source())
+        if partes.get("layerName"):
+            return partes["layerName"]
+        return capa.name()
+    return fuente.sourceName() or "entrada"
 
 
 def campos_salida(entrada):
@@ -96,7 +108,7 @@ class TransformarCapa(AlgoritmoKestrova):
             raise QgsProcessingException(self.invalidSourceError(parameters, "INPUT"))
         sentido = self.parameterAsEnum(parameters, "SENTIDO", context)
         destino = self.parameterAsEnum(parameters, "DESTINO", context)
-        nombre = fuente.sourceName() or "entrada"
+        nombre = nombre_capa(self.parameterAsVectorLayer(parameters, "INPUT", context), fuente)
         crs = fuente.sourceCrs()
         definicion = crs.toWkt(QgsCoordinateReferenceSystem.WKT2_2019) if crs.isValid() else ""
         # Every check before anything is written.

@@ -1,0 +1,269 @@
+"""The plugin's algorithms in QGIS without a display, against the layer tool
+and the batch tool on the same layers and tables: equal vertices, bands,
+warnings and refused features; a layer on another datum; bad rows; Cancel."""
+
+import csv
+import os
+import tempfile
+import unittest
+
+import apoyo_qgis as apoyo
+from apoyo_qgis import CAPAS
+from osgeo import ogr
+
+apoyo.iniciar_qgis()
+
+import processing  # noqa: E402
+from qgis.core import (  # noqa: E402
+    QgsFeature,
+    QgsGeometry,
+    QgsPointXY,
+    QgsProcessingException,
+    QgsProcessingFeedback,
+    QgsVectorLayer,
+)
+
+# Per direction: the system of its test layers, and the output form asked
+# for (DESTINO, and kestrova-capa's --destino), so that every direction and
+# every form is run once.
+CASOS = {
+    0: (5360, []),  # SIRGAS-Chile 2002, geographic; the same form
+    1: (32719, ["--destino", "geograficas"]),  # WGS 84 / UTM 19S
+    2: (24879, ["--destino", "utm18"]),  # PSAD-56 / UTM 19S
+    3: (4618, ["--destino", "utm19"]),  # SAD-69, geographic
+}
+
+class CancelaAlAvanzar(QgsProcessingFeedback):
+    """Presses Cancel as soon as the run reports some progress."""
+
+    def __init__(self):
+        super().__init__()
+        self.progressChanged.connect(lambda avance: self.cancel() if 0 < avance < 100 else None)
+
+
+def archivos_con_prefijo(directorio, prefijo):
+    return sorted(nombre for nombre in os.listdir(directorio) if nombre.startswith(prefijo))
+
+
+class TransformarCapaTest(unittest.TestCase):
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory()
+        self.dir = self.tmp.name
+
+    def tearDown(self):
+        self.tmp.cleanup()
+
+    def ruta(self, nombre):
+        return os.path.join(self.dir, nombre)
+
+    def test_igual_que_kestrova_capa_en_cada_sentido(self):
+        for sentido, (codigo, opciones) in CASOS.items():
+            with self.subTest(sentido=sentido, epsg=codigo):
+                entrada = self.ruta(f"entrada{sentido}.gpkg")
+                apoyo.escribir_capas(entrada, codigo, CAPAS)
+                salida_capa = self.ruta(f"capa{sentido}.gpkg")
+                corrida = apoyo.kestrova_capa(*opciones, str(sentido), entrada, salida_capa)
+                self.assertEqual(corrida.returncode, 1, corrida.stderr)
+                for nombre in CAPAS:
+                    salida = self.ruta(f"qgis{sentido}-{nombre}.gpkg")
+                    rechazos = self.ruta(f"qgis{sentido}-{nombre}-rechazados.gpkg")
+                    resultado = processing.run("kestrova:transformarcapa", {
+                        "INPUT": f"{entrada}|layername={nombre}", "SENTIDO": sentido, "DESTINO": sentido,
+                        "OUTPUT": salida, "RECHAZADOS": rechazos,
+                    })
+                    esperadas, sistema = apoyo.leer_capa(salida_capa, nombre)
+                    obtenidas, sistema_qgis = apoyo.leer_capa(salida)
+                    self.assertEqual(sistema_qgis, sistema, nombre)
+                    self.assertEqual(obtenidas, esperadas, nombre)
+                    try:
+                        rechazadas, _ = apoyo.leer_capa(self.ruta(f"capa{sentido}-rechazados.gpkg"), nombre)
+                    except (FileNotFoundError, AttributeError):
+                        rechazadas = {}
+                    self.assertEqual(apoyo.leer_capa(rechazos)[0], rechazadas, nombre)
+                    self.assertEqual(resultado["RECHAZADAS"], len(rechazadas))
+
+    def test_una_capa_a_caballo_de_un_limite_toma_las_dos_bandas(self):
+        entrada = self.ruta("predios.gpkg")
+        apoyo.escribir_capas(entrada, 24879, {"predios": CAPAS["lineas"]})
+        salida = processing.run("kestrova:transformarcapa", {
+            "INPUT": entrada, "SENTIDO": 2, "DESTINO": 0, "OUTPUT": "memory:", "RECHAZADOS": "memory:",
+        })["OUTPUT"]
+        por_nombre = {f["nombre"]: f for f in salida.getFeatures()}
+        self.assertEqual(por_nombre["cruza"]["kv_bandas"], "2,3")
+        self.assertIn("bandas distintas (2,3)", por_nombre["cruza"]["kv_aviso"])
+        self.assertEqual(por_nombre["norte"]["kv_bandas"], "1,2")
+        self.assertEqual(salida.crs().authid(), "EPSG:5361")
+        # Each vertex took its own band's translations: the part south of
+        # the limit is not shifted as the part north of it.
+        entrada_geometria = apoyo.leer_capa(entrada)[0]["cruza"][0]
+        antes = ogr.CreateGeometryFromWkb(entrada_geometria)
+        despues = por_nombre["cruza"].geometry().asPolyline()
+        saltos = [(despues[i].x() - antes.GetX(i), despues[i].y() - antes.GetY(i)) for i in range(3)]
+        self.assertGreater(abs(saltos[1][1] - saltos[2][1]) + abs(saltos[1][0] - saltos[2][0]), 1.0)
+
+    def test_una_capa_en_otro_datum_se_rechaza_sin_escribir_nada(self):
+        entrada = self.ruta("wgs84.gpkg")
+        apoyo.escribir_capas(entrada, 4326, {"vertices": CAPAS["puntos"]})
+        corrida = apoyo.kestrova_capa("psad56-sirgas", entrada, self.ruta("capa.gpkg"))
+        self.assertEqual(corrida.returncode, 2)
+        motivo = corrida.stderr.strip().removeprefix("kestrova-capa: ")
+        with self.assertRaises(QgsProcessingException) as error:
+            processing.run("kestrova:transformarcapa", {
+                "INPUT": f"{entrada}|layername=vertices", "SENTIDO": 2, "DESTINO": 0,
+                "OUTPUT": self.ruta("salida.gpkg"), "RECHAZADOS": self.ruta("rechazados.gpkg"),
+            })
+        self.assertIn(motivo, str(error.exception))
+        self.assertEqual(archivos_con_prefijo(self.dir, "salida") + archivos_con_prefijo(self.dir, "rechazados"), [])
+
+    def test_cancelar_quita_las_salidas(self):
+        capa = QgsVectorLayer("Point?crs=EPSG:24879&field=nombre:string", "muchos", "memory")
+        entidades = []
+        for i in range(20000):
+            entidad = QgsFeature(capa.fields())
+            entidad.setAttributes([f"p{i}"])
+            entidad.setGeometry(QgsGeometry.fromPointXY(QgsPointXY(300000 + i, 6300000 + i)))
+            entidades.append(entidad)
+        capa.dataProvider().addFeatures(entidades)
+        for salida in ("salida.gpkg", "salida.shp"):
+            with self.subTest(salida=salida):
+                with self.assertRaises(QgsProcessingException) as error:
+                    processing.run("kestrova:transformarcapa", {
+                        "INPUT": capa, "SENTIDO": 2, "DESTINO": 0, "OUTPUT": self.ruta(salida),
+                        "RECHAZADOS": self.ruta("rechazados.gpkg"),
+                    }, feedback=CancelaAlAvanzar())
+                self.assertIn("cancelado", str(error.exception))
+                self.assertEqual(archivos_con_prefijo(self.dir, "salida") + archivos_con_prefijo(self.dir, "rechazados"), [])
+
+    def test_las_bandas_dibujadas_son_las_que_toman_los_vertices(self):
+        for sentido in range(4):
+            with self.subTest(sentido=sentido):
+                resultado = processing.run("kestrova:bandas", {
+                    "SENTIDO": sentido, "OUTPUT": "memory:", "POLIGONOS": "memory:",
+                })
+                poligonos = list(resultado["POLIGONOS"].getFeatures())
+                limites = sorted(f["latitud"] for f in resultado["OUTPUT"].getFeatures())
+                self.assertEqual(limites, sorted({p["desde"] for p in poligonos} | {p["hasta"] for p in poligonos}))
+                # A point inside each band polygon, on the source datum, takes that band.
+                capa = QgsVectorLayer(f"Point?crs={resultado['POLIGONOS'].crs().authid()}&field=numero:integer",
+                                      "centros", "memory")
+                centros = []
+                for poligono in poligonos:
+                    entidad = QgsFeature(capa.fields())
+                    entidad.setAttributes([poligono["numero"]])
+                    centro = poligono.geometry().centroid().asPoint()
+                    entidad.setGeometry(QgsGeometry.fromPointXY(QgsPointXY(-70.5, centro.y())))
+                    centros.append(entidad)
+                capa.dataProvider().addFeatures(centros)
+                salida = processing.run("kestrova:transformarcapa", {
+                    "INPUT": capa, "SENTIDO": sentido, "DESTINO": 0, "OUTPUT": "memory:", "RECHAZADOS": "memory:",
+                })["OUTPUT"]
+                self.assertEqual([(f["numero"], f["kv_bandas"]) for f in salida.getFeatures()],
+                                 [(p["numero"], str(p["numero"])) for p in poligonos])
+
+
+# A survey's table as a user exports it: marked sexagesimal text, plain
+# numbers, decimal degrees, a point on a band limit, and bad rows (text, out
+# of range, beyond every band, empty).
+TABLA_GMS = [
+    ["Punto", "Latitud", "Longitud", "Cota"],
+    ["V1", "33°27'08.003\"S", "70°40'W", "520"],
+    ["V2", "33 27 8.003", "70 40 0", "905"],
+    ["V3", "36 0 0 S", "72 0 0 W", "10"],
+    ["V4", "texto", "70 40 0", "1"],
+    ["V5", "61 0 0", "70 0 0", ""],
+    ["V6", "", "", ""],
+    ["V7", "57 30 0", "70 0 0", "3"],
+]
+TABLA_UTM = [
+    ["Vértice", "H", "N", "E"],
+    ["PT-1", "19", "6304871.220", "343118.040"],
+    ["PT-2", "19S", "6297582.109", "345093.459"],
+    ["PT-3", "18", "5000000", "650000"],
+    ["PT-4", "19", "norte", "345093.459"],
+    ["PT-5", "21", "6297582.109", "345093.459"],
+]
+
+
+class TransformarTablaTest(unittest.TestCase):
+    def setUp(self):
+        self.tmp = tempfile.TemporaryDirectory()
+        self.dir = self.tmp.name
+
+    def tearDown(self):
+        self.tmp.cleanup()
+
+    def escribir(self, nombre, filas):
+        ruta = os.path.join(self.dir, nombre)
+        with open(ruta, "w", newline="", encoding="utf-8") as archivo:
+            csv.writer(archivo).writerows(filas)
+        return ruta
+
+    def comparar(self, ruta, sentido, entrada, destino, opciones_lote, campos, huso=None):
+        lote = apoyo.kestrova_lote("--cabecera", "--csv", "--entrada", entrada, *opciones_lote, str(sentido), ruta)
+        filas = list(csv.reader(lote.stdout.splitlines()))
+        nombres = filas[0][-9:]
+        esperadas = {fila[0]: fila[-9:] for fila in filas[1:]}
+        posiciones = {fila[0]: fila[-9:] for fila in list(csv.reader(apoyo.kestrova_lote(
+            "--cabecera", "--csv", "--entrada", entrada, *opciones_lote, *(["--huso", huso] if huso else []),
+            str(sentido), ruta).stdout.splitlines()))[1:]}
+        resultado = processing.run("kestrova:transformartabla", {
+            "INPUT": ruta, "SENTIDO": sentido, "DESTINO": destino, "ENTRADA": ("gms", "gd", "utm").index(entrada),
+            **campos, "OUTPUT": "memory:", "RECHAZADOS": "memory:",
+        })
+        obtenidas = {}
+        for salida, con_geometria in ((resultado["OUTPUT"], True), (resultado["RECHAZADOS"], False)):
+            for entidad in salida.getFeatures():
+                campos_salida = entidad.fields().names()
+                self.assertEqual(campos_salida[-9:], nombres)
+                valores = ["" if entidad[n] is None or entidad[n] == "" or str(entidad[n]) == "NULL"
+                           else entidad[n] for n in nombres]
+                obtenidas[str(entidad[0])] = (valores, entidad.geometry().asPoint() if con_geometria else None)
+        self.assertEqual(sorted(obtenidas), sorted(esperadas))
+        for clave, fila in esperadas.items():
+            valores, punto = obtenidas[clave]
+            with self.subTest(punto=clave):
+                for nombre, texto, valor in zip(nombres, fila, valores):
+                    if nombre in ("mensaje", "banda", "kv_mensaje", "kv_banda"):
+                        self.assertEqual(valor, texto, nombre)
+                    else:
+                        self.assertEqual(valor, float(texto) if texto else "", nombre)
+                self.assertEqual(punto is None, bool(fila[5]))
+                if punto is not None:
+                    esperado = posiciones[clave]
+                    x, y = (esperado[4], esperado[3]) if huso else (esperado[1], esperado[0])
+                    self.assertEqual((punto.x(), punto.y()), (float(x), float(y)))
+        self.assertEqual(resultado["RECHAZADAS"], sum(1 for fila in esperadas.values() if fila[5]))
+        return resultado
+
+    def test_texto_sexagesimal_con_filas_malas_como_kestrova_lote(self):
+        ruta = self.escribir("levantamiento.csv", TABLA_GMS)
+        resultado = self.comparar(ruta, 2, "gms", 0, [], {})
+        self.assertEqual(resultado["OUTPUT"].crs().authid(), "EPSG:5360")
+        self.assertEqual(resultado["RECHAZADAS"], 4)
+
+    def test_cuadricula_con_campos_nombrados_en_utm_19s(self):
+        ruta = self.escribir("vertices.csv", TABLA_UTM)
+        campos = {"CAMPO_ID": "Vértice", "CAMPO_ZONA": "H", "CAMPO_NORTE": "N", "CAMPO_ESTE": "E"}
+        for sentido in range(4):
+            with self.subTest(sentido=sentido):
+                self.comparar(ruta, sentido, "utm", 3, ["--columnas", "id=Vértice,zona=H,norte=N,este=E"], campos,
+                              huso="19")
+
+    def test_grados_decimales_de_una_capa_de_puntos(self):
+        ruta = self.escribir("gd.csv", [["id", "lat", "lon"], ["a", "-33.4521", "-70.6683"],
+                                        ["b", "33.4521 S", "70.6683 W"], ["c", "-10", "-70"]])
+        self.comparar(ruta, 3, "gd", 2, [], {}, huso="18")
+
+    def test_cancelar_quita_las_salidas(self):
+        ruta = self.escribir("grande.csv", [["id", "lat", "lon"]] + [[f"p{i}", "-33.45", "-70.66"] for i in range(20000)])
+        salida = os.path.join(self.dir, "salida.gpkg")
+        with self.assertRaises(QgsProcessingException):
+            processing.run("kestrova:transformartabla", {
+                "INPUT": ruta, "SENTIDO": 2, "DESTINO": 1, "ENTRADA": 1, "OUTPUT": salida,
+                "RECHAZADOS": os.path.join(self.dir, "rechazados.gpkg"),
+            }, feedback=CancelaAlAvanzar())
+        self.assertEqual(archivos_con_prefijo(self.dir, "salida") + archivos_con_prefijo(self.dir, "rechazados"), [])
+
+
+if __name__ == "__main__":
+    unittest.main()
