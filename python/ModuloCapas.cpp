@@ -9,6 +9,8 @@
 // TransformacionKestrova, as kestrova-capa walks the features it reads.
 #include "ModuloCapas.h"
 
+#include "GeometriasWkb.h"
+
 #include "LectorLineas.h"
 #include "NombresSentidos.h"
 #include "OpcionesFormas.h"
@@ -19,8 +21,6 @@
 #include "SistemasCapa.h"
 #include "TransformacionKestrova.h"
 
-#include <cpl_error.h>
-#include <ogr_geometry.h>
 #include <ogr_spatialref.h>
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
@@ -29,6 +29,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -148,30 +149,10 @@ int SistemaDestino(int Sentido, int Origen, int Destino)
     return destino->CodigoEpsg;
 }
 
-// GDAL's complaints while the geometries are walked are the refusals
-// themselves, told in their place.
-class SilencioGdal {
-public:
-    SilencioGdal() { CPLPushErrorHandler(CPLQuietErrorHandler); }
-    ~SilencioGdal() { CPLPopErrorHandler(); }
-    SilencioGdal(const SilencioGdal&) = delete;
-    SilencioGdal& operator=(const SilencioGdal&) = delete;
-};
-
-// What one feature's geometry did, before its texts become Python strings.
-struct DesenlaceGeometria {
-    std::string Bandas;
-    std::string Aviso;
-    std::string Motivo;  // empty when transformed
-};
-
 // The shift of the geometries of one layer, from its system to its target's.
 class TransformadorGeometrias {
 public:
-    TransformadorGeometrias(int Sentido, int Origen, int Destino)
-        : transformacion_(SentidoDeNumero(Sentido), SistemaDeNumero(Origen), false, SistemaDeNumero(Destino))
-    {
-    }
+    TransformadorGeometrias(int Sentido, int Origen, int Destino) : traslado_(Crear(Sentido, Origen, Destino)) {}
 
     // `Wkb` holds the features' geometries one after another, feature i from
     // Desplazamientos[i] to Desplazamientos[i + 1] (an empty stretch: no
@@ -203,8 +184,8 @@ public:
             const SilencioGdal silencio;
             limite[0] = 0;
             for (std::size_t i = 0; i < entidades; ++i) {
-                TransformarUna(datos + desde[i], static_cast<std::size_t>(desde[i + 1] - desde[i]), desenlaces[i],
-                               salida);
+                traslado_.Trasladar(datos + desde[i], static_cast<std::size_t>(desde[i + 1] - desde[i]),
+                                    desenlaces[i], salida);
                 limite[i + 1] = static_cast<std::int64_t>(salida.size());
             }
         }
@@ -224,57 +205,27 @@ public:
     py::dict VerticesPorBanda() const
     {
         py::dict cuentas;
-        for (std::size_t banda = 0; banda < vertices_.size(); ++banda) {
-            if (vertices_[banda] > 0) {
-                cuentas[py::int_(banda)] = vertices_[banda];
+        const auto& vertices = traslado_.VerticesPorBanda();
+        for (std::size_t banda = 0; banda < vertices.size(); ++banda) {
+            if (vertices[banda] > 0) {
+                cuentas[py::int_(banda)] = vertices[banda];
             }
         }
         return cuentas;
     }
 
 private:
-    void TransformarUna(const unsigned char* Wkb, std::size_t Bytes, DesenlaceGeometria& Desenlace,
-                        std::vector<unsigned char>& Salida)
+    // The checks of the arguments raise ValueError.
+    static TrasladoGeometrias Crear(int Sentido, int Origen, int Destino)
     {
-        if (Bytes == 0) {
-            return;
+        try {
+            return TrasladoGeometrias(Sentido, Origen, Destino);
+        } catch (const std::invalid_argument& error) {
+            throw py::value_error(error.what());
         }
-        OGRGeometry* leida = nullptr;
-        std::size_t usados = 0;
-        if (OGRGeometryFactory::createFromWkb(Wkb, nullptr, &leida, Bytes, wkbVariantIso, usados) != OGRERR_NONE ||
-            leida == nullptr) {
-            Desenlace.Motivo = "GDAL no pudo leer la geometría";
-            return;
-        }
-        const std::unique_ptr<OGRGeometry> geometria(leida);
-        // An empty geometry has no vertex to shift (an empty point's are NaN).
-        if (!geometria->IsEmpty()) {
-            registro_.Vaciar();
-            transformacion_.Registrar(&registro_);
-            const OGRErr resultado = geometria->transform(&transformacion_);
-            transformacion_.Registrar(nullptr);
-            if (registro_.Rechazada) {
-                Desenlace.Motivo = registro_.Motivo;
-                return;
-            }
-            if (resultado != OGRERR_NONE) {
-                Desenlace.Motivo = "GDAL no pudo recorrer la geometría";
-                return;
-            }
-            Desenlace.Bandas = registro_.Bandas();
-            Desenlace.Aviso = registro_.Aviso();
-            for (std::size_t banda = 0; banda < vertices_.size(); ++banda) {
-                vertices_[banda] += registro_.VerticesPorBanda[banda];
-            }
-        }
-        const std::size_t inicio = Salida.size();
-        Salida.resize(inicio + geometria->WkbSize());
-        geometria->exportToWkb(wkbNDR, Salida.data() + inicio, wkbVariantIso);
     }
 
-    TransformacionKestrova transformacion_;
-    RegistroEntidad registro_;
-    std::array<std::uint64_t, RegistroEntidad::kBandasMaximas> vertices_{};
+    TrasladoGeometrias traslado_;
 };
 
 // A table with a header through the batch tool, as `kestrova-lote --csv

@@ -1,0 +1,80 @@
+#include "GeometriasWkb.h"
+
+#include "ParametrosTransformacion.h"
+#include "SistemasCapa.h"
+
+#include <ogr_geometry.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace kestrova {
+
+namespace {
+
+SentidoTransformacion SentidoDeNumero(int Numero)
+{
+    const std::optional<SentidoTransformacion> sentido = SentidoDeIndice(Numero);
+    if (!sentido) {
+        throw std::invalid_argument("sentido desconocido: «" + std::to_string(Numero) + "»");
+    }
+    return *sentido;
+}
+
+const SistemaCapa& SistemaDeNumero(int CodigoEpsg)
+{
+    const SistemaCapa* sistema = SistemaDeCodigo(CodigoEpsg);
+    if (sistema == nullptr) {
+        throw std::invalid_argument("EPSG:" + std::to_string(CodigoEpsg) + " no es un sistema que Kestrova conozca");
+    }
+    return *sistema;
+}
+
+}  // namespace
+
+TrasladoGeometrias::TrasladoGeometrias(int Sentido, int Origen, int Destino)
+    : transformacion_(SentidoDeNumero(Sentido), SistemaDeNumero(Origen), false, SistemaDeNumero(Destino))
+{
+}
+
+void TrasladoGeometrias::Trasladar(const unsigned char* Wkb, std::size_t Bytes, DesenlaceGeometria& Desenlace,
+                                   std::vector<unsigned char>& Salida)
+{
+    Desenlace = DesenlaceGeometria();
+    if (Bytes == 0) {
+        return;
+    }
+    OGRGeometry* leida = nullptr;
+    std::size_t usados = 0;
+    if (OGRGeometryFactory::createFromWkb(Wkb, nullptr, &leida, Bytes, wkbVariantIso, usados) != OGRERR_NONE ||
+        leida == nullptr) {
+        Desenlace.Motivo = "GDAL no pudo leer la geometría";
+        return;
+    }
+    const std::unique_ptr<OGRGeometry> geometria(leida);
+    // An empty geometry has no vertex to shift (an empty point's are NaN).
+    if (!geometria->IsEmpty()) {
+        registro_.Vaciar();
+        transformacion_.Registrar(&registro_);
+        const OGRErr resultado = geometria->transform(&transformacion_);
+        transformacion_.Registrar(nullptr);
+        if (registro_.Rechazada) {
+            Desenlace.Motivo = registro_.Motivo;
+            return;
+        }
+        if (resultado != OGRERR_NONE) {
+            Desenlace.Motivo = "GDAL no pudo recorrer la geometría";
+            return;
+        }
+        Desenlace.Bandas = registro_.Bandas();
+        Desenlace.Aviso = registro_.Aviso();
+        for (std::size_t banda = 0; banda < vertices_.size(); ++banda) {
+            vertices_[banda] += registro_.VerticesPorBanda[banda];
+        }
+    }
+    const std::size_t inicio = Salida.size();
+    Salida.resize(inicio + geometria->WkbSize());
+    geometria->exportToWkb(wkbNDR, Salida.data() + inicio, wkbVariantIso);
+}
+
+}  // namespace kestrova

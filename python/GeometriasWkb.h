@@ -1,0 +1,62 @@
+// GeometriasWkb: the shift of one layer's geometries given as WKB, as
+// kestrova-capa shifts the geometries it reads: each one read by GDAL and
+// walked by GDAL's own geometry code through TransformacionKestrova, with
+// what its vertices did (kv_bandas, kv_aviso, the reason of a refusal).
+//
+// Nothing here knows Python or QGIS: the module's functions for a GIS
+// (ModuloCapas) and the QGIS plugin's compiled loop (ModuloQgis) share it.
+#pragma once
+
+#include "TransformacionKestrova.h"
+
+#include <cpl_error.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kestrova {
+
+// What one feature's geometry did.
+struct DesenlaceGeometria {
+    std::string Bandas;  // kv_bandas
+    std::string Aviso;   // kv_aviso
+    std::string Motivo;  // the reason of its refusal; empty when transformed
+};
+
+// GDAL's complaints while the geometries are walked are the refusals
+// themselves, told in their place.
+class SilencioGdal {
+public:
+    SilencioGdal() { CPLPushErrorHandler(CPLQuietErrorHandler); }
+    ~SilencioGdal() { CPLPopErrorHandler(); }
+    SilencioGdal(const SilencioGdal&) = delete;
+    SilencioGdal& operator=(const SilencioGdal&) = delete;
+};
+
+class TrasladoGeometrias {
+public:
+    // Direction `Sentido` (0 to 3), from EPSG system `Origen` to `Destino`,
+    // both of those the layer tool knows. Throws std::invalid_argument
+    // otherwise.
+    TrasladoGeometrias(int Sentido, int Origen, int Destino);
+
+    // The geometry of `Bytes` bytes of ISO or extended WKB at `Wkb` (none
+    // when 0), appended shifted to `Salida` as ISO WKB in little-endian
+    // order unless refused (then `Salida` is left as it was). Clears and
+    // fills `Desenlace`.
+    void Trasladar(const unsigned char* Wkb, std::size_t Bytes, DesenlaceGeometria& Desenlace,
+                   std::vector<unsigned char>& Salida);
+
+    // The vertices transformed so far, by band number.
+    const std::array<std::uint64_t, RegistroEntidad::kBandasMaximas>& VerticesPorBanda() const { return vertices_; }
+
+private:
+    TransformacionKestrova transformacion_;
+    RegistroEntidad registro_;
+    std::array<std::uint64_t, RegistroEntidad::kBandasMaximas> vertices_{};
+};
+
+}  // namespace kestrova
