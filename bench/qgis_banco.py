@@ -52,6 +52,7 @@ def capa_lineas(vertices):
 def medir(nombre, algoritmo, parametros):
     import processing
 
+    del nombre
     inicio = time.perf_counter()
     resultado = processing.run(algoritmo, parametros)
     segundos = time.perf_counter() - inicio
@@ -71,19 +72,26 @@ def main():
 
     complemento = kestrova_qgis.classFactory(None)
     complemento.initProcessing()
-    print(f"QGIS {QgsApplication.version() if hasattr(QgsApplication, 'version') else ''}, {vertices} vértices, "
-          f"{os.cpu_count()} procesadores")
+    from qgis.core import Qgis
+
+    print(f"QGIS {Qgis.QGIS_VERSION}, {vertices} vértices, {os.cpu_count()} procesadores")
     for nombre, crear in (("puntos", capa_puntos), ("líneas", capa_lineas)):
         capa = crear(vertices)
         nativo, n_nativo = medir(nombre, "native:reprojectlayer",
                                  {"INPUT": capa, "TARGET_CRS": "EPSG:5361", "OUTPUT": "memory:"})
-        propio, n_propio = medir(nombre, "kestrova:transformarcapa",
-                                 {"INPUT": capa, "SENTIDO": 2, "DESTINO": 0, "OUTPUT": "memory:",
-                                  "RECHAZADOS": "memory:"})
-        print(f"{nombre:7s} ({capa.featureCount()} entidades): native:reprojectlayer {nativo:6.2f} s "
-              f"({vertices / nativo / 1e6:.2f} M vértices/s, {n_nativo} entidades); "
-              f"kestrova:transformarcapa {propio:6.2f} s ({vertices / propio / 1e6:.2f} M vértices/s, "
-              f"{n_propio} entidades); razón {propio / nativo:.2f}")
+        print(f"{nombre} ({capa.featureCount()} entidades):")
+        print(f"  native:reprojectlayer                 {nativo:6.2f} s  {vertices / nativo / 1e6:5.2f} M vértices/s"
+              f"  ({n_nativo} entidades)")
+        # The compiled feature loop, then the plugin's loop in Python.
+        for recorrido, solo_python in (("compilado", ""), ("en Python", "1")):
+            os.environ["KESTROVA_QGIS_SOLO_PYTHON"] = solo_python
+            propio, n_propio = medir(nombre, "kestrova:transformarcapa",
+                                     {"INPUT": capa, "SENTIDO": 2, "DESTINO": 0, "OUTPUT": "memory:",
+                                      "RECHAZADOS": "memory:"})
+            print(f"  kestrova:transformarcapa, {recorrido:9s}   {propio:6.2f} s  "
+                  f"{vertices / propio / 1e6:5.2f} M vértices/s  ({n_propio} entidades; "
+                  f"{propio / nativo:.2f} veces el tiempo de native:reprojectlayer)")
+        os.environ.pop("KESTROVA_QGIS_SOLO_PYTHON")
     del complemento
 
 

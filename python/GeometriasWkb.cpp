@@ -58,23 +58,51 @@ void TrasladoGeometrias::Trasladar(const unsigned char* Wkb, std::size_t Bytes, 
         transformacion_.Registrar(&registro_);
         const OGRErr resultado = geometria->transform(&transformacion_);
         transformacion_.Registrar(nullptr);
-        if (registro_.Rechazada) {
-            Desenlace.Motivo = registro_.Motivo;
+        Registrar(resultado == OGRERR_NONE, Desenlace);
+        if (!Desenlace.Motivo.empty()) {
             return;
-        }
-        if (resultado != OGRERR_NONE) {
-            Desenlace.Motivo = "GDAL no pudo recorrer la geometría";
-            return;
-        }
-        Desenlace.Bandas = registro_.Bandas();
-        Desenlace.Aviso = registro_.Aviso();
-        for (std::size_t banda = 0; banda < vertices_.size(); ++banda) {
-            vertices_[banda] += registro_.VerticesPorBanda[banda];
         }
     }
     const std::size_t inicio = Salida.size();
     Salida.resize(inicio + geometria->WkbSize());
     geometria->exportToWkb(wkbNDR, Salida.data() + inicio, wkbVariantIso);
+}
+
+bool TrasladoGeometrias::TrasladarPunto(double& X, double& Y, DesenlaceGeometria& Desenlace)
+{
+    Desenlace = DesenlaceGeometria();
+    double x = X;
+    double y = Y;
+    double z = 0.0;
+    registro_.Vaciar();
+    transformacion_.Registrar(&registro_);
+    // OGRPoint::transform's own call.
+    const bool recorrida = transformacion_.Transform(1, &x, &y, &z, nullptr, nullptr) != FALSE;
+    transformacion_.Registrar(nullptr);
+    Registrar(recorrida, Desenlace);
+    if (!Desenlace.Motivo.empty()) {
+        return false;
+    }
+    X = x;
+    Y = y;
+    return true;
+}
+
+void TrasladoGeometrias::Registrar(bool Recorrida, DesenlaceGeometria& Desenlace)
+{
+    if (registro_.Rechazada) {
+        Desenlace.Motivo = registro_.Motivo;
+        return;
+    }
+    if (!Recorrida) {
+        Desenlace.Motivo = "GDAL no pudo recorrer la geometría";
+        return;
+    }
+    Desenlace.Bandas = registro_.Bandas();
+    Desenlace.Aviso = registro_.Aviso();
+    for (std::size_t banda = 0; banda < vertices_.size(); ++banda) {
+        vertices_[banda] += registro_.VerticesPorBanda[banda];
+    }
 }
 
 }  // namespace kestrova

@@ -50,10 +50,19 @@ public:
     void Trasladar(const unsigned char* Wkb, std::size_t Bytes, DesenlaceGeometria& Desenlace,
                    std::vector<unsigned char>& Salida);
 
+    // A point's `X` and `Y` (longitude or easting, latitude or northing)
+    // shifted in place, as GDAL walks a point: one vertex through the same
+    // transformation. False, with the reason in `Desenlace` and the values
+    // kept, when refused.
+    bool TrasladarPunto(double& X, double& Y, DesenlaceGeometria& Desenlace);
+
     // The vertices transformed so far, by band number.
     const std::array<std::uint64_t, RegistroEntidad::kBandasMaximas>& VerticesPorBanda() const { return vertices_; }
 
 private:
+    // What the vertices just handed to transformacion_ did, into Desenlace.
+    void Registrar(bool Recorrida, DesenlaceGeometria& Desenlace);
+
     TransformacionKestrova transformacion_;
     RegistroEntidad registro_;
     std::array<std::uint64_t, RegistroEntidad::kBandasMaximas> vertices_{};

@@ -1,6 +1,8 @@
 """Transformar capa: una capa vectorial de un datum al otro, cada vértice con
 las traslaciones de su propia banda, con las reglas de kestrova-capa."""
 
+import os
+
 import numpy as np
 from qgis.core import (
     QgsCoordinateReferenceSystem,
@@ -15,6 +17,7 @@ from qgis.core import (
     QgsProcessingParameterFeatureSource,
     QgsProviderRegistry,
 )
+from qgis.PyQt import sip
 from qgis.PyQt.QtCore import QVariant
 
 import kestrova
@@ -33,6 +36,19 @@ CAMPO_BANDAS = "kv_bandas"
 CAMPO_AVISO = "kv_aviso"
 # Refused features named one by one in the log; the rest are counted.
 RECHAZOS_NOMBRADOS = 50
+
+
+def recorrido_compilado():
+    """The compiled feature loop (kestrova._qgis, on QGIS's library), or None
+    where it is missing or KESTROVA_QGIS_SOLO_PYTHON asks for the loop in
+    Python."""
+    if os.environ.get("KESTROVA_QGIS_SOLO_PYTHON"):
+        return None
+    try:
+        from kestrova import _qgis
+    except ImportError:
+        return None
+    return _qgis
 
 
 def nombre_capa(capa, fuente):
@@ -126,6 +142,42 @@ class TransformarCapa(AlgoritmoKestrova):
             raise QgsProcessingException(self.invalidSinkError(parameters, "OUTPUT"))
         rechazados = salidas.crear("RECHAZADOS", campos, fuente.wkbType(), crs)
 
+        compilado = recorrido_compilado()
+        if compilado is not None:
+            feedback.pushDebugInfo("recorrido compilado (kestrova._qgis)")
+            direccion = sip.unwrapinstance
+            cuentas = compilado.transformar_capa(
+                direccion(fuente), direccion(salida), direccion(rechazados) if rechazados is not None else 0,
+                direccion(feedback) if feedback is not None else 0, sentido, origen, codigo_destino,
+                conservados or [], nombre,
+            )
+            entidades, cuenta_rechazadas = cuentas["entidades"], cuentas["rechazadas"]
+            por_banda = cuentas["vertices_por_banda"]
+        else:
+            feedback.pushDebugInfo("recorrido en Python")
+            entidades, cuenta_rechazadas = self._recorrer(fuente, transformador, conservados, salida, rechazados,
+                                                          nombre, feedback)
+            por_banda = transformador.vertices_por_banda()
+        self.cancelado(feedback)
+        feedback.setProgress(100)
+
+        feedback.pushInfo(
+            f"capa «{nombre}»: {plural(entidades, 'entidad', 'entidades')}, "
+            f"{plural(sum(por_banda.values()), 'vértice', 'vértices')}, "
+            f"{plural(cuenta_rechazadas, 'rechazada', 'rechazadas')}"
+        )
+        resumir_bandas(feedback, sentido, por_banda)
+        if cuenta_rechazadas and rechazados is None:
+            feedback.reportError(
+                f"{plural(cuenta_rechazadas, 'entidad rechazada', 'entidades rechazadas')} sin salida de rechazados: "
+                "no se escribieron", False
+            )
+        resultado = {"OUTPUT": salidas.destinos["OUTPUT"], "RECHAZADAS": cuenta_rechazadas}
+        if "RECHAZADOS" in salidas.destinos:
+            resultado["RECHAZADOS"] = salidas.destinos["RECHAZADOS"]
+        return resultado
+
+    def _recorrer(self, fuente, transformador, conservados, salida, rechazados, nombre, feedback):
         total = fuente.featureCount()
         escala = 100.0 / total if total > 0 else 0.0
         entidades = 0
@@ -144,25 +196,7 @@ class TransformarCapa(AlgoritmoKestrova):
             cuenta_rechazadas += self._lote(lote, transformador, conservados, salida, rechazados, nombre, feedback,
                                             cuenta_rechazadas)
             entidades += len(lote)
-        self.cancelado(feedback)
-        feedback.setProgress(100)
-
-        por_banda = transformador.vertices_por_banda()
-        feedback.pushInfo(
-            f"capa «{nombre}»: {plural(entidades, 'entidad', 'entidades')}, "
-            f"{plural(sum(por_banda.values()), 'vértice', 'vértices')}, "
-            f"{plural(cuenta_rechazadas, 'rechazada', 'rechazadas')}"
-        )
-        resumir_bandas(feedback, sentido, por_banda)
-        if cuenta_rechazadas and rechazados is None:
-            feedback.reportError(
-                f"{plural(cuenta_rechazadas, 'entidad rechazada', 'entidades rechazadas')} sin salida de rechazados: "
-                "no se escribieron", False
-            )
-        resultado = {"OUTPUT": salidas.destinos["OUTPUT"], "RECHAZADAS": cuenta_rechazadas}
-        if "RECHAZADOS" in salidas.destinos:
-            resultado["RECHAZADOS"] = salidas.destinos["RECHAZADOS"]
-        return resultado
+        return entidades, cuenta_rechazadas
 
     @staticmethod
     def _lote(lote, transformador, conservados, salida, rechazados, nombre, feedback, antes):

@@ -1,0 +1,203 @@
+// kestrova._qgis: the feature loop of the QGIS plugin's "Transformar capa",
+// compiled on QGIS's own library, for the layers where a loop in Python
+// would take longer than QGIS's "Reproject layer" takes for the whole run.
+//
+// The plugin hands over the addresses of its Processing objects (sip's
+// unwrapinstance): the source, the output and refused sinks, and the
+// feedback. Each feature's geometry goes through the same shift as the
+// pure-Python path (GeometriasWkb), its attributes are kept, and kv_bandas
+// and kv_aviso added; the progress bar is fed and Cancel read per batch of
+// features.
+#include "GeometriasWkb.h"
+
+#include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
+
+#include <qgsfeature.h>
+#include <qgsfeatureiterator.h>
+#include <qgsfeaturesource.h>
+#include <qgsfeaturesink.h>
+#include <qgsgeometry.h>
+#include <qgspoint.h>
+#include <qgsprocessingfeedback.h>
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace py = pybind11;
+using namespace pybind11::literals;
+
+namespace kestrova {
+
+namespace {
+
+// Features between two looks at the progress bar and at Cancel, as the
+// pure-Python path's batches.
+constexpr long long kEntidadesPorLote = 4096;
+// Refused features named one by one in the log; the rest are counted.
+constexpr long long kRechazosNombrados = 50;
+
+// An empty text is an empty string, not a null one, as the pure-Python
+// path writes it.
+QString Texto(const std::string& Utf8)
+{
+    return Utf8.empty() ? QStringLiteral("") : QString::fromUtf8(Utf8.data(), static_cast<int>(Utf8.size()));
+}
+
+// The few texts of kv_bandas and kv_aviso that millions of features share,
+// each made a QString once (Qt's strings share their storage).
+class TextosRepetidos {
+public:
+    const QString& De(const std::string& Utf8)
+    {
+        auto [posicion, nuevo] = textos_.try_emplace(Utf8);
+        if (nuevo) {
+            posicion->second = Texto(Utf8);
+        }
+        return posicion->second;
+    }
+
+private:
+    std::unordered_map<std::string, QString> textos_;
+};
+
+py::dict TransformarCapa(std::uintptr_t Fuente, std::uintptr_t Salida, std::uintptr_t Rechazados,
+                         std::uintptr_t Feedback, int Sentido, int Origen, int Destino,
+                         const std::vector<int>& Conservados, const std::string& Nombre)
+{
+    auto* fuente = reinterpret_cast<QgsFeatureSource*>(Fuente);
+    auto* salida = reinterpret_cast<QgsFeatureSink*>(Salida);
+    auto* rechazados = reinterpret_cast<QgsFeatureSink*>(Rechazados);
+    auto* feedback = reinterpret_cast<QgsProcessingFeedback*>(Feedback);
+    if (fuente == nullptr || salida == nullptr) {
+        throw py::value_error("faltan la fuente o la salida");
+    }
+    TrasladoGeometrias traslado = [&] {
+        try {
+            return TrasladoGeometrias(Sentido, Origen, Destino);
+        } catch (const std::invalid_argument& error) {
+            throw py::value_error(error.what());
+        }
+    }();
+    const QString nombre = Texto(Nombre);
+    const long long total = fuente->featureCount();
+    long long entidades = 0;
+    long long rechazadas = 0;
+    bool cancelado = false;
+    std::string fallo;
+    {
+        const py::gil_scoped_release sinGil;
+        const SilencioGdal silencio;
+        QgsFeatureIterator iterador = fuente->getFeatures();
+        QgsFeature entidad;
+        TextosRepetidos textos;
+        DesenlaceGeometria desenlace;
+        std::vector<unsigned char> wkb;
+        while (iterador.nextFeature(entidad)) {
+            wkb.clear();
+            // A point (of any dimension) is shifted in place, as GDAL shifts
+            // one, without going through WKB.
+            const QgsPoint* punto = entidad.hasGeometry()
+                                        ? qgsgeometry_cast<const QgsPoint*>(entidad.geometry().constGet())
+                                        : nullptr;
+            bool enSuSitio = false;
+            if (punto != nullptr && !punto->isEmpty()) {
+                double x = punto->x();
+                double y = punto->y();
+                if (traslado.TrasladarPunto(x, y, desenlace)) {
+                    QgsGeometry geometria = entidad.geometry();
+                    auto* trasladado = qgsgeometry_cast<QgsPoint*>(geometria.get());
+                    trasladado->setX(x);
+                    trasladado->setY(y);
+                    entidad.setGeometry(geometria);
+                }
+                enSuSitio = true;
+            } else if (entidad.hasGeometry()) {
+                const QByteArray original = entidad.geometry().asWkb();
+                traslado.Trasladar(reinterpret_cast<const unsigned char*>(original.constData()),
+                                   static_cast<std::size_t>(original.size()), desenlace, wkb);
+            } else {
+                desenlace = DesenlaceGeometria();
+            }
+            QgsAttributes atributos = entidad.attributes();
+            if (!Conservados.empty()) {
+                QgsAttributes elegidos;
+                elegidos.reserve(static_cast<int>(Conservados.size()) + 2);
+                for (const int indice : Conservados) {
+                    elegidos.append(atributos.value(indice));
+                }
+                atributos = elegidos;
+            }
+            const bool rechazada = !desenlace.Motivo.empty();
+            atributos.append(textos.De(rechazada ? std::string() : desenlace.Bandas));
+            atributos.append(rechazada ? Texto(desenlace.Motivo) : textos.De(desenlace.Aviso));
+            entidad.setAttributes(atributos);
+            if (rechazada) {
+                ++rechazadas;
+                if (feedback != nullptr && rechazadas <= kRechazosNombrados) {
+                    feedback->pushWarning(QStringLiteral("capa «%1», FID %2: rechazada, %3")
+                                              .arg(nombre)
+                                              .arg(entidad.id())
+                                              .arg(Texto(desenlace.Motivo)));
+                }
+                if (rechazados != nullptr && !rechazados->addFeature(entidad, QgsFeatureSink::FastInsert)) {
+                    fallo = "no se pueden escribir las entidades rechazadas de la capa «" + Nombre + "»";
+                    break;
+                }
+            } else {
+                if (!enSuSitio && !wkb.empty()) {
+                    QgsGeometry geometria;
+                    geometria.fromWkb(QByteArray(reinterpret_cast<const char*>(wkb.data()), static_cast<int>(wkb.size())));
+                    entidad.setGeometry(geometria);
+                }
+                if (!salida->addFeature(entidad, QgsFeatureSink::FastInsert)) {
+                    fallo = "no se pueden escribir las entidades de la capa «" + Nombre + "»";
+                    break;
+                }
+            }
+            if (++entidades % kEntidadesPorLote == 0 && feedback != nullptr) {
+                if (feedback->isCanceled()) {
+                    cancelado = true;
+                    break;
+                }
+                if (total > 0) {
+                    feedback->setProgress(100.0 * static_cast<double>(entidades) / static_cast<double>(total));
+                }
+            }
+        }
+    }
+    if (!fallo.empty()) {
+        throw std::runtime_error(fallo);
+    }
+    py::dict porBanda;
+    const auto& vertices = traslado.VerticesPorBanda();
+    for (std::size_t banda = 0; banda < vertices.size(); ++banda) {
+        if (vertices[banda] > 0) {
+            porBanda[py::int_(banda)] = vertices[banda];
+        }
+    }
+    return py::dict("entidades"_a = entidades, "rechazadas"_a = rechazadas, "vertices_por_banda"_a = porBanda,
+                    "cancelado"_a = cancelado);
+}
+
+}  // namespace
+
+}  // namespace kestrova
+
+PYBIND11_MODULE(_qgis, modulo)
+{
+    modulo.doc() = "El recorrido compilado de las entidades de «Transformar capa», sobre la biblioteca de QGIS.";
+    modulo.def("transformar_capa", &kestrova::TransformarCapa, "fuente"_a, "salida"_a, "rechazados"_a,
+               "feedback"_a, "sentido"_a, "origen"_a, "destino"_a, "conservados"_a, "nombre"_a,
+               "Transforma las entidades de la fuente (QgsFeatureSource*) a la salida (QgsFeatureSink*), las "
+               "rechazadas a rechazados (0: ninguna salida), con el avance en feedback "
+               "(QgsProcessingFeedback*, 0: ninguno); las direcciones son las de sip.unwrapinstance. "
+               "conservados: los índices de los atributos que se copian (vacía: todos). Devuelve un dict con "
+               "entidades, rechazadas, vertices_por_banda y cancelado.");
+}
