@@ -45,8 +45,9 @@ class BandasTraslacion(AlgoritmoKestrova):
             "datum de origen, para ver dónde una capa cruza un límite: allí las traslaciones cambian de una "
             "banda a la otra y una figura que lo cruza se quiebra varios metros. Con «Bandas como polígonos», "
             "también cada banda como un polígono con su operación EPSG.\n\n"
-            "Las líneas van de este a oeste sobre el área de uso de las operaciones EPSG del sentido; "
-            "«Reproyectar capa» no tiene bandas: aplica una sola operación a toda la capa."
+            "Las líneas van de 76° a 66° de longitud oeste (Chile continental), o más allá donde el área de uso "
+            "de una operación EPSG del sentido lo hace; «Reproyectar capa» no tiene bandas: aplica una sola "
+            "operación a toda la capa."
         )
 
     def initAlgorithm(self, config=None):  # noqa: N802

@@ -15,14 +15,15 @@ import kestrova
 
 SENTIDOS = kestrova._kestrova.sentidos()
 # DESTINO: the form of the output, by its number.
-DESTINOS = ("La misma forma que la entrada", "Geográficas", "UTM 18S", "UTM 19S")
+DESTINOS = ("La misma forma", "Geográficas", "UTM 18S", "UTM 19S")
 # Features handed to the module at a time: the progress bar and Cancel act
 # between batches.
 ENTIDADES_POR_LOTE = 4096
 
 
 def rotulo_sentido(datos):
-    return f"{datos['numero']}: {datos['nombre']} ({' '.join(datos['rotulo'].split())})"
+    # The window's caption, "PSAD-56 -> SIRGAS (WGS-84)".
+    return " ".join(datos["rotulo"].split())
 
 
 def parametro_sentido():

@@ -37,12 +37,8 @@ from .comun import (
 )
 
 ENTRADAS = ("gms", "gd", "utm")
-ROTULOS_ENTRADAS = (
-    "gms: grados, minutos y segundos (33°27'08\"S)",
-    "gd: grados decimales (-33.4521)",
-    "utm: zona, norte y este",
-)
-DESTINOS_TABLA = ("Geográficas (la misma forma de la tabla)", "Geográficas", "UTM 18S", "UTM 19S")
+ROTULOS_ENTRADAS = ("gms: 33°27'08\"S", "gd: -33.4521", "utm: zona, norte, este")
+DESTINOS_TABLA = ("Geográficas (la de la tabla)", "Geográficas", "UTM 18S", "UTM 19S")
 # The fields of the coordinates, by the keys of kestrova-lote --columnas.
 CAMPOS = (
     ("CAMPO_ID", "id", "Campo del identificador"),
