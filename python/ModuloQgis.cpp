@@ -7,7 +7,7 @@
 // feedback. Each feature's geometry goes through the same shift as the
 // pure-Python path (GeometriasWkb), its attributes are kept, and kv_bandas
 // and kv_aviso added; the progress bar is fed and Cancel read per batch of
-// features.
+// features, the geometries of a batch shifted on several threads.
 #include "GeometriasWkb.h"
 
 #include <pybind11/pybind11.h>
@@ -24,9 +24,11 @@
 #include <QByteArray>
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -39,7 +41,9 @@ namespace {
 
 // Features between two looks at the progress bar and at Cancel, as the
 // pure-Python path's batches.
-constexpr long long kEntidadesPorLote = 4096;
+constexpr std::size_t kEntidadesPorLote = 4096;
+// The threads that shift a batch's geometries, at most.
+constexpr unsigned kHilosMaximos = 8;
 // Refused features named one by one in the log; the rest are counted.
 constexpr long long kRechazosNombrados = 50;
 
@@ -67,9 +71,64 @@ private:
     std::unordered_map<std::string, QString> textos_;
 };
 
+// What the shift made of one feature's geometry, before it is written.
+struct GeometriaTrasladada {
+    DesenlaceGeometria Desenlace;
+    bool Punto = false;  // a point shifted in place: X and Y
+    double X = 0.0;
+    double Y = 0.0;
+    std::vector<unsigned char> Wkb;  // any other geometry, shifted
+};
+
+// A point (of any dimension) is shifted in place, as GDAL shifts one,
+// without going through WKB; any other geometry through its WKB.
+void Trasladar(TrasladoGeometrias& Traslado, const QgsFeature& Entidad, GeometriaTrasladada& Trasladada)
+{
+    Trasladada.Punto = false;
+    Trasladada.Wkb.clear();
+    if (!Entidad.hasGeometry()) {
+        Trasladada.Desenlace = DesenlaceGeometria();
+        return;
+    }
+    const QgsGeometry geometria = Entidad.geometry();
+    const auto* punto = qgsgeometry_cast<const QgsPoint*>(geometria.constGet());
+    if (punto != nullptr && !punto->isEmpty()) {
+        Trasladada.Punto = true;
+        Trasladada.X = punto->x();
+        Trasladada.Y = punto->y();
+        Traslado.TrasladarPunto(Trasladada.X, Trasladada.Y, Trasladada.Desenlace);
+        return;
+    }
+    const QByteArray original = geometria.asWkb();
+    Traslado.Trasladar(reinterpret_cast<const unsigned char*>(original.constData()),
+                       static_cast<std::size_t>(original.size()), Trasladada.Desenlace, Trasladada.Wkb);
+}
+
+// The geometries of a batch, spread over the threads (feature i on thread
+// i mod the threads), each with its own copy of the shift.
+void TrasladarLote(std::vector<TrasladoGeometrias>& Traslados, const std::vector<QgsFeature>& Lote,
+                   std::vector<GeometriaTrasladada>& Trasladadas)
+{
+    const std::size_t hilos = Traslados.size();
+    const auto trabajar = [&](std::size_t hilo) {
+        const SilencioGdal silencio;
+        for (std::size_t i = hilo; i < Lote.size(); i += hilos) {
+            Trasladar(Traslados[hilo], Lote[i], Trasladadas[i]);
+        }
+    };
+    std::vector<std::thread> otros;
+    for (std::size_t hilo = 1; hilo < hilos; ++hilo) {
+        otros.emplace_back(trabajar, hilo);
+    }
+    trabajar(0);
+    for (std::thread& otro : otros) {
+        otro.join();
+    }
+}
+
 py::dict TransformarCapa(std::uintptr_t Fuente, std::uintptr_t Salida, std::uintptr_t Rechazados,
                          std::uintptr_t Feedback, int Sentido, int Origen, int Destino,
-                         const std::vector<int>& Conservados, const std::string& Nombre)
+                         const std::vector<int>& Conservados, const std::string& Nombre, unsigned Hilos)
 {
     auto* fuente = reinterpret_cast<QgsFeatureSource*>(Fuente);
     auto* salida = reinterpret_cast<QgsFeatureSink*>(Salida);
@@ -78,13 +137,14 @@ py::dict TransformarCapa(std::uintptr_t Fuente, std::uintptr_t Salida, std::uint
     if (fuente == nullptr || salida == nullptr) {
         throw py::value_error("faltan la fuente o la salida");
     }
-    TrasladoGeometrias traslado = [&] {
+    const TrasladoGeometrias traslado = [&] {
         try {
             return TrasladoGeometrias(Sentido, Origen, Destino);
         } catch (const std::invalid_argument& error) {
             throw py::value_error(error.what());
         }
     }();
+    std::vector<TrasladoGeometrias> traslados(std::clamp(Hilos, 1u, kHilosMaximos), traslado);
     const QString nombre = Texto(Nombre);
     const long long total = fuente->featureCount();
     long long entidades = 0;
@@ -93,75 +153,67 @@ py::dict TransformarCapa(std::uintptr_t Fuente, std::uintptr_t Salida, std::uint
     std::string fallo;
     {
         const py::gil_scoped_release sinGil;
-        const SilencioGdal silencio;
         QgsFeatureIterator iterador = fuente->getFeatures();
-        QgsFeature entidad;
         TextosRepetidos textos;
-        DesenlaceGeometria desenlace;
-        std::vector<unsigned char> wkb;
-        while (iterador.nextFeature(entidad)) {
-            wkb.clear();
-            // A point (of any dimension) is shifted in place, as GDAL shifts
-            // one, without going through WKB.
-            const QgsPoint* punto = entidad.hasGeometry()
-                                        ? qgsgeometry_cast<const QgsPoint*>(entidad.geometry().constGet())
-                                        : nullptr;
-            bool enSuSitio = false;
-            if (punto != nullptr && !punto->isEmpty()) {
-                double x = punto->x();
-                double y = punto->y();
-                if (traslado.TrasladarPunto(x, y, desenlace)) {
+        std::vector<QgsFeature> lote(kEntidadesPorLote);
+        std::vector<GeometriaTrasladada> trasladadas(kEntidadesPorLote);
+        bool quedan = true;
+        while (quedan && fallo.empty()) {
+            std::size_t leidas = 0;
+            while (leidas < lote.size() && (quedan = iterador.nextFeature(lote[leidas]))) {
+                ++leidas;
+            }
+            lote.resize(leidas);
+            TrasladarLote(traslados, lote, trasladadas);
+            for (std::size_t i = 0; i < leidas && fallo.empty(); ++i) {
+                QgsFeature& entidad = lote[i];
+                GeometriaTrasladada& trasladada = trasladadas[i];
+                const DesenlaceGeometria& desenlace = trasladada.Desenlace;
+                QgsAttributes atributos = entidad.attributes();
+                if (!Conservados.empty()) {
+                    QgsAttributes elegidos;
+                    elegidos.reserve(static_cast<int>(Conservados.size()) + 2);
+                    for (const int indice : Conservados) {
+                        elegidos.append(atributos.value(indice));
+                    }
+                    atributos = elegidos;
+                }
+                const bool rechazada = !desenlace.Motivo.empty();
+                atributos.append(textos.De(rechazada ? std::string() : desenlace.Bandas));
+                atributos.append(rechazada ? Texto(desenlace.Motivo) : textos.De(desenlace.Aviso));
+                entidad.setAttributes(atributos);
+                if (rechazada) {
+                    ++rechazadas;
+                    if (feedback != nullptr && rechazadas <= kRechazosNombrados) {
+                        feedback->pushWarning(QStringLiteral("capa «%1», FID %2: rechazada, %3")
+                                                  .arg(nombre)
+                                                  .arg(entidad.id())
+                                                  .arg(Texto(desenlace.Motivo)));
+                    }
+                    if (rechazados != nullptr && !rechazados->addFeature(entidad, QgsFeatureSink::FastInsert)) {
+                        fallo = "no se pueden escribir las entidades rechazadas de la capa «" + Nombre + "»";
+                    }
+                    continue;
+                }
+                if (trasladada.Punto) {
                     QgsGeometry geometria = entidad.geometry();
-                    auto* trasladado = qgsgeometry_cast<QgsPoint*>(geometria.get());
-                    trasladado->setX(x);
-                    trasladado->setY(y);
+                    auto* punto = qgsgeometry_cast<QgsPoint*>(geometria.get());
+                    punto->setX(trasladada.X);
+                    punto->setY(trasladada.Y);
                     entidad.setGeometry(geometria);
-                }
-                enSuSitio = true;
-            } else if (entidad.hasGeometry()) {
-                const QByteArray original = entidad.geometry().asWkb();
-                traslado.Trasladar(reinterpret_cast<const unsigned char*>(original.constData()),
-                                   static_cast<std::size_t>(original.size()), desenlace, wkb);
-            } else {
-                desenlace = DesenlaceGeometria();
-            }
-            QgsAttributes atributos = entidad.attributes();
-            if (!Conservados.empty()) {
-                QgsAttributes elegidos;
-                elegidos.reserve(static_cast<int>(Conservados.size()) + 2);
-                for (const int indice : Conservados) {
-                    elegidos.append(atributos.value(indice));
-                }
-                atributos = elegidos;
-            }
-            const bool rechazada = !desenlace.Motivo.empty();
-            atributos.append(textos.De(rechazada ? std::string() : desenlace.Bandas));
-            atributos.append(rechazada ? Texto(desenlace.Motivo) : textos.De(desenlace.Aviso));
-            entidad.setAttributes(atributos);
-            if (rechazada) {
-                ++rechazadas;
-                if (feedback != nullptr && rechazadas <= kRechazosNombrados) {
-                    feedback->pushWarning(QStringLiteral("capa «%1», FID %2: rechazada, %3")
-                                              .arg(nombre)
-                                              .arg(entidad.id())
-                                              .arg(Texto(desenlace.Motivo)));
-                }
-                if (rechazados != nullptr && !rechazados->addFeature(entidad, QgsFeatureSink::FastInsert)) {
-                    fallo = "no se pueden escribir las entidades rechazadas de la capa «" + Nombre + "»";
-                    break;
-                }
-            } else {
-                if (!enSuSitio && !wkb.empty()) {
+                } else if (!trasladada.Wkb.empty()) {
                     QgsGeometry geometria;
-                    geometria.fromWkb(QByteArray(reinterpret_cast<const char*>(wkb.data()), static_cast<int>(wkb.size())));
+                    geometria.fromWkb(QByteArray(reinterpret_cast<const char*>(trasladada.Wkb.data()),
+                                                 static_cast<int>(trasladada.Wkb.size())));
                     entidad.setGeometry(geometria);
                 }
                 if (!salida->addFeature(entidad, QgsFeatureSink::FastInsert)) {
                     fallo = "no se pueden escribir las entidades de la capa «" + Nombre + "»";
-                    break;
                 }
             }
-            if (++entidades % kEntidadesPorLote == 0 && feedback != nullptr) {
+            entidades += static_cast<long long>(leidas);
+            lote.resize(kEntidadesPorLote);
+            if (feedback != nullptr) {
                 if (feedback->isCanceled()) {
                     cancelado = true;
                     break;
@@ -176,10 +228,13 @@ py::dict TransformarCapa(std::uintptr_t Fuente, std::uintptr_t Salida, std::uint
         throw std::runtime_error(fallo);
     }
     py::dict porBanda;
-    const auto& vertices = traslado.VerticesPorBanda();
-    for (std::size_t banda = 0; banda < vertices.size(); ++banda) {
-        if (vertices[banda] > 0) {
-            porBanda[py::int_(banda)] = vertices[banda];
+    for (std::size_t banda = 0; banda < RegistroEntidad::kBandasMaximas; ++banda) {
+        std::uint64_t vertices = 0;
+        for (const TrasladoGeometrias& suyo : traslados) {
+            vertices += suyo.VerticesPorBanda()[banda];
+        }
+        if (vertices > 0) {
+            porBanda[py::int_(banda)] = vertices;
         }
     }
     return py::dict("entidades"_a = entidades, "rechazadas"_a = rechazadas, "vertices_por_banda"_a = porBanda,
@@ -195,9 +250,11 @@ PYBIND11_MODULE(_qgis, modulo)
     modulo.doc() = "El recorrido compilado de las entidades de «Transformar capa», sobre la biblioteca de QGIS.";
     modulo.def("transformar_capa", &kestrova::TransformarCapa, "fuente"_a, "salida"_a, "rechazados"_a,
                "feedback"_a, "sentido"_a, "origen"_a, "destino"_a, "conservados"_a, "nombre"_a,
+               "hilos"_a = std::thread::hardware_concurrency(),
                "Transforma las entidades de la fuente (QgsFeatureSource*) a la salida (QgsFeatureSink*), las "
                "rechazadas a rechazados (0: ninguna salida), con el avance en feedback "
                "(QgsProcessingFeedback*, 0: ninguno); las direcciones son las de sip.unwrapinstance. "
-               "conservados: los índices de los atributos que se copian (vacía: todos). Devuelve un dict con "
+               "conservados: los índices de los atributos que se copian (vacía: todos); hilos: los que trasladan "
+               "las geometrías de cada lote (a lo sumo 8). Devuelve un dict con "
                "entidades, rechazadas, vertices_por_banda y cancelado.");
 }
