@@ -213,6 +213,25 @@ comprobar_punto() {
   [ "$obtenida" = "$esperada" ]
 }
 
+# The QGIS plugin from the installed paths alone, in a QGIS profile of its
+# own, through qgis_process.bin (the qgis_process script passes an option
+# that QGIS 3.22 rejects) with Debian's python3 first on PATH.
+comprobar_qgis() {
+  [ -x /usr/bin/qgis_process.bin ] || { echo "  sin QGIS: no se comprueba"; return 0; }
+  local directorio estado
+  directorio="$(mktemp -d)"
+  local entorno=(env -u PYTHONPATH -u QGIS_PLUGINPATH PATH="/usr/bin:$PATH" QT_QPA_PLATFORM=offscreen
+                 QGIS_CUSTOM_CONFIG_PATH="$directorio/perfil" XDG_RUNTIME_DIR="$directorio")
+  "${entorno[@]}" /usr/bin/qgis_process.bin plugins enable kestrova_qgis >"$directorio/registro.txt" 2>&1 &&
+    "${entorno[@]}" /usr/bin/qgis_process.bin run kestrova:bandas -- SENTIDO=2 OUTPUT="$directorio/bandas.gpkg" \
+      >>"$directorio/registro.txt" 2>&1 &&
+    ogrinfo -so "$directorio/bandas.gpkg" bandas | grep -q "Feature Count: 4"
+  estado=$?
+  [ "$estado" -eq 0 ] && echo "  kestrova:bandas: 4 límites" || cat "$directorio/registro.txt" >&2
+  rm -rf "$directorio"
+  return "$estado"
+}
+
 # The window of the process, by its title and by the process that owns it.
 ventana_de() {
   wmctrl -lp 2>/dev/null | awk -v pid="$1" '$3 == pid && $5 == "Morvenza" && NF == 5 { print $1; exit }'
@@ -268,6 +287,7 @@ comprobar "instalación con apt-get" instalar
 comprobar "/usr/bin/kestrova-lote --version" comprobar_version
 comprobar "un punto por /usr/bin/kestrova-lote" comprobar_punto
 comprobar "una capa por /usr/bin/kestrova-capa" comprobar_capa
+comprobar "el complemento de QGIS desde el paquete" comprobar_qgis
 comprobar "/usr/bin/kestrova se abre y se cierra" comprobar_ventana
 if [ "$instalado_antes" -eq 0 ]; then
   comprobar "el paquete se quita" quitar
