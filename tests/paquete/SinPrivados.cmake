@@ -19,8 +19,9 @@ endforeach()
 file(GLOB_RECURSE bibliotecas RELATIVE ${PREFIJO} ${PREFIJO}/*.a ${PREFIJO}/*.so ${PREFIJO}/*.so.*)
 foreach(biblioteca IN LISTS bibliotecas)
   get_filename_component(nombre ${biblioteca} NAME)
-  # The Python module is a library too, in its package's directory.
-  if(NOT nombre MATCHES "^libkestrova_(core|textos)\\.a$" AND NOT biblioteca MATCHES "/kestrova/_kestrova\\.")
+  # The Python module is a library too, in its package's directory, and so is
+  # the QGIS plugin's compiled loop beside it.
+  if(NOT nombre MATCHES "^libkestrova_(core|textos)\\.a$" AND NOT biblioteca MATCHES "/kestrova/_(kestrova|qgis)\\.")
     message(SEND_ERROR "biblioteca que no es del paquete: ${biblioteca}")
   endif()
 endforeach()
