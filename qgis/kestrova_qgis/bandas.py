@@ -33,22 +33,17 @@ def _paralelo(latitud, oeste, este):
 
 
 class BandasTraslacion(AlgoritmoKestrova):
-    def name(self):
-        return "bandas"
-
-    def displayName(self):  # noqa: N802
-        return "Bandas de traslación"
-
-    def shortHelpString(self):  # noqa: N802
-        return (
-            "Dibuja los límites de las bandas de latitud del sentido como una capa de líneas en geográficas del "
-            "datum de origen, para ver dónde una capa cruza un límite: allí las traslaciones cambian de una "
-            "banda a la otra y una figura que lo cruza se quiebra varios metros. Con «Bandas como polígonos», "
-            "también cada banda como un polígono con su operación EPSG.\n\n"
-            "Las líneas van de 76° a 66° de longitud oeste (Chile continental), o más allá donde el área de uso "
-            "de una operación EPSG del sentido lo hace; «Reproyectar capa» no tiene bandas: aplica una sola "
-            "operación a toda la capa."
-        )
+    NOMBRE = "bandas"
+    TITULO = "Bandas de traslación"
+    AYUDA = (
+        "Dibuja los límites de las bandas de latitud del sentido como una capa de líneas en geográficas del "
+        "datum de origen, para ver dónde una capa cruza un límite: allí las traslaciones cambian de una "
+        "banda a la otra y una figura que lo cruza se quiebra varios metros. Con «Bandas como polígonos», "
+        "también cada banda como un polígono con su operación EPSG.\n\n"
+        "Las líneas van de 76° a 66° de longitud oeste (Chile continental), o más allá donde el área de uso "
+        "de una operación EPSG del sentido lo hace; «Reproyectar capa» no tiene bandas: aplica una sola "
+        "operación a toda la capa."
+    )
 
     def initAlgorithm(self, config=None):  # noqa: N802
         self.addParameter(parametro_sentido())

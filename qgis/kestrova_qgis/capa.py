@@ -79,27 +79,22 @@ def campos_salida(entrada):
 
 
 class TransformarCapa(AlgoritmoKestrova):
-    def name(self):
-        return "transformarcapa"
-
-    def displayName(self):  # noqa: N802
-        return "Transformar capa"
-
-    def shortHelpString(self):  # noqa: N802
-        return (
-            "Transforma una capa vectorial del datum de origen del sentido (PSAD-56, SAD-69 o SIRGAS, en "
-            "geográficas o UTM 18S/19S, reconocido por su código EPSG o su definición como lo reconoce "
-            "kestrova-capa) al datum de destino, en la misma forma o en geográficas, UTM 18S o UTM 19S.\n\n"
-            "A diferencia de «Reproyectar capa», que aplica una sola operación a toda la capa, cada vértice "
-            "toma las traslaciones de la banda de latitud en que cae: una capa que cruza el límite entre dos "
-            "bandas queda bien en ambas. Los atributos se conservan; kv_bandas dice qué bandas tomaron los "
-            "vértices de cada entidad y kv_aviso avisa de una figura que se quiebra en un límite de banda.\n\n"
-            "Una entidad con un vértice fuera de toda banda no se traslada (nunca con traslación cero): va "
-            "intacta, en su sistema de origen, a la salida de entidades rechazadas, con el motivo en "
-            "kv_aviso, y se cuenta en el registro. Las geometrías curvas, Z y M se recorren como en "
-            "kestrova-capa; la altura y la medida no cambian.\n\n"
-            "Cancelar quita las salidas: nada queda como si estuviera completo."
-        )
+    NOMBRE = "transformarcapa"
+    TITULO = "Transformar capa"
+    AYUDA = (
+        "Transforma una capa vectorial del datum de origen del sentido (PSAD-56, SAD-69 o SIRGAS, en "
+        "geográficas o UTM 18S/19S, reconocido por su código EPSG o su definición como lo reconoce "
+        "kestrova-capa) al datum de destino, en la misma forma o en geográficas, UTM 18S o UTM 19S.\n\n"
+        "A diferencia de «Reproyectar capa», que aplica una sola operación a toda la capa, cada vértice "
+        "toma las traslaciones de la banda de latitud en que cae: una capa que cruza el límite entre dos "
+        "bandas queda bien en ambas. Los atributos se conservan; kv_bandas dice qué bandas tomaron los "
+        "vértices de cada entidad y kv_aviso avisa de una figura que se quiebra en un límite de banda.\n\n"
+        "Una entidad con un vértice fuera de toda banda no se traslada (nunca con traslación cero): va "
+        "intacta, en su sistema de origen, a la salida de entidades rechazadas, con el motivo en "
+        "kv_aviso, y se cuenta en el registro. Las geometrías curvas, Z y M se recorren como en "
+        "kestrova-capa; la altura y la medida no cambian.\n\n"
+        "Cancelar quita las salidas: nada queda como si estuviera completo."
+    )
 
     def initAlgorithm(self, config=None):  # noqa: N802
         self.addParameter(
@@ -119,11 +114,7 @@ class TransformarCapa(AlgoritmoKestrova):
         self.addOutput(QgsProcessingOutputNumber("RECHAZADAS", "Número de entidades rechazadas"))
 
     def ejecutar(self, parameters, context, feedback, salidas):
-        fuente = self.parameterAsSource(parameters, "INPUT", context)
-        if fuente is None:
-            raise QgsProcessingException(self.invalidSourceError(parameters, "INPUT"))
-        sentido = self.parameterAsEnum(parameters, "SENTIDO", context)
-        destino = self.parameterAsEnum(parameters, "DESTINO", context)
+        fuente, sentido, destino = self.fuente_sentido_destino(parameters, context)
         nombre = nombre_capa(self.parameterAsVectorLayer(parameters, "INPUT", context), fuente)
         crs = fuente.sourceCrs()
         definicion = crs.toWkt(QgsCoordinateReferenceSystem.WKT2_2019) if crs.isValid() else ""
@@ -172,10 +163,7 @@ class TransformarCapa(AlgoritmoKestrova):
                 f"{plural(cuenta_rechazadas, 'entidad rechazada', 'entidades rechazadas')} sin salida de rechazados: "
                 "no se escribieron", False
             )
-        resultado = {"OUTPUT": salidas.destinos["OUTPUT"], "RECHAZADAS": cuenta_rechazadas}
-        if "RECHAZADOS" in salidas.destinos:
-            resultado["RECHAZADOS"] = salidas.destinos["RECHAZADOS"]
-        return resultado
+        return self.resultados(salidas, cuenta_rechazadas)
 
     def _recorrer(self, fuente, transformador, conservados, salida, rechazados, nombre, feedback):
         total = fuente.featureCount()

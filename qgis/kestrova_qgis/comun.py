@@ -111,8 +111,22 @@ class Salidas:
 
 
 class AlgoritmoKestrova(QgsProcessingAlgorithm):
-    """La base de los algoritmos: el grupo, y la ejecución que descarta sus
-    salidas si no termina."""
+    """La base de los algoritmos: su nombre, título y ayuda (NOMBRE, TITULO y
+    AYUDA de cada uno), el grupo, y la ejecución que descarta sus salidas si
+    no termina."""
+
+    NOMBRE = ""
+    TITULO = ""
+    AYUDA = ""
+
+    def name(self):
+        return self.NOMBRE
+
+    def displayName(self):  # noqa: N802
+        return self.TITULO
+
+    def shortHelpString(self):  # noqa: N802
+        return self.AYUDA
 
     def group(self):
         return ""
@@ -133,6 +147,19 @@ class AlgoritmoKestrova(QgsProcessingAlgorithm):
             salidas.descartar()
             raise
         return resultado
+
+    def fuente_sentido_destino(self, parameters, context):
+        """INPUT, SENTIDO and DESTINO, the parameters of both transformations."""
+        fuente = self.parameterAsSource(parameters, "INPUT", context)
+        if fuente is None:
+            raise QgsProcessingException(self.invalidSourceError(parameters, "INPUT"))
+        return (fuente, self.parameterAsEnum(parameters, "SENTIDO", context),
+                self.parameterAsEnum(parameters, "DESTINO", context))
+
+    @staticmethod
+    def resultados(salidas, rechazadas):
+        """OUTPUT, RECHAZADOS when asked for, and the count of refusals."""
+        return {**salidas.destinos, "RECHAZADAS": rechazadas}
 
     @staticmethod
     def cancelado(feedback):

@@ -102,27 +102,22 @@ def _valor(texto, tipo):
 
 
 class TransformarTabla(AlgoritmoKestrova):
-    def name(self):
-        return "transformartabla"
-
-    def displayName(self):  # noqa: N802
-        return "Transformar tabla de puntos"
-
-    def shortHelpString(self):  # noqa: N802
-        return (
-            "Transforma los puntos de una tabla (un CSV o la tabla de atributos de cualquier capa) con las "
-            "coordenadas en campos, en una de las formas de kestrova-lote: gms (texto sexagesimal, como "
-            "33°27'08.003\"S o 33 27 8.003), gd (grados decimales, negativos al sur y al oeste o con la letra "
-            "del hemisferio) o utm (zona, norte y este del datum de origen). Los campos vacíos se buscan por sus "
-            "nombres habituales (lat, latitud, lon, longitud, zona, huso, norte, este...), como kestrova-lote.\n\n"
-            "La salida es una capa de puntos en el datum de destino (geográficas, o UTM 18S o 19S) con los "
-            "campos de la tabla y los de kestrova-lote --csv: latitud, longitud, zona, norte, este, mensaje, "
-            "banda, operacion_epsg y limite_banda_km (la distancia al límite de la banda, donde un pequeño "
-            "movimiento cambia las traslaciones en varios metros). A diferencia de «Reproyectar capa», cada "
-            "punto toma las traslaciones de su propia banda.\n\n"
-            "Una fila que no se puede leer o que cae fuera de toda banda va a la salida de filas rechazadas, sin "
-            "geometría, con el motivo en «mensaje». Cancelar quita las salidas."
-        )
+    NOMBRE = "transformartabla"
+    TITULO = "Transformar tabla de puntos"
+    AYUDA = (
+        "Transforma los puntos de una tabla (un CSV o la tabla de atributos de cualquier capa) con las "
+        "coordenadas en campos, en una de las formas de kestrova-lote: gms (texto sexagesimal, como "
+        "33°27'08.003\"S o 33 27 8.003), gd (grados decimales, negativos al sur y al oeste o con la letra "
+        "del hemisferio) o utm (zona, norte y este del datum de origen). Los campos vacíos se buscan por sus "
+        "nombres habituales (lat, latitud, lon, longitud, zona, huso, norte, este...), como kestrova-lote.\n\n"
+        "La salida es una capa de puntos en el datum de destino (geográficas, o UTM 18S o 19S) con los "
+        "campos de la tabla y los de kestrova-lote --csv: latitud, longitud, zona, norte, este, mensaje, "
+        "banda, operacion_epsg y limite_banda_km (la distancia al límite de la banda, donde un pequeño "
+        "movimiento cambia las traslaciones en varios metros). A diferencia de «Reproyectar capa», cada "
+        "punto toma las traslaciones de su propia banda.\n\n"
+        "Una fila que no se puede leer o que cae fuera de toda banda va a la salida de filas rechazadas, sin "
+        "geometría, con el motivo en «mensaje». Cancelar quita las salidas."
+    )
 
     def initAlgorithm(self, config=None):  # noqa: N802
         self.addParameter(QgsProcessingParameterFeatureSource("INPUT", "Tabla de puntos", [QgsProcessing.TypeVector]))
@@ -145,11 +140,7 @@ class TransformarTabla(AlgoritmoKestrova):
         self.addOutput(QgsProcessingOutputNumber("RECHAZADAS", "Número de filas rechazadas"))
 
     def ejecutar(self, parameters, context, feedback, salidas):
-        fuente = self.parameterAsSource(parameters, "INPUT", context)
-        if fuente is None:
-            raise QgsProcessingException(self.invalidSourceError(parameters, "INPUT"))
-        sentido = self.parameterAsEnum(parameters, "SENTIDO", context)
-        destino = self.parameterAsEnum(parameters, "DESTINO", context)
+        fuente, sentido, destino = self.fuente_sentido_destino(parameters, context)
         forma = ENTRADAS[self.parameterAsEnum(parameters, "ENTRADA", context)]
         campos_entrada = fuente.fields()
         nombres = [_nombre_seguro(campo.name(), i) for i, campo in enumerate(campos_entrada)]
@@ -226,10 +217,7 @@ class TransformarTabla(AlgoritmoKestrova):
             f"{plural(len(entidades), 'fila', 'filas')}: {plural(len(entidades) - rechazadas, 'transformada', 'transformadas')}, "
             f"{plural(rechazadas, 'rechazada', 'rechazadas')}"
         )
-        resultado = {"OUTPUT": salidas.destinos["OUTPUT"], "RECHAZADAS": rechazadas}
-        if "RECHAZADOS" in salidas.destinos:
-            resultado["RECHAZADOS"] = salidas.destinos["RECHAZADOS"]
-        return resultado
+        return self.resultados(salidas, rechazadas)
 
     @staticmethod
     def _transformar(sentido, texto, opciones, filas):

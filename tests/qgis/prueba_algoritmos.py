@@ -45,7 +45,9 @@ def archivos_con_prefijo(directorio, prefijo):
     return sorted(nombre for nombre in os.listdir(directorio) if nombre.startswith(prefijo))
 
 
-class TransformarCapaTest(unittest.TestCase):
+class EnDirectorio(unittest.TestCase):
+    """A test with a temporary directory of its own, self.dir."""
+
     def setUp(self):
         self.tmp = tempfile.TemporaryDirectory()
         self.dir = self.tmp.name
@@ -53,6 +55,8 @@ class TransformarCapaTest(unittest.TestCase):
     def tearDown(self):
         self.tmp.cleanup()
 
+
+class TransformarCapaTest(EnDirectorio):
     def ruta(self, nombre):
         return os.path.join(self.dir, nombre)
 
@@ -184,14 +188,7 @@ TABLA_UTM = [
 ]
 
 
-class TransformarTablaTest(unittest.TestCase):
-    def setUp(self):
-        self.tmp = tempfile.TemporaryDirectory()
-        self.dir = self.tmp.name
-
-    def tearDown(self):
-        self.tmp.cleanup()
-
+class TransformarTablaTest(EnDirectorio):
     def escribir(self, nombre, filas):
         ruta = os.path.join(self.dir, nombre)
         with open(ruta, "w", newline="", encoding="utf-8") as archivo:

@@ -8,7 +8,7 @@ import unittest
 sys.modules["kestrova"] = None
 
 import apoyo_qgis  # noqa: E402,F401  (QGIS, or the test is skipped)
-from qgis.core import Qgis, QgsApplication, QgsMessageLog  # noqa: E402
+from qgis.core import Qgis, QgsApplication  # noqa: E402
 
 
 class BarraMensajes:
