@@ -1,9 +1,11 @@
 """The README's qgis_process commands, run as written on the installed
 plugin and module (cmake --install into the build tree), on a layer across a
-band limit and a table with a bad row; their layer against kestrova-capa's.
+band limit and a table with a bad row, their layer against kestrova-capa's;
+and the plugin from its zip, as QGIS installs one.
 
 The environment also names KESTROVA_PLUGINS_INSTALADOS and
-KESTROVA_PYTHON_INSTALADO, and README, the file whose commands are run."""
+KESTROVA_PYTHON_INSTALADO, README, the file whose commands are run, and
+KESTROVA_ZIP, the plugin's zip."""
 
 import os
 import re
@@ -11,6 +13,7 @@ import shlex
 import subprocess
 import tempfile
 import unittest
+import zipfile
 
 import apoyo_qgis as apoyo
 from osgeo import ogr
@@ -72,6 +75,24 @@ class QgisProcessTest(unittest.TestCase):
             rechazadas = datos["vertices-rechazados.gpkg"].GetLayer(0)
             self.assertEqual([f.GetField("Vértice") for f in rechazadas], ["PT-2"])
             self.assertEqual(datos["bandas.gpkg"].GetLayer(0).GetFeatureCount(), 4)
+    def test_el_zip_se_instala_como_complemento(self):
+        # As "Instalar a partir de ZIP" does: the zip's folder into a plugins
+        # directory of the profile.
+        with tempfile.TemporaryDirectory() as directorio:
+            complementos = os.path.join(directorio, "complementos")
+            with zipfile.ZipFile(os.environ["KESTROVA_ZIP"]) as archivo:
+                self.assertTrue(all(n.startswith("kestrova_qgis/") for n in archivo.namelist()))
+                archivo.extractall(complementos)
+            entorno = dict(os.environ, PATH="/usr/bin:" + os.environ.get("PATH", ""), QT_QPA_PLATFORM="offscreen",
+                           QGIS_PLUGINPATH=complementos, QGIS_CUSTOM_CONFIG_PATH=os.path.join(directorio, "perfil"),
+                           XDG_RUNTIME_DIR=directorio)
+            for orden in (["plugins", "enable", "kestrova_qgis"], ["help", "kestrova:transformartabla"]):
+                corrida = subprocess.run(["qgis_process.bin", *orden], env=entorno, capture_output=True, text=True,
+                                         timeout=120, check=False)
+                self.assertEqual(corrida.returncode, 0, corrida.stdout + corrida.stderr)
+            self.assertIn("Transformar tabla de puntos", corrida.stdout)
+            self.assertIn("CAMPO_NORTE", corrida.stdout)
+
 
 if __name__ == "__main__":
     unittest.main()
