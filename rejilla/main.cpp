@@ -75,7 +75,7 @@ Opciones:
 Ejemplos:
   kestrova-rejilla psad56-sirgas psad56-sirgas.tif
   kestrova-rejilla --paso 2 --area 36,26,72,69 2 zona-central.gsb
-  echo "-70.5 -33.45" | cct $(kestrova-rejilla --tubo psad56-sirgas)
+  echo "-70.5 -33.45 0 0" | cct $(kestrova-rejilla --tubo psad56-sirgas)
   ogr2ogr -s_srs EPSG:4248 -t_srs EPSG:5360 \
       -ct "$(kestrova-rejilla --tubo --para ogr2ogr psad56-sirgas)" sirgas.gpkg psad56.gpkg
 

@@ -14,6 +14,8 @@ kestrova_paquetes=(
   fonts-dejavu-core
   xvfb xauth openbox x11-utils
   pybind11-dev python3-pybind11 python3-dev python3-numpy python3-pandas python3-distributed
+  # QGIS's "Reproject layer" with the grid tool's pipeline (tests/rejilla).
+  qgis
 )
 
 # Making and checking the Debian package (scripts/paquete.sh): cpack's

@@ -84,15 +84,38 @@ std::vector<std::string> Archivos(const fs::path& Directorio)
     return nombres;
 }
 
-std::optional<Posicion> PosicionDelCamino(SentidoTransformacion Sentido, const Posicion& Origen)
+namespace {
+
+std::optional<ResultadoTransformacion> Camino(SentidoTransformacion sentido, const Posicion& origen,
+                                              std::optional<std::int16_t> zona)
 {
-    const DatosSentido& datos = DatosDeSentido(Sentido);
-    const PuntoTransformado punto = CaminoPunto(Sentido, datos.DatumOrigen, datos.DatumDestino)
-                                        .TransformarGradosDecimales(-Origen.Latitud, -Origen.Longitud);
+    const DatosSentido& datos = DatosDeSentido(sentido);
+    const PuntoTransformado punto = CaminoPunto(sentido, datos.DatumOrigen, datos.DatumDestino)
+                                        .TransformarGradosDecimales(-origen.Latitud, -origen.Longitud, zona);
     if (punto.Desenlace != DesenlacePunto::Transformado) {
         return std::nullopt;
     }
-    return Posicion{-punto.Resultado.LatitudDecimal, -punto.Resultado.LongitudDecimal};
+    return punto.Resultado;
+}
+
+}  // namespace
+
+std::optional<Posicion> PosicionDelCamino(SentidoTransformacion Sentido, const Posicion& Origen)
+{
+    const std::optional<ResultadoTransformacion> r = Camino(Sentido, Origen, std::nullopt);
+    if (!r) {
+        return std::nullopt;
+    }
+    return Posicion{-r->LatitudDecimal, -r->LongitudDecimal};
+}
+
+std::optional<PuntoUtm> UtmDelCamino(SentidoTransformacion Sentido, const Posicion& Origen, std::int16_t Zona)
+{
+    const std::optional<ResultadoTransformacion> r = Camino(Sentido, Origen, Zona);
+    if (!r) {
+        return std::nullopt;
+    }
+    return PuntoUtm{r->Norte, r->Este};
 }
 
 double GradosLatitud(double Metros)

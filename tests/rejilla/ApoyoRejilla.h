@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -49,6 +50,14 @@ struct Posicion {
 // What the road gives for the position (signed degrees, south and west
 // negative): the shifted position, or none where it refuses the point.
 std::optional<Posicion> PosicionDelCamino(SentidoTransformacion Sentido, const Posicion& Origen);
+
+// The same point projected by the road into UTM zone `Zona` of the target
+// datum: northing and easting, metres.
+struct PuntoUtm {
+    double Norte = 0.0;
+    double Este = 0.0;
+};
+std::optional<PuntoUtm> UtmDelCamino(SentidoTransformacion Sentido, const Posicion& Origen, std::int16_t Zona);
 
 // The distance on the ground between two nearby positions, in millimetres.
 double DistanciaMm(const Posicion& Una, const Posicion& Otra);

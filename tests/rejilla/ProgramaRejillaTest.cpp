@@ -6,6 +6,8 @@
 #include <gdal_priv.h>
 #include <ogrsf_frmts.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -79,7 +81,9 @@ TEST(ProgramaRejilla, SobrescribeYEligeElFormato)
 }
 
 // Points of every band through cct and the pipeline the tool prints, longitude
-// first, in geographic degrees and in UTM: the road's results within 0.5 mm.
+// first: in geographic degrees and in UTM 18S and 19S (for the points in the
+// zone), the road's results within 0.5 mm, and cct refuses where the road
+// refuses.
 TEST(ProgramaRejilla, LaTuberiaDeCctDaLosPuntosDelCamino)
 {
     const fs::path directorio = DirectorioDeLaPrueba();
@@ -93,30 +97,47 @@ TEST(ProgramaRejilla, LaTuberiaDeCctDaLosPuntosDelCamino)
             }
         }
         const std::string nombre(datos.Nombre);
-        const Ejecucion e = Ejecutar("cct -d 12 $(kestrova-rejilla --tubo " + nombre + ") puntos.txt", directorio);
-        ASSERT_EQ(e.Estado, 0) << e.Errores;
-        std::istringstream salida(e.Salida);
-        std::string linea;
-        std::size_t i = 0;
-        while (std::getline(salida, linea)) {
-            ASSERT_LT(i, origenes.size());
-            const std::optional<Posicion> camino = PosicionDelCamino(datos.Sentido, origenes[i]);
-            // cct gives a point that the grid does not hold two lines:
-            // "# Record N TRANSFORMATION ERROR: ..." and PROJ's reason.
-            const bool fuera = linea.starts_with("# Record");
-            EXPECT_EQ(!fuera, camino.has_value()) << nombre << ": " << linea;
-            if (fuera) {
-                std::getline(salida, linea);
-                EXPECT_NE(linea.find("outside grid"), std::string::npos) << linea;
-            } else if (camino) {
-                std::istringstream campos(linea);
-                Posicion dada;
-                campos >> dada.Longitud >> dada.Latitud;
-                EXPECT_LE(DistanciaMm(*camino, dada), kToleranciaMm) << nombre << ": " << linea;
+        for (const std::int16_t zona : {std::int16_t{0}, std::int16_t{18}, std::int16_t{19}}) {
+            const std::string destino = zona == 0 ? "geograficas" : "utm" + std::to_string(zona);
+            const Ejecucion e = Ejecutar(
+                "cct -d 12 $(kestrova-rejilla --tubo --destino " + destino + " " + nombre + ") puntos.txt", directorio);
+            ASSERT_EQ(e.Estado, 0) << e.Errores;
+            std::istringstream salida(e.Salida);
+            std::string linea;
+            std::size_t i = 0;
+            while (std::getline(salida, linea)) {
+                ASSERT_LT(i, origenes.size());
+                const std::string caso = nombre + " " + destino + ": " + linea;
+                // cct gives a point that the grid does not hold two lines:
+                // "# Record N TRANSFORMATION ERROR: ..." and PROJ's reason.
+                const bool fuera = linea.starts_with("# Record");
+                EXPECT_EQ(!fuera, PosicionDelCamino(datos.Sentido, origenes[i]).has_value()) << caso;
+                if (fuera) {
+                    std::getline(salida, linea);
+                    EXPECT_NE(linea.find("outside grid"), std::string::npos) << linea;
+                } else if (zona == 0) {
+                    std::istringstream campos(linea);
+                    Posicion dada;
+                    campos >> dada.Longitud >> dada.Latitud;
+                    const std::optional<Posicion> camino = PosicionDelCamino(datos.Sentido, origenes[i]);
+                    ASSERT_TRUE(camino) << caso;
+                    EXPECT_LE(DistanciaMm(*camino, dada), kToleranciaMm) << caso;
+                } else if (std::fabs(origenes[i].Longitud - (6.0 * zona - 183.0)) <= 3.5) {
+                    // Within its zone: far beyond it the core's series and
+                    // PROJ's transverse Mercator part by millimetres.
+                    std::istringstream campos(linea);
+                    PuntoUtm dado;
+                    campos >> dado.Este >> dado.Norte;
+                    const std::optional<PuntoUtm> camino = UtmDelCamino(datos.Sentido, origenes[i], zona);
+                    ASSERT_TRUE(camino) << caso;
+                    EXPECT_LE(std::hypot(camino->Norte - dado.Norte, camino->Este - dado.Este) * 1000.0,
+                              kToleranciaMm)
+                        << caso;
+                }
+                ++i;
             }
-            ++i;
+            EXPECT_EQ(i, origenes.size()) << e.Errores;
         }
-        EXPECT_EQ(i, origenes.size()) << e.Errores;
     }
 }
 
