@@ -69,18 +69,19 @@ paste "$datos/salida-molodensky.txt" "$datos/salida-rejilla.txt" | awk '
   END { printf "mayor diferencia entre ambas: %.4f m (la de los metros de cct con -d 3)\n", m }'
 
 echo
-echo "== Pasos más finos: la caché de bloques de PROJ (un décimo de los puntos, una vuelta)"
-decimo=$((puntos / 10))
-head -n "$decimo" "$datos/puntos.cct" >"$datos/decimo.cct"
+echo "== Pasos más finos, en el procesador 0 (una vuelta)"
 for paso in 3 1 0.5; do
   "$rejilla" --sobrescribir --paso "$paso" --area 36,26,76,66 sirgas-psad56 "$datos/paso-$paso.tif"
   fina="${tubo/kestrova_sirgas_psad56.tif/$datos/paso-$paso.tif}"
-  inicio=$(date +%s%N)
   # shellcheck disable=SC2086
-  taskset -c 0 cct -d 3 -z 0 -t 0 $fina "$datos/decimo.cct" >/dev/null
+  correr_fina() { taskset -c 0 cct -d 3 -z 0 -t 0 $fina "$datos/puntos.cct" >/dev/null; }
+  inicio=$(date +%s%N)
+  correr_fina
   fin=$(date +%s%N)
-  awk -v p="$paso" -v n="$decimo" -v t=$((fin - inicio)) -v b="$(stat -c %s "$datos/paso-$paso.tif")" \
-    'BEGIN { printf "paso %4s min: %8.0f KB  %8.3f s  %10.0f puntos/s\n", p, b / 1024, t / 1e9, n / (t / 1e9) }'
+  # shellcheck disable=SC2086
+  awk -v p="$paso" -v n="$puntos" -v t=$((fin - inicio)) -v b="$(stat -c %s "$datos/paso-$paso.tif")" \
+      -v r="$(residente taskset -c 0 cct -d 3 -z 0 -t 0 $fina "$datos/puntos.cct")" \
+    'BEGIN { printf "paso %4s min: %7.0f KB  %7.3f s  %10.0f puntos/s  %7.0f KB residentes\n", p, b / 1024, t / 1e9, n / (t / 1e9), r }'
 done
 
 echo

@@ -15,8 +15,6 @@ namespace kestrova {
 
 namespace {
 
-constexpr int kBloque = 256;
-
 // GDAL's messages kept from the standard error; the last one explains a failure.
 class ErroresCallados {
 public:
@@ -36,13 +34,12 @@ void EscribirSubrejilla(const Rejilla& grilla, const Subrejilla& sub, bool prime
                         const std::string& fecha)
 {
     const DatosSentido& datos = DatosDeSentido(grilla.Sentido);
-    const bool unBloque = sub.Columnas <= kBloque && sub.Filas <= kBloque;
-    const std::string filasBloque = std::to_string(unBloque ? sub.Filas : kBloque);
+    // One strip a sample: PROJ keeps the last dozen blocks it read, and a
+    // sub-grid in tiles of 256 nodes (the layout of PROJ's network grids)
+    // outgrows that at fine spacings, where random points made cct two
+    // hundred times slower (0.5'); in one strip each sub-grid is read once.
     std::vector<std::string> opciones{"COMPRESS=DEFLATE", "PREDICTOR=3", "INTERLEAVE=BAND",
-                                      "BLOCKYSIZE=" + filasBloque};
-    if (!unBloque) {
-        opciones.insert(opciones.end(), {"TILED=YES", "BLOCKXSIZE=" + std::to_string(kBloque)});
-    }
+                                      "BLOCKYSIZE=" + std::to_string(sub.Filas)};
     if (!primera) {
         opciones.emplace_back("APPEND_SUBDATASET=YES");
     }

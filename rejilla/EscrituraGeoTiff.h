@@ -3,9 +3,8 @@
 // with TYPE=HORIZONTAL_OFFSET, two Float32 samples (latitude_offset, then
 // longitude_offset with positive_value=east, both in arc-second), the source
 // datum's geographic CRS in the GeoKeys, nodes as points (PixelIsPoint),
-// DEFLATE with the floating-point predictor, the samples in separate planes;
-// a sub-grid of at most 256 by 256 nodes in one strip, a larger one in tiles
-// of 256 by 256. The first IFD also names the target CRS, the area of use,
+// DEFLATE with the floating-point predictor, the samples in separate planes,
+// each sample of a sub-grid in one strip. The first IFD also names the target CRS, the area of use,
 // and says where the shifts come from.
 #pragma once
 
