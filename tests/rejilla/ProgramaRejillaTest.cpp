@@ -184,20 +184,31 @@ void EscribirLineas(const fs::path& Ruta, int Codigo)
     }
 }
 
-// ogr2ogr -ct with the printed pipeline gives the vertices of kestrova-capa.
-TEST(ProgramaRejilla, LaTuberiaDeOgr2ogrDaLosVerticesDeKestrovaCapa)
+// A GIS client that applies the printed pipeline to psad56.gpkg, into cliente.gpkg.
+struct CasoCliente {
+    const char* Nombre;
+    const char* Programa;  // the test is skipped where it is not installed
+    const char* Orden;
+};
+
+class ClientesRejilla : public ::testing::TestWithParam<CasoCliente> {};
+
+// The client's vertices are those of kestrova-capa, within 0.5 mm, on lines
+// across the band limits.
+TEST_P(ClientesRejilla, DanLosVerticesDeKestrovaCapa)
 {
+    const CasoCliente caso = GetParam();
+    if (std::system(("command -v " + std::string(caso.Programa) + " >/dev/null 2>&1").c_str()) != 0) {
+        GTEST_SKIP() << "sin " << caso.Programa;
+    }
     const fs::path directorio = DirectorioDeLaPrueba();
     EscribirLineas(directorio / "psad56.gpkg", 4248);
     const Ejecucion capa = Ejecutar("kestrova-capa psad56-sirgas psad56.gpkg capa.gpkg", directorio);
     ASSERT_EQ(capa.Estado, 0) << capa.Errores;
-    const Ejecucion ogr = Ejecutar(
-        "ogr2ogr -s_srs EPSG:4248 -t_srs EPSG:5360 -ct \"$(kestrova-rejilla --tubo --para ogr2ogr psad56-sirgas)\" "
-        "ogr.gpkg psad56.gpkg",
-        directorio);
-    ASSERT_EQ(ogr.Estado, 0) << ogr.Errores;
+    const Ejecucion cliente = Ejecutar(caso.Orden, directorio);
+    ASSERT_EQ(cliente.Estado, 0) << cliente.Errores << cliente.Salida;
     const auto esperados = Vertices(directorio / "capa.gpkg");
-    const auto dados = Vertices(directorio / "ogr.gpkg");
+    const auto dados = Vertices(directorio / "cliente.gpkg");
     ASSERT_EQ(esperados.size(), dados.size());
     ASSERT_FALSE(esperados.empty());
     for (std::size_t i = 0; i < esperados.size(); ++i) {
@@ -207,33 +218,21 @@ TEST(ProgramaRejilla, LaTuberiaDeOgr2ogrDaLosVerticesDeKestrovaCapa)
     }
 }
 
-// QGIS's "Reproject layer" with the --para qgis pipeline as its operation.
-TEST(ProgramaRejilla, LaTuberiaDeQgisDaLosVerticesDeKestrovaCapa)
-{
-    // Debian's qgis_process script passes the window's options, which the
-    // program itself refuses: qgis_process.bin where it is there.
-    if (std::system("command -v qgis_process >/dev/null 2>&1") != 0) {
-        GTEST_SKIP() << "sin QGIS (qgis_process)";
-    }
-    const fs::path directorio = DirectorioDeLaPrueba();
-    EscribirLineas(directorio / "psad56.gpkg", 4248);
-    const Ejecucion capa = Ejecutar("kestrova-capa psad56-sirgas psad56.gpkg capa.gpkg", directorio);
-    ASSERT_EQ(capa.Estado, 0) << capa.Errores;
-    const Ejecucion qgis = Ejecutar(
-        "QT_QPA_PLATFORM=offscreen HOME=\"$PWD\" $(command -v qgis_process.bin || command -v qgis_process) run native:reprojectlayer -- "
-        "INPUT=psad56.gpkg TARGET_CRS=EPSG:5360 "
-        "OPERATION=\"$(kestrova-rejilla --tubo --para qgis psad56-sirgas)\" OUTPUT=qgis.gpkg",
-        directorio);
-    ASSERT_EQ(qgis.Estado, 0) << qgis.Errores << qgis.Salida;
-    const auto esperados = Vertices(directorio / "capa.gpkg");
-    const auto dados = Vertices(directorio / "qgis.gpkg");
-    ASSERT_EQ(esperados.size(), dados.size());
-    for (std::size_t i = 0; i < esperados.size(); ++i) {
-        EXPECT_LE(DistanciaMm({esperados[i].second, esperados[i].first}, {dados[i].second, dados[i].first}),
-                  kToleranciaMm)
-            << "vértice " << i;
-    }
-}
+INSTANTIATE_TEST_SUITE_P(
+    Tuberias, ClientesRejilla,
+    ::testing::Values(
+        CasoCliente{"Ogr2ogr", "ogr2ogr",
+                    "ogr2ogr -s_srs EPSG:4248 -t_srs EPSG:5360 "
+                    "-ct \"$(kestrova-rejilla --tubo --para ogr2ogr psad56-sirgas)\" cliente.gpkg psad56.gpkg"},
+        // QGIS's "Reproject layer". Debian's qgis_process script passes the
+        // window's options, which the program itself refuses: qgis_process.bin
+        // where it is there.
+        CasoCliente{"Qgis", "qgis_process",
+                    "QT_QPA_PLATFORM=offscreen HOME=\"$PWD\" "
+                    "$(command -v qgis_process.bin || command -v qgis_process) run native:reprojectlayer -- "
+                    "INPUT=psad56.gpkg TARGET_CRS=EPSG:5360 "
+                    "OPERATION=\"$(kestrova-rejilla --tubo --para qgis psad56-sirgas)\" OUTPUT=cliente.gpkg"}),
+    [](const ::testing::TestParamInfo<CasoCliente>& caso) { return std::string(caso.param.Nombre); });
 
 }  // namespace
 }  // namespace kestrova::prueba
