@@ -19,6 +19,12 @@ namespace {
 struct CasoRejilla {
     SentidoTransformacion Sentido;
     const char* Formato;  // "tif": the grid the build made, found by name; "gsb": written by the test
+    // For "gsb", the spacing in minutes (0: the default) and the tolerance:
+    // at 60' PROJ's widening of a sub-grid is 2 m, beyond the points 1 m from
+    // a limit, and the interpolation parts from the road by a few centimetres,
+    // still far below the metres of a band's jump.
+    int Paso = 0;
+    double ToleranciaMm = kToleranciaMm;
 };
 
 std::string NombreCaso(const ::testing::TestParamInfo<CasoRejilla>& info)
@@ -27,7 +33,7 @@ std::string NombreCaso(const ::testing::TestParamInfo<CasoRejilla>& info)
     for (char& c : nombre) {
         c = c == '-' ? '_' : c;
     }
-    return nombre + "_" + info.param.Formato;
+    return nombre + "_" + info.param.Formato + (info.param.Paso ? "_paso" + std::to_string(info.param.Paso) : "");
 }
 
 class RejillaEnProj : public ::testing::TestWithParam<CasoRejilla> {};
@@ -39,8 +45,10 @@ TEST_P(RejillaEnProj, AcuerdaConElCaminoEnLasBandasYEnSusLimites)
     std::string rejilla = NombreRejillaInstalada(caso.Sentido);
     if (std::string(caso.Formato) == "gsb") {
         const fs::path directorio = DirectorioDeLaPrueba();
+        const std::string paso = caso.Paso ? " --paso " + std::to_string(caso.Paso) : "";
         const Ejecucion escrita = Ejecutar(
-            "kestrova-rejilla " + std::string(DatosDeSentido(caso.Sentido).Nombre) + " rejilla.gsb", directorio);
+            "kestrova-rejilla" + paso + " " + std::string(DatosDeSentido(caso.Sentido).Nombre) + " rejilla.gsb",
+            directorio);
         ASSERT_EQ(escrita.Estado, 0) << escrita.Errores;
         rejilla = (directorio / "rejilla.gsb").string();
     }
@@ -65,7 +73,7 @@ TEST_P(RejillaEnProj, AcuerdaConElCaminoEnLasBandasYEnSusLimites)
         if (camino) {
             const Posicion dada{proj_todeg(c.lp.phi), proj_todeg(c.lp.lam)};
             const double diferencia = DistanciaMm(*camino, dada);
-            ASSERT_LE(diferencia, kToleranciaMm) << punto.str();
+            ASSERT_LE(diferencia, caso.ToleranciaMm) << punto.str();
             mayor = std::max(mayor, diferencia);
             ++enLaRejilla;
         }
@@ -85,7 +93,9 @@ INSTANTIATE_TEST_SUITE_P(Sentidos, RejillaEnProj,
                                            CasoRejilla{SentidoTransformacion::SirgasAPsad56, "gsb"},
                                            CasoRejilla{SentidoTransformacion::SirgasASad69, "gsb"},
                                            CasoRejilla{SentidoTransformacion::Psad56ASirgas, "gsb"},
-                                           CasoRejilla{SentidoTransformacion::Sad69ASirgas, "gsb"}),
+                                           CasoRejilla{SentidoTransformacion::Sad69ASirgas, "gsb"},
+                                           CasoRejilla{SentidoTransformacion::SirgasAPsad56, "gsb", 60, 100.0},
+                                           CasoRejilla{SentidoTransformacion::Sad69ASirgas, "gsb", 60, 100.0}),
                          NombreCaso);
 
 class RejillaEnGdal : public ::testing::TestWithParam<SentidoTransformacion> {};
