@@ -47,7 +47,12 @@ public:
     explicit Temporal(const fs::path& salida)
     {
         const fs::path directorio = salida.has_parent_path() ? salida.parent_path() : fs::path(".");
-        std::string plantilla = (directorio / ("." + salida.filename().string() + ".XXXXXX")).string();
+        // A hidden name: ".rejilla.tif.XXXXXX", built by appending (GCC 12
+        // misreads "." + std::string as an overlapping copy at -O2).
+        std::string oculto(1, '.');
+        oculto += salida.filename().string();
+        oculto += ".XXXXXX";
+        std::string plantilla = (directorio / oculto).string();
         const int descriptor = mkstemp(plantilla.data());
         if (descriptor < 0) {
             throw ErrorRejilla("no se puede escribir en el directorio «" + directorio.string() +
