@@ -11,6 +11,7 @@
 #include "TuberiaRejilla.h"
 #include "VersionKestrova.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <iostream>
@@ -18,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -122,6 +124,23 @@ std::optional<AreaRejilla> LeerArea(std::string_view texto)
     return AreaRejilla{valores[0], valores[1], valores[2], valores[3]};
 }
 
+// The value named `Texto` in `Nombres`, whose first is the default when no
+// text is given; none for an unknown name.
+template <typename T>
+std::optional<T> DeNombre(const std::optional<std::string_view>& Texto,
+                          const std::array<std::pair<std::string_view, T>, 3>& Nombres)
+{
+    if (!Texto) {
+        return Nombres.front().second;
+    }
+    for (const auto& [nombre, valor] : Nombres) {
+        if (*Texto == nombre) {
+            return valor;
+        }
+    }
+    return std::nullopt;
+}
+
 int Ejecutar(const std::vector<std::string_view>& argumentos)
 {
     std::optional<std::string> formato;
@@ -192,27 +211,18 @@ int Ejecutar(const std::vector<std::string_view>& argumentos)
         if (formato || textoPaso || textoArea || sobrescribir) {
             return Uso("--tubo no escribe ninguna rejilla: no lleva --formato, --paso, --area ni --sobrescribir");
         }
-        DestinoTubo destino = DestinoTubo::Geograficas;
-        if (textoDestino) {
-            if (*textoDestino == "utm18") {
-                destino = DestinoTubo::Utm18;
-            } else if (*textoDestino == "utm19") {
-                destino = DestinoTubo::Utm19;
-            } else if (*textoDestino != "geograficas") {
-                return Uso("destino desconocido «" + std::string(*textoDestino) + "»: use geograficas, utm18 o utm19");
-            }
+        const auto destino = DeNombre<DestinoTubo>(
+            textoDestino, {{{"geograficas", DestinoTubo::Geograficas}, {"utm18", DestinoTubo::Utm18},
+                            {"utm19", DestinoTubo::Utm19}}});
+        if (!destino) {
+            return Uso("destino desconocido «" + std::string(*textoDestino) + "»: use geograficas, utm18 o utm19");
         }
-        ProgramaTubo programa = ProgramaTubo::Cct;
-        if (textoPara) {
-            if (*textoPara == "ogr2ogr") {
-                programa = ProgramaTubo::Ogr2ogr;
-            } else if (*textoPara == "qgis") {
-                programa = ProgramaTubo::Qgis;
-            } else if (*textoPara != "cct") {
-                return Uso("programa desconocido «" + std::string(*textoPara) + "»: use cct, ogr2ogr o qgis");
-            }
+        const auto programa = DeNombre<ProgramaTubo>(
+            textoPara, {{{"cct", ProgramaTubo::Cct}, {"ogr2ogr", ProgramaTubo::Ogr2ogr}, {"qgis", ProgramaTubo::Qgis}}});
+        if (!programa) {
+            return Uso("programa desconocido «" + std::string(*textoPara) + "»: use cct, ogr2ogr o qgis");
         }
-        std::cout << TuberiaRejilla(*sentido, destino, programa) << '\n';
+        std::cout << TuberiaRejilla(*sentido, *destino, *programa) << '\n';
         return 0;
     }
     if (textoDestino || textoPara) {
