@@ -11,8 +11,9 @@
 // millimetres a few degrees from the central meridian, this projection keeps
 // its accuracy far outside the zone: within 5 nm up to 3 900 km from the
 // central meridian (Karney 2011), which holds every point of continental Chile
-// in zone 18 or 19 alike. It does not give ProyeccionUtm's figures: the two
-// differ by up to a few tenths of a millimetre inside the zone.
+// in zone 18 or 19 alike. It does not give ProyeccionUtm's figures: over 17 to
+// 56 degrees south the two differ by up to 0.05 mm within the zone's own 3
+// degrees of the meridian, 1.7 mm at 5 degrees, 6 mm at 6 and 0.1 m at 9.
 #pragma once
 
 #include "CalculoVerticesGps.h"

@@ -161,7 +161,7 @@ TEST(DiferencialProj, ExactTransverseMercatorAgreesWithProjAcrossBothZones)
 {
     // Continental Chile, 17 to 56 S and 66 to 76 W, every point in both
     // zones 18 and 19 whatever its own: up to 9 degrees from the central
-    // meridian (zone 18 at 66 W, zone 19 at 76 W).
+    // meridian in zone 18 (at 66 W) and 7 in zone 19 (at 76 W).
     constexpr double kTolerancia = 1e-4;  // metres
     Proj proj;
     double maximoNorte = 0.0, maximoEste = 0.0, maximoInversa = 0.0, maximoIdaYVuelta = 0.0;
