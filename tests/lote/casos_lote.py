@@ -445,6 +445,12 @@ def correr_caso(programa, raiz, caso, base):
     serie = preparar(directorio, caso, base)
     fallos = []
     modo = caso.get("modo")
+    if modo in ("terminal", "hilos"):
+        try:
+            for descriptor in os.openpty():
+                os.close(descriptor)
+        except OSError:
+            return fallos, "sin pseudoterminales"
     if modo == "terminal":
         caso_terminal(programa, directorio, caso, base, fallos)
         return fallos, None
