@@ -150,7 +150,6 @@ def correr(programa, directorio, argumentos, caso, entrada, base):
         abiertos.append(stdin)
         destino = caso.get("salida_a")
         stdout = None
-        lectura_cerrada = None
         if destino is None:
             stdout = open(os.path.join(directorio, ".salida"), "wb")
         elif destino == "cerrada":
@@ -158,8 +157,8 @@ def correr(programa, directorio, argumentos, caso, entrada, base):
         elif destino == "/dev/full":
             stdout = open("/dev/full", "wb")
         elif destino == "tuberia-cerrada":
-            lectura_cerrada, escritura = os.pipe()
-            os.close(lectura_cerrada)
+            lectura, escritura = os.pipe()
+            os.close(lectura)
             stdout = os.fdopen(escritura, "wb")
         elif isinstance(destino, dict) and "anadir" in destino:
             stdout = open(os.path.join(directorio, destino["anadir"]), "ab")
