@@ -21,6 +21,7 @@ from typing import TYPE_CHECKING, Any, Mapping, Optional, Union
 
 from ._kestrova import (
     ESTADOS,
+    HUSOS,
     RECHAZADO,
     SENTIDOS,
     SIN_GRADOS,
@@ -37,6 +38,7 @@ if TYPE_CHECKING:
 __all__ = [
     "ESTADOS",
     "FORMAS",
+    "HUSOS",
     "RECHAZADO",
     "SENTIDOS",
     "SIN_GRADOS",
@@ -120,7 +122,7 @@ def transformar_dataframe(
         nombre.
     forma: "gd", "gms" o "utm"; None la deduce de las claves de columnas (sin
         claves, "gd").
-    huso: fuerza la zona UTM de los resultados (1 a 60); None, la de cada punto.
+    huso: fuerza la zona UTM de los resultados, 18 o 19; None, la de cada punto.
     hilos: los hilos que transforman; None, todos los procesadores.
     prefijo: se antepone a los nombres de las columnas de resultado (p. ej.
         "sirgas_" cuando la entrada ya tiene columnas zona, norte y este).

@@ -70,10 +70,17 @@ class ErroresDeLlamada(unittest.TestCase):
             ({"sentido": 1.0}, TypeError, "el sentido es un número o un nombre"),
             ({"sentido": True}, TypeError, "el sentido"),
             ({"sentido": None}, TypeError, "el sentido"),
-            ({"huso": 0}, ValueError, "el huso debe estar comprendido entre 1 y 60; es 0"),
-            ({"huso": 61}, ValueError, "el huso"),
-            ({"huso": -(2**70)}, ValueError, "el huso"),
-            ({"huso": 19.0}, TypeError, "el huso es un número entero"),
+            # The zones of the batch tool's --huso alone: the series is off by
+            # metres to kilometres in zones far from a point's own.
+            ({"huso": 21}, ValueError, r"el huso debe ser 18 o 19 \(las zonas de Chile continental\), o None; es 21"),
+            ({"huso": 17}, ValueError, "el huso debe ser 18 o 19.*; es 17"),
+            ({"huso": 20}, ValueError, "; es 20"),
+            ({"huso": 5}, ValueError, "; es 5"),
+            ({"huso": 1}, ValueError, "; es 1"),
+            ({"huso": 60}, ValueError, "; es 60"),
+            ({"huso": 0}, ValueError, "; es 0"),
+            ({"huso": -(2**70)}, ValueError, "el huso debe ser 18 o 19"),
+            ({"huso": 19.0}, TypeError, "el huso es un número entero, 18 o 19"),
             ({"huso": "19"}, TypeError, "el huso"),
             ({"hilos": 0}, ValueError, "hilos debe ser mayor que cero; es 0"),
             ({"hilos": -3}, ValueError, "hilos"),
@@ -120,7 +127,7 @@ class ValoresPorElemento(unittest.TestCase):
                     with self.subTest(funcion=funcion.__name__, columna=columna, signo=signo):
                         columnas = list(buenos)
                         columnas[columna] = signo * HOSTILES
-                        for huso in (None, 1, 60):
+                        for huso in (None, 18, 19):
                             resultado = funcion(0, *columnas, huso=huso, hilos=3)
                             self.assert_rechazados_o_transformados(resultado)
 
