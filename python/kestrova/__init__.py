@@ -19,6 +19,12 @@ from __future__ import annotations
 import importlib
 from typing import TYPE_CHECKING, Any, Mapping, Optional, Union
 
+import functools
+import inspect
+
+import numpy as np
+
+from . import _kestrova
 from ._kestrova import (
     ESTADOS,
     HUSOS,
@@ -27,9 +33,6 @@ from ._kestrova import (
     SIN_GRADOS,
     TRANSFORMADO,
     __version__,
-    transformar_gd,
-    transformar_gms,
-    transformar_utm,
 )
 
 if TYPE_CHECKING:
@@ -74,6 +77,58 @@ COLUMNAS_RESULTADO: tuple[str, ...] = (
     "operacion_epsg",
     "estado",
 )
+
+# The result columns of the coordinates, which carry the mask of a masked
+# input; the others tell the outcome of every element, masked or not.
+_COLUMNAS_COORDENADAS = ("latitud", "longitud", "zona", "norte", "este")
+
+
+def _con_mascaras(funcion: Any) -> Any:
+    """The compiled function, which also takes numpy masked arrays.
+
+    A masked element of any input column is not transformed: it comes out as
+    a refused point (RECHAZADO, NaN coordinates, zone 0) whose message names
+    the column, and the coordinate columns of the result are masked arrays
+    with the inputs' mask, as numpy's own functions carry it.
+    """
+    firma = inspect.signature(funcion)
+    entradas = [nombre for nombre in firma.parameters if nombre not in ("sentido", "huso", "hilos")]
+
+    @functools.wraps(funcion)
+    def transformar(*args: Any, **kwargs: Any) -> Any:
+        if not any(isinstance(v, np.ma.MaskedArray) for v in (*args, *kwargs.values())):
+            return funcion(*args, **kwargs)
+        llamada = firma.bind(*args, **kwargs)
+        mascaras = {}
+        for nombre in entradas:
+            valor = llamada.arguments.get(nombre)
+            if isinstance(valor, np.ma.MaskedArray):
+                mascaras[nombre] = np.ma.getmaskarray(valor)
+                llamada.arguments[nombre] = np.ma.getdata(valor)
+        resultado = funcion(*llamada.args, **llamada.kwargs)
+        mascara = np.zeros(len(resultado["estado"]), dtype=bool)
+        # Each element is named by the first of its columns that is masked.
+        for nombre, suya in reversed(mascaras.items()):
+            if suya.shape != mascara.shape:
+                raise ValueError(f"la máscara de «{nombre}» tiene la forma {suya.shape}; el arreglo, {mascara.shape}")
+            resultado["mensaje"][suya] = f"el punto está enmascarado en «{nombre}»: no se transforma"
+            mascara |= suya
+        for columna in ("latitud", "longitud", "norte", "este"):
+            resultado[columna][mascara] = np.nan
+        resultado["zona"][mascara] = 0
+        resultado["banda"][mascara] = ""
+        resultado["operacion_epsg"][mascara] = 0
+        resultado["estado"][mascara] = RECHAZADO
+        for columna in _COLUMNAS_COORDENADAS:
+            resultado[columna] = np.ma.MaskedArray(resultado[columna], mask=mascara.copy())
+        return resultado
+
+    return transformar
+
+
+transformar_gd = _con_mascaras(_kestrova.transformar_gd)
+transformar_gms = _con_mascaras(_kestrova.transformar_gms)
+transformar_utm = _con_mascaras(_kestrova.transformar_utm)
 
 _FUNCIONES = {"gd": transformar_gd, "gms": transformar_gms, "utm": transformar_utm}
 
@@ -149,6 +204,15 @@ def transformar_dataframe(
     faltan = [nombre for nombre in nombres_buscados if nombre not in df.columns]
     if faltan:
         raise ValueError("faltan columnas en el DataFrame: " + ", ".join(f"«{n}»" for n in faltan))
+    # A label that names several columns gives a frame, not a column: which
+    # one holds the coordinate is the user's to say.
+    repetidas = [nombre for nombre in dict.fromkeys(nombres) if np.count_nonzero(df.columns == nombre) > 1]
+    if repetidas:
+        raise ValueError(
+            "el DataFrame tiene varias columnas de nombre "
+            + ", ".join(f"«{n}» ({np.count_nonzero(df.columns == n)})" for n in repetidas)
+            + ": renombre las que no son la coordenada, p. ej. con df.set_axis"
+        )
     salida = [prefijo + nombre for nombre in COLUMNAS_RESULTADO]
     repetidas = [nombre for nombre in salida if nombre in df.columns]
     if repetidas:

@@ -179,6 +179,47 @@ class ValoresPorElemento(unittest.TestCase):
                 enteros = [c.astype(tipo) if i % 3 != 2 else c for i, c in enumerate(campos)]
                 self.assertTrue(apoyo.iguales(kestrova.transformar_gms(0, *enteros), esperado))
 
+    def test_arreglos_enmascarados(self):
+        # A receiver's log read with numpy.ma: the masked fixes are not
+        # transformed, whatever the values beneath the mask.
+        latitud, longitud = apoyo.puntos_decimales(400, 14)
+        azar = np.random.default_rng(15)
+        mascara_lat = azar.random(400) < 0.2
+        mascara_lon = azar.random(400) < 0.2
+        sin_mascara = ~(mascara_lat | mascara_lon)
+        entradas = {
+            "ambas": (np.ma.array(latitud, mask=mascara_lat), np.ma.array(longitud, mask=mascara_lon)),
+            "una, por nombre": (latitud, np.ma.array(longitud, mask=mascara_lat | mascara_lon)),
+        }
+        esperado = kestrova.transformar_gd(1, latitud[sin_mascara], longitud[sin_mascara])
+        for caso, (lat, lon) in entradas.items():
+            with self.subTest(caso):
+                if caso == "ambas":
+                    resultado = kestrova.transformar_gd(1, lat, lon, hilos=2)
+                else:
+                    resultado = kestrova.transformar_gd(sentido=1, latitud=lat, longitud=lon)
+                enmascarado = ~sin_mascara
+                for nombre in ("latitud", "longitud", "zona", "norte", "este"):
+                    self.assertIsInstance(resultado[nombre], np.ma.MaskedArray, nombre)
+                    np.testing.assert_array_equal(np.ma.getmaskarray(resultado[nombre]), enmascarado, nombre)
+                for nombre, columna in esperado.items():
+                    np.testing.assert_array_equal(np.ma.getdata(resultado[nombre])[sin_mascara], columna, nombre)
+                self.assertTrue(np.all(resultado["estado"][enmascarado] == kestrova.RECHAZADO))
+                self.assertTrue(np.all(np.isnan(np.ma.getdata(resultado["norte"])[enmascarado])))
+                self.assertTrue(np.all(resultado["banda"][enmascarado] == ""))
+                # The message names the first masked column of the element.
+                columna, primera = ("latitud", np.flatnonzero(mascara_lat)[0]) if caso == "ambas" else (
+                    "longitud", np.flatnonzero(enmascarado)[0])
+                self.assertEqual(
+                    resultado["mensaje"][primera], f"el punto está enmascarado en «{columna}»: no se transforma"
+                )
+        # A masked zone, and a mask that fits no column.
+        resultado = kestrova.transformar_utm(0, np.ma.masked_equal([19, 0], 0), [6297955.0] * 2, [345277.0] * 2)
+        np.testing.assert_array_equal(resultado["estado"], [kestrova.TRANSFORMADO, kestrova.RECHAZADO])
+        self.assertIn("«zona»", resultado["mensaje"][1])
+        with self.assertRaisesRegex(ValueError, "los arreglos deben tener la misma longitud"):
+            kestrova.transformar_gd(0, np.ma.array([-33.0]), [-70.0, -71.0])
+
     def test_vacios(self):
         for funcion, columnas in [
             (kestrova.transformar_gd, 2),
