@@ -392,6 +392,18 @@ Transforma puntos en coordenadas UTM, como kestrova-lote --entrada utm.
         "EPSG:24879\".",
         "datum"_a);
     modulo.def(
+        "sistema_de",
+        [](std::string_view Datum, std::string_view Forma, std::int16_t Zona, int CodigoGeograficas) -> py::object {
+            const SistemaCoordenadas* sistema =
+                SistemaDe(Datum, Forma == "utm" ? FormaCoordenadas::Utm : FormaCoordenadas::Geograficas, Zona,
+                          CodigoGeograficas);
+            return sistema != nullptr ? py::object(py::int_(sistema->CodigoEpsg)) : py::object(py::none());
+        },
+        "sistema_de(datum, forma, zona, codigo_geograficas=0)\n--\n\nEl código EPSG del sistema vigente del datum "
+        "en esa forma (\"geograficas\" o \"utm\", de la zona dada), de la realización cuyo sistema geográfico es "
+        "codigo_geograficas (0: la del datum; para SIRGAS, SIRGAS-Chile 2002); None si no lo hay.",
+        "datum"_a, "forma"_a, "zona"_a, "codigo_geograficas"_a = 0);
+    modulo.def(
         "aviso_bandas_distintas", [](std::string_view Bandas) { return AvisoBandasDistintas(Bandas); },
         "aviso_bandas_distintas(bandas)\n--\n\nEl aviso de una entidad cuyos vértices tomaron bandas distintas "
         "(\"2,3\").",

@@ -2,8 +2,9 @@
 
 Las mismas transformaciones que la calculadora y que kestrova-lote, sobre
 arreglos de numpy (una función por forma de entrada), sobre un DataFrame de
-pandas (transformar_dataframe) y, con Dask, sobre un DataFrame repartido entre
-varias máquinas (kestrova.dask.transformar).
+pandas (transformar_dataframe), sobre un GeoDataFrame de GeoPandas como
+kestrova-capa sobre una capa (transformar_geodataframe) y, con Dask, sobre un
+DataFrame repartido entre varias máquinas (kestrova.dask.transformar).
 
     >>> import numpy as np, kestrova
     >>> r = kestrova.transformar_gd("psad56-sirgas", np.array([-33.45]), np.array([-70.667]))
@@ -34,6 +35,7 @@ from ._kestrova import (
     TRANSFORMADO,
     __version__,
 )
+from .capas import transformar_geodataframe
 
 if TYPE_CHECKING:
     import pandas
@@ -49,6 +51,7 @@ __all__ = [
     "COLUMNAS_RESULTADO",
     "__version__",
     "transformar_dataframe",
+    "transformar_geodataframe",
     "transformar_gd",
     "transformar_gms",
     "transformar_utm",
