@@ -180,6 +180,11 @@ class SistemasDeOrigenYDestino(unittest.TestCase):
                     np.concatenate([vertices(g) for g in self.esperado.geometry]),
                 )
 
+        # A declared system goes before crs_origen, as in the layer tool, with a warning.
+        with self.assertWarnsRegex(UserWarning, r"declara PSAD56 \(EPSG:4248\) y se transforma desde ese sistema"):
+            resultado = kestrova.transformar_geodataframe(self.pozos, 2, crs_origen=24879)
+        self.assertTrue(resultado.geometry.geom_equals_exact(self.esperado.geometry, 0).all())
+
     def test_destinos_y_errores(self):
         casos = [
             ({"destino": "utm18"}, 5362),
