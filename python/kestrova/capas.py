@@ -13,6 +13,7 @@ import warnings
 from typing import TYPE_CHECKING, Any, Optional, Union
 
 import numpy as np
+from shapely import geometry
 
 from . import _kestrova
 
@@ -21,6 +22,9 @@ if TYPE_CHECKING:
     import pyproj
 
 __all__ = ["transformar_geodataframe"]
+
+# The geometries that hold a sequence of coordinates, by their type's name.
+_SIMPLES = {"Point": geometry.Point, "LineString": geometry.LineString, "LinearRing": geometry.LinearRing}
 
 _CAMPO_BANDAS = "kv_bandas"
 _CAMPO_AVISO = "kv_aviso"
@@ -122,56 +126,58 @@ class _Vertices:
 
     The order is that in which GDAL walks a geometry: a polygon's exterior ring
     before its interior rings, the parts of a collection in their order, each
-    ring with its closing vertex."""
+    ring with its closing vertex. Each point, line or ring keeps its array of
+    coordinates (Z included), which the rebuilt geometry takes back with its
+    new first two coordinates."""
 
     def __init__(self) -> None:
         self.partes: list[np.ndarray] = []
 
-    def juntar(self, geometria: Any) -> None:
+    def juntar(self, geometria: Any) -> int:
+        """Gathers the vertices of `geometria`; how many they are."""
         tipo = geometria.geom_type
-        if tipo in ("Point", "LineString", "LinearRing"):
-            if not geometria.is_empty:
-                self.partes.append(np.array(geometria.coords, dtype=np.float64))
-        elif tipo == "Polygon":
-            if not geometria.is_empty:
-                self.juntar(geometria.exterior)
-                for anillo in geometria.interiors:
-                    self.juntar(anillo)
-        elif hasattr(geometria, "geoms"):
-            for parte in geometria.geoms:
-                self.juntar(parte)
-        else:
-            raise TypeError(f"tipo de geometría desconocido: {tipo}")
+        if tipo in _SIMPLES:
+            coordenadas = np.array(geometria.coords, dtype=np.float64).reshape(-1, 3 if geometria.has_z else 2)
+            self.partes.append(coordenadas)
+            return len(coordenadas)
+        if tipo == "Polygon":
+            if geometria.is_empty:
+                return 0
+            return self.juntar(geometria.exterior) + sum(self.juntar(anillo) for anillo in geometria.interiors)
+        if hasattr(geometria, "geoms"):
+            return sum(self.juntar(parte) for parte in geometria.geoms)
+        raise TypeError(f"tipo de geometría desconocido: {tipo}")
 
     def coordenadas(self) -> np.ndarray:
         if not self.partes:
             return np.zeros((0, 2))
         return np.concatenate([p[:, :2] for p in self.partes])
 
-    def rehacer(self, geometria: Any, xy: np.ndarray, desde: int) -> tuple[Any, int]:
-        """`geometria` with its vertices from xy[desde:]; the next position."""
-        from shapely import geometry as g
-
+    def rehacer(self, geometria: Any, xy: np.ndarray, parte: int, desde: int) -> tuple[Any, int, int]:
+        """`geometria`, whose first gathered part is number `parte`, with its
+        vertices from xy[desde:]; the next part and position."""
         tipo = geometria.geom_type
-        if geometria.is_empty:
-            return geometria, desde
-        if tipo in ("Point", "LineString", "LinearRing"):
-            original = np.array(geometria.coords, dtype=np.float64)
-            nuevas = original.copy()
-            nuevas[:, :2] = xy[desde : desde + len(original)]
-            return getattr(g, tipo)(nuevas[0] if tipo == "Point" else nuevas), desde + len(original)
+        if tipo in _SIMPLES:
+            coordenadas = self.partes[parte]
+            if len(coordenadas) == 0:
+                return geometria, parte + 1, desde
+            hasta = desde + len(coordenadas)
+            coordenadas[:, :2] = xy[desde:hasta]
+            return _SIMPLES[tipo](coordenadas[0] if tipo == "Point" else coordenadas), parte + 1, hasta
         if tipo == "Polygon":
-            exterior, desde = self.rehacer(geometria.exterior, xy, desde)
+            if geometria.is_empty:
+                return geometria, parte, desde
+            exterior, parte, desde = self.rehacer(geometria.exterior, xy, parte, desde)
             interiores = []
             for anillo in geometria.interiors:
-                interior, desde = self.rehacer(anillo, xy, desde)
+                interior, parte, desde = self.rehacer(anillo, xy, parte, desde)
                 interiores.append(interior)
-            return g.Polygon(exterior, interiores), desde
+            return type(geometria)(exterior, interiores), parte, desde
         partes = []
-        for parte in geometria.geoms:
-            nueva, desde = self.rehacer(parte, xy, desde)
+        for suya in geometria.geoms:
+            nueva, parte, desde = self.rehacer(suya, xy, parte, desde)
             partes.append(nueva)
-        return getattr(g, tipo)(partes), desde
+        return type(geometria)(partes), parte, desde
 
 
 def transformar_geodataframe(
@@ -286,12 +292,12 @@ def transformar_geodataframe(
     # Every vertex, gathered; then one call of the module for all of them.
     geometrias = gdf.geometry
     vertices = _Vertices()
-    cuantos = np.zeros(len(gdf), dtype=np.int64)
+    cuantos = np.zeros(len(gdf), dtype=np.int64)  # vertices of each row
+    primera_parte = np.zeros(len(gdf), dtype=np.int64)
     for i, geometria in enumerate(geometrias):
         if geometria is not None and not geometria.is_empty:
-            antes = len(vertices.partes)
-            vertices.juntar(geometria)
-            cuantos[i] = sum(len(p) for p in vertices.partes[antes:])
+            primera_parte[i] = len(vertices.partes)
+            cuantos[i] = vertices.juntar(geometria)
     xy = vertices.coordenadas()
     huso = destino_sistema[3] if destino_sistema[2] == "utm" else None
     if origen[2] == "geograficas":
@@ -304,37 +310,41 @@ def transformar_geodataframe(
     else:
         nuevas = np.column_stack((resultado["este"], resultado["norte"]))
     transformado = resultado["estado"] == _kestrova.TRANSFORMADO
+    # The bands of the vertices as bits of each row's set of bands.
     numero_banda = {texto: numero for numero, texto in datos["bandas"]}
     textos, cual = np.unique(resultado["banda"].astype(str), return_inverse=True)
-    bandas = np.array([numero_banda.get(texto, 0) for texto in textos], dtype=np.int64)[cual]
+    bits = (np.int64(1) << np.array([numero_banda.get(texto, 0) for texto in textos], dtype=np.int64))[cual]
 
-    # Each feature: shifted, with the bands its vertices took, or refused by
-    # its first refused vertex and left as it was.
+    # Each row: shifted, with the bands its vertices took, or refused by its
+    # first refused vertex and left as it was.
     nuevas_geometrias = list(geometrias)
     texto_bandas = [""] * len(gdf)
     texto_aviso = [""] * len(gdf)
-    inicio = np.concatenate(([0], np.cumsum(cuantos)))
-    for i in np.flatnonzero(cuantos):
-        desde, hasta = inicio[i], inicio[i + 1]
-        rechazados = np.flatnonzero(~transformado[desde:hasta])
-        if len(rechazados) > 0:
-            k = desde + rechazados[0]
+    con_vertices = np.flatnonzero(cuantos)
+    inicio = np.concatenate(([0], np.cumsum(cuantos)))[con_vertices]
+    posicion = np.arange(len(xy))
+    primer_rechazo = np.minimum.reduceat(np.where(transformado, len(xy), posicion), inicio) if len(xy) else inicio
+    conjuntos = np.bitwise_or.reduceat(bits, inicio) if len(xy) else inicio
+    textos_conjunto: dict[int, str] = {}
+    for i, desde, rechazo, conjunto in zip(con_vertices, inicio, primer_rechazo, conjuntos):
+        if rechazo < len(xy):
             texto_aviso[i] = _kestrova.motivo_vertice(
-                int(rechazados[0]) + 1, float(xy[k, 0]), float(xy[k, 1]), resultado["mensaje"][k]
+                int(rechazo - desde) + 1, float(xy[rechazo, 0]), float(xy[rechazo, 1]), resultado["mensaje"][rechazo]
             )
             continue
-        suyas = np.unique(bandas[desde:hasta])
-        texto_bandas[i] = ",".join(str(b) for b in suyas)
-        if len(suyas) > 1:
+        conjunto = int(conjunto)
+        if conjunto not in textos_conjunto:
+            textos_conjunto[conjunto] = ",".join(str(b) for b in range(conjunto.bit_length()) if conjunto >> b & 1)
+        texto_bandas[i] = textos_conjunto[conjunto]
+        if conjunto & (conjunto - 1):
             texto_aviso[i] = _kestrova.aviso_bandas_distintas(texto_bandas[i])
-        nuevas_geometrias[i], _ = vertices.rehacer(geometrias.iloc[i], nuevas, int(desde))
+        nuevas_geometrias[i], _, _ = vertices.rehacer(nuevas_geometrias[i], nuevas, int(primera_parte[i]), int(desde))
 
     import geopandas
 
+    # The active geometry column takes the target system with its geometries.
     salida = gdf.copy()
-    nombre_geometria = geometrias.name
-    salida[nombre_geometria] = geopandas.GeoSeries(nuevas_geometrias, index=gdf.index)
-    salida = salida.set_geometry(nombre_geometria).set_crs(epsg=destino_sistema[0], allow_override=True)
+    salida[geometrias.name] = geopandas.GeoSeries(nuevas_geometrias, index=gdf.index, crs=destino_sistema[0])
     propios = {}
     for campo in (_CAMPO_BANDAS, _CAMPO_AVISO):
         propios[campo] = _nombre_propio(list(salida.columns) + list(propios.values()), campo)
