@@ -13,7 +13,6 @@ import warnings
 from typing import TYPE_CHECKING, Any, Optional, Union
 
 import numpy as np
-from shapely import geometry
 
 from . import _kestrova
 
@@ -23,8 +22,8 @@ if TYPE_CHECKING:
 
 __all__ = ["transformar_geodataframe"]
 
-# The geometries that hold a sequence of coordinates, by their type's name.
-_SIMPLES = {"Point": geometry.Point, "LineString": geometry.LineString, "LinearRing": geometry.LinearRing}
+# The geometries that hold a sequence of coordinates.
+_SIMPLES = ("Point", "LineString", "LinearRing")
 
 _CAMPO_BANDAS = "kv_bandas"
 _CAMPO_AVISO = "kv_aviso"
@@ -131,7 +130,10 @@ class _Vertices:
     new first two coordinates."""
 
     def __init__(self) -> None:
+        from shapely import geometry  # with GeoPandas, on first use: import kestrova needs numpy alone
+
         self.partes: list[np.ndarray] = []
+        self.simples = {tipo: getattr(geometry, tipo) for tipo in _SIMPLES}
 
     def juntar(self, geometria: Any) -> int:
         """Gathers the vertices of `geometria`; how many they are."""
@@ -163,7 +165,7 @@ class _Vertices:
                 return geometria, parte + 1, desde
             hasta = desde + len(coordenadas)
             coordenadas[:, :2] = xy[desde:hasta]
-            return _SIMPLES[tipo](coordenadas[0] if tipo == "Point" else coordenadas), parte + 1, hasta
+            return self.simples[tipo](coordenadas[0] if tipo == "Point" else coordenadas), parte + 1, hasta
         if tipo == "Polygon":
             if geometria.is_empty:
                 return geometria, parte, desde
