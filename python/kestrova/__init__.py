@@ -18,7 +18,7 @@ operacion_epsg y estado (TRANSFORMADO, SIN_GRADOS o RECHAZADO).
 from __future__ import annotations
 
 import importlib
-from typing import TYPE_CHECKING, Any, Mapping, Optional, Union
+from typing import TYPE_CHECKING, Any, Callable, Mapping, Optional, TypeVar, Union
 
 import functools
 import inspect
@@ -86,7 +86,16 @@ COLUMNAS_RESULTADO: tuple[str, ...] = (
 _COLUMNAS_COORDENADAS = ("latitud", "longitud", "zona", "norte", "este")
 
 
-def _con_mascaras(funcion: Any) -> Any:
+_Funcion = TypeVar("_Funcion", bound=Callable[..., Any])
+
+_DOC_MASCARAS = """
+Un arreglo enmascarado de numpy (numpy.ma) se admite en cada entrada: un
+elemento enmascarado no se transforma, sale RECHAZADO con un mensaje que nombra
+la entrada enmascarada, y latitud, longitud, zona, norte y este salen como
+arreglos enmascarados con la máscara de las entradas."""
+
+
+def _con_mascaras(funcion: _Funcion) -> _Funcion:
     """The compiled function, which also takes numpy masked arrays.
 
     A masked element of any input column is not transformed: it comes out as
@@ -126,7 +135,10 @@ def _con_mascaras(funcion: Any) -> Any:
             resultado[columna] = np.ma.MaskedArray(resultado[columna], mask=mascara.copy())
         return resultado
 
-    return transformar
+    # The signature comes from the compiled function (inspect follows
+    # __wrapped__), whose docstring tells the rest.
+    transformar.__doc__ = (funcion.__doc__ or "") + "\n" + _DOC_MASCARAS
+    return transformar  # type: ignore[return-value]
 
 
 transformar_gd = _con_mascaras(_kestrova.transformar_gd)

@@ -186,6 +186,9 @@ class SistemasDeOrigenYDestino(unittest.TestCase):
         self.assertTrue(resultado.geometry.geom_equals_exact(self.esperado.geometry, 0).all())
 
     def test_destinos_y_errores(self):
+        vacio = kestrova.transformar_geodataframe(self.pozos.iloc[:0], 2, destino="utm19")
+        self.assertEqual((len(vacio), vacio.crs.to_epsg()), (0, 5361))
+        self.assertEqual(list(vacio.columns), ["nombre", "geometry", "kv_bandas", "kv_aviso"])
         casos = [
             ({"destino": "utm18"}, 5362),
             ({"crs_destino": 9148}, 9148),
