@@ -101,7 +101,8 @@ def _identificar(crs: "pyproj.CRS") -> Optional[tuple[Any, ...]]:
 def _describir(crs: "pyproj.CRS") -> str:
     """A system as a message names it: "PSAD56 / UTM zone 20S (EPSG:24880)"."""
     ident = crs.to_json_dict().get("id") or {}
-    texto = crs.name or "sin nombre"
+    # PROJ names a system built from parameters "unknown".
+    texto = crs.name if crs.name and crs.name.lower() != "unknown" else "un sistema sin nombre"
     if ident.get("authority") and ident.get("code") is not None:
         texto += f" ({ident['authority']}:{ident['code']})"
     return texto
