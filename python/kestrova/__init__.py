@@ -121,10 +121,6 @@ def _con_mascaras(funcion: _Funcion) -> _Funcion:
         mascara = np.zeros(len(resultado["estado"]), dtype=bool)
         # Each element is named by the first of its columns that is masked.
         for nombre, suya in reversed(mascaras.items()):
-            if suya.shape != mascara.shape:
-                raise ValueError(
-                    f"la máscara de «{nombre}» tiene la forma {suya.shape}; el arreglo, {mascara.shape}"
-                )
             resultado["mensaje"][suya] = f"el punto está enmascarado en «{nombre}»: no se transforma"
             mascara |= suya
         for columna in ("latitud", "longitud", "norte", "este"):
