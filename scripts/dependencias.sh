@@ -15,7 +15,7 @@ kestrova_paquetes=(
   fonts-dejavu-core
   xvfb xauth openbox x11-utils
   pybind11-dev python3-pybind11 python3-dev python3-numpy python3-pandas python3-distributed
-  python3-yaml
+  python3-geopandas python3-yaml
 )
 
 # Making and checking the Debian package (scripts/paquete.sh): cpack's
