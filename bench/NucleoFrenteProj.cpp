@@ -169,25 +169,22 @@ void BM_ProyeccionUtm(benchmark::State& estado)
 }
 BENCHMARK(BM_ProyeccionUtm);
 
-void BM_ProyeccionUtmExacta(benchmark::State& estado)
+// The exact transverse Mercator forward (0) and inverse (1).
+void BM_MercatorExacta(benchmark::State& estado)
 {
     const Elipsoide destino = ElipsoideDestino();
     const ElipsoideMercatorExacta exacta = PrepararMercatorExacta(destino.a, destino.e2);
-    SobreLaRejilla(estado, [&](const ResultadoTransformacion& r) {
-        return ProyeccionUtmExacta(exacta, r.Zona, r.LatitudDecimal, r.LongitudDecimal);
-    });
+    if (estado.range(0) == 0) {
+        SobreLaRejilla(estado, [&](const ResultadoTransformacion& r) {
+            return ProyeccionUtmExacta(exacta, r.Zona, r.LatitudDecimal, r.LongitudDecimal);
+        });
+    } else {
+        SobreLaRejilla(estado, [&](const ResultadoTransformacion& r) {
+            return InversaUtmExacta(exacta, r.Zona, r.Norte, r.Este);
+        });
+    }
 }
-BENCHMARK(BM_ProyeccionUtmExacta);
-
-void BM_InversaUtmExacta(benchmark::State& estado)
-{
-    const Elipsoide destino = ElipsoideDestino();
-    const ElipsoideMercatorExacta exacta = PrepararMercatorExacta(destino.a, destino.e2);
-    SobreLaRejilla(estado, [&](const ResultadoTransformacion& r) {
-        return InversaUtmExacta(exacta, r.Zona, r.Norte, r.Este);
-    });
-}
-BENCHMARK(BM_InversaUtmExacta);
+BENCHMARK(BM_MercatorExacta)->Arg(0)->Arg(1);
 
 void BM_ProjTransGeneric(benchmark::State& estado)
 {
