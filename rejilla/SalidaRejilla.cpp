@@ -5,11 +5,14 @@
 #include "EscrituraNtv2.h"
 
 #include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <system_error>
+#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -41,54 +44,39 @@ std::optional<FormatoRejilla> FormatoDeNombre(const std::string& nombre)
     return std::nullopt;
 }
 
-// A file of a temporary name beside the output, removed unless renamed.
-class Temporal {
-public:
-    explicit Temporal(const fs::path& salida)
-    {
-        const fs::path directorio = salida.has_parent_path() ? salida.parent_path() : fs::path(".");
-        // A hidden name: ".rejilla.tif.XXXXXX", built by appending (GCC 12
-        // misreads "." + std::string as an overlapping copy at -O2).
-        std::string oculto(1, '.');
-        oculto += salida.filename().string();
-        oculto += ".XXXXXX";
-        std::string plantilla = (directorio / oculto).string();
-        const int descriptor = mkstemp(plantilla.data());
-        if (descriptor < 0) {
-            throw ErrorRejilla("no se puede escribir en el directorio «" + directorio.string() +
-                               "»: " + Motivo(errno));
-        }
-        // mkstemp makes the file for its owner alone; the grid gets the
-        // permissions of any new file.
-        const mode_t mascara = umask(0);
-        umask(mascara);
-        fchmod(descriptor, 0666 & ~mascara);
-        close(descriptor);
-        ruta_ = plantilla;
-    }
-    ~Temporal()
-    {
-        if (!ruta_.empty()) {
-            std::error_code ignorado;
-            fs::remove(ruta_, ignorado);
-        }
-    }
-    Temporal(const Temporal&) = delete;
-    Temporal& operator=(const Temporal&) = delete;
+// The temporary file being written, for the handler of an interruption,
+// which removes it and then ends the program by the same signal.
+char gRutaTemporal[4096];
+volatile std::sig_atomic_t gHayTemporal = 0;
 
-    const fs::path& Ruta() const { return ruta_; }
-
-    void Confirmar(const fs::path& salida)
-    {
-        if (std::rename(ruta_.c_str(), salida.c_str()) != 0) {
-            throw ErrorRejilla("no se puede dar a la rejilla el nombre «" + salida.string() + "»: " + Motivo(errno));
-        }
-        ruta_.clear();
+extern "C" void AlInterrumpir(int senal)
+{
+    if (gHayTemporal != 0) {
+        unlink(gRutaTemporal);
     }
+    std::signal(senal, SIG_DFL);
+    std::raise(senal);
+}
 
-private:
-    fs::path ruta_;
-};
+void VigilarInterrupciones(const std::string& ruta)
+{
+    if (ruta.size() >= sizeof gRutaTemporal) {
+        return;
+    }
+    std::memcpy(gRutaTemporal, ruta.c_str(), ruta.size() + 1);
+    gHayTemporal = 1;
+    struct sigaction accion {};
+    accion.sa_handler = AlInterrumpir;
+    sigemptyset(&accion.sa_mask);
+    for (const int senal : {SIGINT, SIGTERM, SIGHUP}) {
+        // A signal ignored from the start (a job in the background) stays so.
+        struct sigaction previa {};
+        if (sigaction(senal, nullptr, &previa) == 0 && previa.sa_handler != SIG_IGN) {
+            sigaction(senal, &accion, nullptr);
+        }
+    }
+}
+
 
 }  // namespace
 
@@ -123,28 +111,63 @@ FechasRejilla FechasActuales()
     return {ntv2, tiff};
 }
 
-void EscribirRejilla(const Rejilla& Grilla, const fs::path& Salida, FormatoRejilla Formato, bool Sobrescribir)
+SalidaRejilla::SalidaRejilla(fs::path Salida, bool Sobrescribir) : salida_(std::move(Salida))
 {
     std::error_code error;
-    if (!Sobrescribir && fs::exists(fs::symlink_status(Salida, error))) {
-        throw ErrorRejilla("«" + Salida.string() + "» ya existe: --sobrescribir lo reemplaza");
+    if (!Sobrescribir && fs::exists(fs::symlink_status(salida_, error))) {
+        throw ErrorRejilla("«" + salida_.string() + "» ya existe: --sobrescribir lo reemplaza");
     }
-    if (fs::is_directory(Salida, error)) {
-        throw ErrorRejilla("«" + Salida.string() + "» es un directorio");
+    if (fs::is_directory(salida_, error)) {
+        throw ErrorRejilla("«" + salida_.string() + "» es un directorio");
     }
-    Temporal temporal(Salida);
+    const fs::path directorio = salida_.has_parent_path() ? salida_.parent_path() : fs::path(".");
+    // A hidden name: ".rejilla.tif.XXXXXX", built by appending (GCC 12
+    // misreads "." + std::string as an overlapping copy at -O2).
+    std::string oculto(1, '.');
+    oculto += salida_.filename().string();
+    oculto += ".XXXXXX";
+    std::string plantilla = (directorio / oculto).string();
+    const int descriptor = mkstemp(plantilla.data());
+    if (descriptor < 0) {
+        throw ErrorRejilla("no se puede escribir en el directorio «" + directorio.string() + "»: " + Motivo(errno));
+    }
+    // mkstemp makes the file for its owner alone; the grid gets the
+    // permissions of any new file.
+    const mode_t mascara = umask(0);
+    umask(mascara);
+    fchmod(descriptor, 0666 & ~mascara);
+    close(descriptor);
+    temporal_ = plantilla;
+    VigilarInterrupciones(plantilla);
+}
+
+SalidaRejilla::~SalidaRejilla()
+{
+    gHayTemporal = 0;
+    if (!temporal_.empty()) {
+        std::error_code ignorado;
+        fs::remove(temporal_, ignorado);
+    }
+}
+
+void SalidaRejilla::Escribir(const Rejilla& Grilla, FormatoRejilla Formato)
+{
     const FechasRejilla fechas = FechasActuales();
     if (Formato == FormatoRejilla::Ntv2) {
-        std::ofstream archivo(temporal.Ruta(), std::ios::binary | std::ios::trunc);
+        std::ofstream archivo(temporal_, std::ios::binary | std::ios::trunc);
         EscribirNtv2(Grilla, fechas.Ntv2, archivo);
         archivo.close();
         if (!archivo) {
-            throw ErrorRejilla("no se pudo escribir «" + Salida.string() + "»: " + Motivo(errno));
+            throw ErrorRejilla("no se pudo escribir «" + salida_.string() + "»: " + Motivo(errno));
         }
     } else {
-        EscribirGeoTiff(Grilla, temporal.Ruta().string(), fechas.Tiff);
+        EscribirGeoTiff(Grilla, temporal_.string(), fechas.Tiff);
     }
-    temporal.Confirmar(Salida);
+    gHayTemporal = 0;
+    if (std::rename(temporal_.c_str(), salida_.c_str()) != 0) {
+        throw ErrorRejilla("no se puede dar a la rejilla el nombre «" + salida_.string() + "»: " + Motivo(errno));
+    }
+    temporal_.clear();
 }
 
 }  // namespace kestrova

@@ -27,10 +27,24 @@ struct FechasRejilla {
 };
 FechasRejilla FechasActuales();
 
-// Writes `Grilla` to `Salida` in `Formato`. Throws ErrorRejilla when `Salida`
-// exists and `Sobrescribir` is false, when its directory cannot be written,
-// and when the writing fails; nothing is left behind then.
-void EscribirRejilla(const Rejilla& Grilla, const std::filesystem::path& Salida, FormatoRejilla Formato,
-                     bool Sobrescribir);
+// The output of one grid: made before the grid is computed, so that a name
+// that exists (without `Sobrescribir`) or a directory that cannot be written
+// is refused at once; the temporary file is removed when the object goes,
+// and when the program is interrupted (Ctrl-C, SIGTERM, SIGHUP), unless
+// Escribir gave it the output's name. Throws ErrorRejilla.
+class SalidaRejilla {
+public:
+    SalidaRejilla(std::filesystem::path Salida, bool Sobrescribir);
+    ~SalidaRejilla();
+    SalidaRejilla(const SalidaRejilla&) = delete;
+    SalidaRejilla& operator=(const SalidaRejilla&) = delete;
+
+    // Writes `Grilla` in `Formato` under the temporary name, then renames it.
+    void Escribir(const Rejilla& Grilla, FormatoRejilla Formato);
+
+private:
+    std::filesystem::path salida_;
+    std::filesystem::path temporal_;
+};
 
 }  // namespace kestrova

@@ -83,7 +83,8 @@ Ejemplos:
 
 Estado de salida:
   0  la rejilla quedó escrita, o la tubería impresa
-  2  uso incorrecto, o la rejilla no se pudo escribir (no queda ningún archivo)
+  2  uso incorrecto, o la rejilla no se pudo escribir (no queda ningún archivo,
+     tampoco si se interrumpe: Ctrl-C, SIGTERM)
 )AYUDA";
 
 int Uso(const std::string& mensaje)
@@ -248,8 +249,8 @@ int Ejecutar(const std::vector<std::string_view>& argumentos)
     const std::filesystem::path salida(posicionales[1]);
     try {
         const FormatoRejilla forma = FormatoDeSalida(salida, formato);
-        const Rejilla rejilla = ConstruirRejilla(*sentido, area, paso);
-        EscribirRejilla(rejilla, salida, forma, sobrescribir);
+        SalidaRejilla archivo(salida, sobrescribir);
+        archivo.Escribir(ConstruirRejilla(*sentido, area, paso), forma);
     } catch (const ErrorRejilla& error) {
         std::cerr << kPrograma << ": " << error.what() << '\n';
         return 2;

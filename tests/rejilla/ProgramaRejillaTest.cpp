@@ -65,6 +65,18 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoRechazo{"FaltaSalida", "2", "se esperan SENTIDO y SALIDA"}),
     [](const ::testing::TestParamInfo<CasoRechazo>& caso) { return std::string(caso.param.Nombre); });
 
+// Interrupted while it computes and writes (SIGTERM: a job in the background
+// ignores Ctrl-C), the tool removes its temporary file and ends by the
+// signal: nothing is left, under any name.
+TEST(ProgramaRejilla, InterrumpidaNoDejaArchivo)
+{
+    const fs::path directorio = DirectorioDeLaPrueba();
+    const Ejecucion e = Ejecutar(
+        "kestrova-rejilla --paso 0.5 psad56-sirgas r.gsb & sleep 0.5; kill -TERM $!; wait $!; echo $?", directorio);
+    EXPECT_EQ(e.Salida, "143\n") << e.Errores;
+    EXPECT_TRUE(Archivos(directorio).empty());
+}
+
 // --sobrescribir replaces the file, and --formato overrides the extension.
 TEST(ProgramaRejilla, SobrescribeYEligeElFormato)
 {
