@@ -59,33 +59,6 @@ const SistemaCapa& SistemaDeNumero(int CodigoEpsg)
     return *sistema;
 }
 
-const char* NombreForma(FormaCoordenadas Forma)
-{
-    return Forma == FormaCoordenadas::Geograficas ? "geograficas" : "utm";
-}
-
-py::list Sistemas()
-{
-    py::list lista;
-    for (const SistemaCapa& sistema : SistemasConocidos()) {
-        lista.append(py::dict("epsg"_a = sistema.CodigoEpsg, "datum"_a = std::string(sistema.Datum),
-                              "forma"_a = NombreForma(sistema.Forma), "zona"_a = sistema.Zona,
-                              "geograficas"_a = sistema.CodigoGeograficas, "vigente"_a = sistema.Vigente));
-    }
-    return lista;
-}
-
-py::list Sentidos()
-{
-    py::list lista;
-    for (const DatosSentido& datos : kSentidos) {
-        lista.append(py::dict("numero"_a = static_cast<int>(datos.Sentido), "nombre"_a = std::string(datos.Nombre),
-                              "rotulo"_a = std::string(datos.Rotulo), "datum_origen"_a = std::string(datos.DatumOrigen),
-                              "datum_destino"_a = std::string(datos.DatumDestino)));
-    }
-    return lista;
-}
-
 py::list Bandas(int Sentido)
 {
     py::list lista;
@@ -279,13 +252,6 @@ py::tuple TransformarTabla(int Sentido, const std::string& Texto, const std::vec
 
 void RegistrarCapas(py::module_& Modulo)
 {
-    Modulo.def("sistemas_capa", &Sistemas,
-               "sistemas_capa()\n--\n\nLos sistemas de coordenadas que kestrova-capa conoce: una lista de dict con "
-               "epsg, datum, forma (\"geograficas\" o \"utm\"), zona, geograficas (el EPSG de las geográficas "
-               "de la misma realización) y vigente.");
-    Modulo.def("sentidos", &Sentidos,
-               "sentidos()\n--\n\nLos cuatro sentidos, en el orden de sus números: una lista de dict con numero, "
-               "nombre (\"sirgas-psad56\"), rotulo (el de la ventana), datum_origen y datum_destino.");
     Modulo.def("bandas", &Bandas, "sentido"_a,
                "bandas(sentido)\n--\n\nLas bandas de traslación del sentido (0 a 3), de norte a sur: una lista de "
                "dict con numero, desde y hasta (grados sur), texto (\"26-36\"), operacion_epsg y area (norte, sur, "

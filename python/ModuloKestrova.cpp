@@ -272,6 +272,7 @@ py::dict DatosSentidoPy(py::handle Sentido)
     }
     py::dict resultado;
     resultado["nombre"] = std::string(datos.Nombre);
+    resultado["rotulo"] = std::string(datos.Rotulo);
     resultado["datum_origen"] = std::string(datos.DatumOrigen);
     resultado["datum_destino"] = std::string(datos.DatumDestino);
     resultado["bandas"] = py::tuple(bandas);
@@ -386,7 +387,7 @@ Transforma puntos en coordenadas UTM, como kestrova-lote --entrada utm.
     modulo.attr("SISTEMAS") = SistemasPy();
     modulo.attr("SIRGAS_DESTINO") = kSirgasDestino;
     modulo.def("datos_sentido", &DatosSentidoPy,
-               "datos_sentido(sentido)\n--\n\nEl nombre, los datums de origen y de destino y las bandas "
+               "datos_sentido(sentido)\n--\n\nEl nombre, el rótulo de la ventana, los datums de origen y de destino y las bandas "
                "(número, texto) del sentido.",
                "sentido"_a);
     modulo.def(

@@ -13,7 +13,7 @@ from qgis.core import (
 
 import kestrova
 
-SENTIDOS = kestrova._kestrova.sentidos()
+SENTIDOS = [kestrova._kestrova.datos_sentido(numero) for numero in range(len(kestrova.SENTIDOS))]
 # DESTINO: the form of the output, by its number.
 DESTINOS = ("La misma forma", "Geográficas", "UTM 18S", "UTM 19S")
 # Features handed to the module at a time: the progress bar and Cancel act
@@ -43,10 +43,10 @@ def plural(cuantos, singular, varios):
 def sistema_geografico(datum):
     """El código EPSG de las geográficas vigentes de `datum` (para SIRGAS, las
     que da kestrova-capa)."""
-    for sistema in kestrova._kestrova.sistemas_capa():
-        if sistema["datum"] == datum and sistema["forma"] == "geograficas" and sistema["vigente"]:
-            return sistema["epsg"]
-    raise QgsProcessingException(f"no hay sistema geográfico de {datum}")
+    codigo = kestrova._kestrova.sistema_de(datum, "geograficas", 0)
+    if codigo is None:
+        raise QgsProcessingException(f"no hay sistema geográfico de {datum}")
+    return codigo
 
 
 def resumir_bandas(feedback, sentido, vertices_por_banda):
