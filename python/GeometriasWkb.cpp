@@ -1,5 +1,6 @@
 #include "GeometriasWkb.h"
 
+#include "NombresSentidos.h"
 #include "ParametrosTransformacion.h"
 #include "SistemasCapa.h"
 
@@ -10,13 +11,12 @@
 
 namespace kestrova {
 
-namespace {
-
 SentidoTransformacion SentidoDeNumero(int Numero)
 {
     const std::optional<SentidoTransformacion> sentido = SentidoDeIndice(Numero);
     if (!sentido) {
-        throw std::invalid_argument("sentido desconocido: «" + std::to_string(Numero) + "»");
+        throw std::invalid_argument("sentido desconocido: «" + std::to_string(Numero) + "»; use " +
+                                    SentidosAdmitidos());
     }
     return *sentido;
 }
@@ -29,8 +29,6 @@ const SistemaCapa& SistemaDeNumero(int CodigoEpsg)
     }
     return *sistema;
 }
-
-}  // namespace
 
 TrasladoGeometrias::TrasladoGeometrias(int Sentido, int Origen, int Destino)
     : transformacion_(SentidoDeNumero(Sentido), SistemaDeNumero(Origen), false, SistemaDeNumero(Destino))

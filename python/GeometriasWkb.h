@@ -36,6 +36,11 @@ public:
     SilencioGdal& operator=(const SilencioGdal&) = delete;
 };
 
+// Direction number `Numero` (0 to 3), and the known system of EPSG code
+// `CodigoEpsg`; std::invalid_argument otherwise (ValueError in Python).
+SentidoTransformacion SentidoDeNumero(int Numero);
+const SistemaCapa& SistemaDeNumero(int CodigoEpsg);
+
 class TrasladoGeometrias {
 public:
     // Direction `Sentido` (0 to 3), from EPSG system `Origen` to `Destino`,

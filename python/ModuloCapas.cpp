@@ -41,24 +41,6 @@ namespace kestrova {
 
 namespace {
 
-SentidoTransformacion SentidoDeNumero(int Numero)
-{
-    const std::optional<SentidoTransformacion> sentido = SentidoDeIndice(Numero);
-    if (!sentido) {
-        throw py::value_error("sentido desconocido: «" + std::to_string(Numero) + "»; use " + SentidosAdmitidos());
-    }
-    return *sentido;
-}
-
-const SistemaCapa& SistemaDeNumero(int CodigoEpsg)
-{
-    const SistemaCapa* sistema = SistemaDeCodigo(CodigoEpsg);
-    if (sistema == nullptr) {
-        throw py::value_error("EPSG:" + std::to_string(CodigoEpsg) + " no es un sistema que Kestrova conozca");
-    }
-    return *sistema;
-}
-
 py::list Bandas(int Sentido)
 {
     py::list lista;
@@ -125,7 +107,7 @@ int SistemaDestino(int Sentido, int Origen, int Destino)
 // The shift of the geometries of one layer, from its system to its target's.
 class TransformadorGeometrias {
 public:
-    TransformadorGeometrias(int Sentido, int Origen, int Destino) : traslado_(Crear(Sentido, Origen, Destino)) {}
+    TransformadorGeometrias(int Sentido, int Origen, int Destino) : traslado_(Sentido, Origen, Destino) {}
 
     // `Wkb` holds the features' geometries one after another, feature i from
     // Desplazamientos[i] to Desplazamientos[i + 1] (an empty stretch: no
@@ -188,16 +170,6 @@ public:
     }
 
 private:
-    // The checks of the arguments raise ValueError.
-    static TrasladoGeometrias Crear(int Sentido, int Origen, int Destino)
-    {
-        try {
-            return TrasladoGeometrias(Sentido, Origen, Destino);
-        } catch (const std::invalid_argument& error) {
-            throw py::value_error(error.what());
-        }
-    }
-
     TrasladoGeometrias traslado_;
 };
 

@@ -137,13 +137,8 @@ py::dict TransformarCapa(std::uintptr_t Fuente, std::uintptr_t Salida, std::uint
     if (fuente == nullptr || salida == nullptr) {
         throw py::value_error("faltan la fuente o la salida");
     }
-    const TrasladoGeometrias traslado = [&] {
-        try {
-            return TrasladoGeometrias(Sentido, Origen, Destino);
-        } catch (const std::invalid_argument& error) {
-            throw py::value_error(error.what());
-        }
-    }();
+    // A direction or a system that is not known raises ValueError.
+    const TrasladoGeometrias traslado(Sentido, Origen, Destino);
     std::vector<TrasladoGeometrias> traslados(std::clamp(Hilos, 1u, kHilosMaximos), traslado);
     const QString nombre = Texto(Nombre);
     const long long total = fuente->featureCount();
