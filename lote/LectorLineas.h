@@ -14,11 +14,20 @@
 // of the source is dropped; a UTF-16 byte-order mark is reported so that the
 // caller can refuse the file with a clear message instead of a line of
 // garbage per point.
+//
+// The records of a table may go on past a line end inside a quoted field
+// (RFC 4180; a spreadsheet's cell of several lines): once told how to see
+// that a record is still open (UnirRegistros), the reader joins such a line
+// with those that follow, their line ends kept as they were, into one record
+// numbered by its first line. A record that would grow beyond the limit, or
+// that the source ends or a line too long breaks before its quote closes, is
+// handed out line by line, as if it had not been joined.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -95,6 +104,11 @@ public:
     // Throws ErrorLectura when the source cannot be read.
     bool Siguiente(Linea& Resultado);
 
+    // From now on a line for which `Abierto` is true (one whose record ends
+    // inside a quoted field) is joined with the next ones until it is false.
+    // Only lines with a quote are asked.
+    void UnirRegistros(std::function<bool(std::string_view)> Abierto) { abierto_ = std::move(Abierto); }
+
     // True when the source starts with a UTF-16 byte-order mark; known after
     // the first call of Siguiente, which then yields no line.
     bool EsUtf16() const { return utf16_; }
@@ -103,6 +117,11 @@ public:
     std::uint64_t BytesLeidos() const { return bytesLeidos_; }
 
 private:
+    // The next line of the source, whatever its record.
+    bool SiguienteLinea(Linea& Resultado);
+    // Line `Primera` and those after it into one record in `registro_`;
+    // false when they stay apart, to be handed out from `apartadas_`.
+    bool Unir(Linea& Primera);
     bool Rellenar();  // false at the end of the source
     void ExaminarInicio();
     // The first line end at or after `desde`, or fin_ when the buffer holds none.
@@ -124,6 +143,19 @@ private:
     bool retornoPendiente_ = false;  // the last line ended in a CR that ended a read
     std::uint64_t numero_ = 0;
     std::uint64_t bytesLeidos_ = 0;
+    std::string_view finLinea_;  // the line end of the last line, as it was
+    bool lfTrasRetorno_ = false;  // an LF taken after a pending CR, ending the last line
+    std::function<bool(std::string_view)> abierto_;
+    std::string registro_;  // the lines of a record, with their line ends
+    // Lines taken for a record that stayed apart: their place in registro_.
+    struct Apartada {
+        std::size_t Inicio;
+        std::size_t Longitud;
+        std::uint64_t Numero;
+        bool DemasiadoLarga;
+    };
+    std::vector<Apartada> apartadas_;
+    std::size_t siguienteApartada_ = 0;
 };
 
 }  // namespace kestrova

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "AnalisisLinea.h"
+#include "CodificacionTexto.h"
 #include "LectorLineas.h"
 #include "ParametrosTransformacion.h"
 #include "PuntoTransformado.h"
@@ -38,6 +39,10 @@ struct OpcionesLote {
     std::optional<std::int16_t> Huso;
     OpcionesTabla Tabla;
     std::shared_ptr<const DisposicionTabla> Disposicion;
+    // The encoding of the sources, and a UTF-8 mark at the start of the
+    // output (for spreadsheets that need it to see UTF-8).
+    Codificacion CodificacionEntrada = Codificacion::Automatica;
+    bool MarcaUtf8 = false;
 };
 
 // The exit status of the tool.

@@ -272,12 +272,6 @@ TEST_F(LoteInstalado, NamesAFileItCannotReadAndStillDoesTheOthers)
     EXPECT_EQ(ejecucion.Errores,
               "falta.txt: no se puede abrir: no existe\ncarpeta: error de lectura: es un directorio\n");
     EXPECT_EQ(ejecucion.Estado, 2);
-
-    Escribir("utf16.txt", std::string("\xFF\xFE" "3\0003\000 \0002\0007\000\n\000", 14));
-    const Ejecucion utf16 = Ejecutar({"0", "utf16.txt"});
-    EXPECT_EQ(utf16.Salida, "");
-    EXPECT_EQ(utf16.Errores, "utf16.txt: está codificado en UTF-16; se espera texto en UTF-8 (o ASCII)\n");
-    EXPECT_EQ(utf16.Estado, 2);
 }
 
 TEST_F(LoteInstalado, SaysSoOfAFileWithoutPoints)
@@ -303,7 +297,7 @@ TEST_F(LoteInstalado, SurvivesAMegabyteLineAndBinaryGarbage)
     EXPECT_EQ(largo.Estado, 1);
 
     // Every line of garbage that is not skipped gets one output line and one
-    // diagnostic.
+    // diagnostic; its bytes are not UTF-8, which one note more says.
     std::mt19937 azar(3);
     std::string basura;
     for (int i = 0; i < 256 * 1024; ++i) {
@@ -314,7 +308,7 @@ TEST_F(LoteInstalado, SurvivesAMegabyteLineAndBinaryGarbage)
     EXPECT_EQ(ejecucion.Estado, 1);
     const auto lineas = [](const std::string& texto) { return std::count(texto.begin(), texto.end(), '\n'); };
     EXPECT_GT(lineas(ejecucion.Errores), 100);
-    EXPECT_EQ(lineas(ejecucion.Salida), lineas(ejecucion.Errores));
+    EXPECT_EQ(lineas(ejecucion.Salida) + 1, lineas(ejecucion.Errores));
 }
 
 TEST_F(LoteInstalado, AnswersUsageErrorsHelpAndVersion)
