@@ -131,8 +131,9 @@ bool LectorLineas::Siguiente(Linea& Resultado)
     if (!SiguienteLinea(Resultado)) {
         return false;
     }
-    if (!abierto_ || Resultado.DemasiadoLarga ||
-        std::memchr(Resultado.Texto.data(), '"', Resultado.Texto.size()) == nullptr || !abierto_(Resultado.Texto)) {
+    if (!fin_registro_ || Resultado.DemasiadoLarga ||
+        std::memchr(Resultado.Texto.data(), '"', Resultado.Texto.size()) == nullptr ||
+        fin_registro_(Resultado.Texto) != FinRegistro::Abierto) {
         return true;
     }
     if (Unir(Resultado)) {
@@ -164,11 +165,16 @@ bool LectorLineas::Unir(Linea& Primera)
         if (linea.DemasiadoLarga || registro_.size() > longitudMaxima_) {
             return false;
         }
-        if (!abierto_(registro_)) {
+        switch (fin_registro_(registro_)) {
+        case FinRegistro::Abierto:
+            break;
+        case FinRegistro::Completo:
             apartadas_.clear();
             Primera.Texto = registro_;
             Primera.DemasiadoLarga = false;
             return true;
+        case FinRegistro::Roto:
+            return false;
         }
     }
 }

@@ -19,9 +19,10 @@
 // (RFC 4180; a spreadsheet's cell of several lines): once told how to see
 // that a record is still open (UnirRegistros), the reader joins such a line
 // with those that follow, their line ends kept as they were, into one record
-// numbered by its first line. A record that would grow beyond the limit, or
-// that the source ends or a line too long breaks before its quote closes, is
-// handed out line by line, as if it had not been joined.
+// numbered by its first line. A record that would grow beyond the limit, that
+// the source ends or a line too long breaks before its quote closes, or that
+// its closing quote leaves malformed (a stray quote joined it with lines of
+// their own), is handed out line by line, as if it had not been joined.
 #pragma once
 
 #include <algorithm>
@@ -89,6 +90,13 @@ inline constexpr std::size_t kLongitudMaximaLinea = 64 * 1024;
 // Bytes read from the source at a time.
 inline constexpr std::size_t kTamanoBloque = 1024 * 1024;
 
+// Where a record stands at the end of its text so far.
+enum class FinRegistro {
+    Completo,  // it ends there
+    Abierto,   // inside a quoted field: it goes on in the next line
+    Roto,      // its quotes do not make fields
+};
+
 struct Linea {
     std::string_view Texto;     // without its line end; only the first bytes beyond the limit
     std::uint64_t Numero = 0;   // 1 for the first line of the source
@@ -104,10 +112,10 @@ public:
     // Throws ErrorLectura when the source cannot be read.
     bool Siguiente(Linea& Resultado);
 
-    // From now on a line for which `Abierto` is true (one whose record ends
-    // inside a quoted field) is joined with the next ones until it is false.
-    // Only lines with a quote are asked.
-    void UnirRegistros(std::function<bool(std::string_view)> Abierto) { abierto_ = std::move(Abierto); }
+    // From now on a line that `Fin` finds FinRegistro::Abierto is joined
+    // with the next ones into one record, until `Fin` finds the record
+    // Completo. Only lines with a quote are asked.
+    void UnirRegistros(std::function<FinRegistro(std::string_view)> Fin) { fin_registro_ = std::move(Fin); }
 
     // True when the source starts with a UTF-16 byte-order mark; known after
     // the first call of Siguiente, which then yields no line.
@@ -145,7 +153,7 @@ private:
     std::uint64_t bytesLeidos_ = 0;
     std::string_view finLinea_;  // the line end of the last line, as it was
     bool lfTrasRetorno_ = false;  // an LF taken after a pending CR, ending the last line
-    std::function<bool(std::string_view)> abierto_;
+    std::function<FinRegistro(std::string_view)> fin_registro_;
     std::string registro_;  // the lines of a record, with their line ends
     // Lines taken for a record that stayed apart: their place in registro_.
     struct Apartada {

@@ -147,7 +147,7 @@ void ProcesoLote::ProcesarFuente(FuenteBytes& Fuente, std::string_view Nombre)
             // A quoted field of a row may go on past its line end.
             lector.UnirRegistros([separador = opciones_.Disposicion->Separador,
                                   campos = std::vector<CampoFila>()](std::string_view fila) mutable {
-                return RegistroAbierto(fila, separador, campos);
+                return FinDeRegistro(fila, separador, campos);
             });
         }
         if (cabecera == Cabecera::Ninguna) {

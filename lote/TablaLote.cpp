@@ -279,16 +279,18 @@ bool Leida(const LecturaCoordenada& lectura, const DisposicionTabla& disposicion
 
 }  // namespace
 
-bool RegistroAbierto(std::string_view Fila, char Separador, std::vector<CampoFila>& Campos)
+FinRegistro FinDeRegistro(std::string_view Fila, char Separador, std::vector<CampoFila>& Campos)
 {
     const std::size_t primero = Fila.find_first_not_of(" \t");
     if (primero == std::string_view::npos || Fila[primero] == '#') {
-        return false;
+        return FinRegistro::Completo;
     }
     std::string mensaje;
     bool abierta = false;
-    Partir(Fila, Separador, Campos, mensaje, abierta);
-    return abierta;
+    if (Partir(Fila, Separador, Campos, mensaje, abierta)) {
+        return FinRegistro::Completo;
+    }
+    return abierta ? FinRegistro::Abierto : FinRegistro::Roto;
 }
 
 std::optional<char> SeparadorDeclarado(std::string_view Linea)
@@ -463,6 +465,28 @@ void AnalizarFila(std::string_view Fila, const DisposicionTabla& Disposicion, co
         Rechazar(Resultado, "la fila tiene " + std::to_string(Lectura.Campos.size()) + " campos y la cabecera " +
                                 std::to_string(columnas));
         return;
+    }
+    // The columns read as coordinates, which hold no line end.
+    std::array<std::size_t, 6> leidas{};
+    std::size_t cuantas = 0;
+    if (Entrada.Forma == FormaEntrada::Utm) {
+        leidas = {Disposicion.Norte, Disposicion.Este, Disposicion.Zona};
+        cuantas = Disposicion.HusoEntrada ? 2 : 3;
+    } else if (Disposicion.SeisColumnas) {
+        leidas = Disposicion.Partes;
+        cuantas = leidas.size();
+    } else {
+        leidas = {Disposicion.Latitud, Disposicion.Longitud};
+        cuantas = 2;
+    }
+    for (std::size_t k = 0; k < cuantas; ++k) {
+        const std::size_t columna = leidas[k];
+        if (columna < Lectura.Campos.size() &&
+            Lectura.Campos[columna].Valor.find_first_of("\r\n") != std::string_view::npos) {
+            Rechazar(Resultado, "columna " + Citado(Disposicion.Nombres[columna]) +
+                                    ": tiene un salto de línea entre sus comillas");
+            return;
+        }
     }
     if (Disposicion.Identificador && *Disposicion.Identificador < Lectura.Campos.size()) {
         Resultado.TieneIdentificador = true;

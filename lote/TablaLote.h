@@ -5,7 +5,7 @@
 // delimiter (a tab, ";" or ",", in that order of preference) is that of every
 // row, unless the user names one. Fields may be quoted as RFC 4180 says
 // ("a ""b"", c" holds «a "b", c»), and a quoted field of a row may hold line
-// ends (the line reader joins its lines, RegistroAbierto), not one of the
+// ends (the line reader joins its lines, FinDeRegistro), not one of the
 // header. A first line "sep=;", as a spreadsheet writes it, names the
 // delimiter. The columns of the coordinates are those the user names, or
 // found by their usual names, compared without case or accents; a
@@ -15,6 +15,7 @@
 #pragma once
 
 #include "AnalisisLinea.h"
+#include "LectorLineas.h"
 
 #include <array>
 #include <cstddef>
@@ -90,9 +91,11 @@ struct LecturaFilas {
     bool ComillaAbierta = false;
 };
 
-// True when row `Fila` (not blank or a comment) ends inside a quoted field,
-// so that its record goes on in the next line; `Campos` is storage.
-bool RegistroAbierto(std::string_view Fila, char Separador, std::vector<CampoFila>& Campos);
+// Where the record of row `Fila` stands: Abierto when the row (not blank or
+// a comment) ends inside a quoted field, so that it goes on in the next
+// line, Roto when a closing quote is followed by more than blanks. `Campos`
+// is storage.
+FinRegistro FinDeRegistro(std::string_view Fila, char Separador, std::vector<CampoFila>& Campos);
 
 // The delimiter that a line "sep=X" (any case, or quoted) declares.
 std::optional<char> SeparadorDeclarado(std::string_view Linea);

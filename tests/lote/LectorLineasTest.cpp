@@ -131,7 +131,7 @@ TEST(LectorLineas, JoinsTheLinesOfAQuotedFieldIntoOneRecord)
             FuenteMemoria fuente(bytes, trozo);
             LectorLineas lector(fuente, 32, 8);
             lector.UnirRegistros([campos = std::vector<CampoFila>()](std::string_view fila) mutable {
-                return RegistroAbierto(fila, ';', campos);
+                return FinDeRegistro(fila, ';', campos);
             });
             std::vector<LineaLeida> lineas;
             for (Linea linea; lector.Siguiente(linea);) {
@@ -150,6 +150,8 @@ TEST(LectorLineas, JoinsTheLinesOfAQuotedFieldIntoOneRecord)
     // A quote that the source ends before closing, or that a record beyond
     // the limit or a line too long would hold, leaves its lines apart.
     esperar("a;\"b\nc\nd", {{"a;\"b", 1, false}, {"c", 2, false}, {"d", 3, false}});
+    // A stray quote, closed by the quote of a later field: the lines apart.
+    esperar("a;\"b\nc;\"d\"x\ne\n", {{"a;\"b", 1, false}, {"c;\"d\"x", 2, false}, {"e", 3, false}});
     const std::string veinte(20, 'x');
     esperar("a;\"" + veinte + "\n" + veinte + "\"\nz\n",
             {{"a;\"" + veinte, 1, false}, {veinte + "\"", 2, false}, {"z", 3, false}});

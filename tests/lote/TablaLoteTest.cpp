@@ -159,6 +159,7 @@ TEST(TablaLote, ReadsTheCoordinatesOfARowFromTheirColumns)
         {"6,\"sin cerrar,-33.45,-70.66",
          "comillas sin cerrar en el campo 2 (ninguna comilla lo cierra en las líneas siguientes)"},
         {"7,\"a\"b,-33.45,-70.66", "el campo 2 sigue tras sus comillas de cierre: «\"a\"b»"},
+        {"7,\"dos\nlíneas\",\"-33.45\r\n\",-70.66", "columna «Latitud»: tiene un salto de línea entre sus comillas"},
         {"8,Coma,\"-33,45\",-70.66",
          "columna «Latitud»: «-33,45» no es un número de grados decimales (el separador decimal es el punto); "
          "--coma-decimal lee la coma como separador decimal"},
