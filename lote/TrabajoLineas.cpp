@@ -1,6 +1,7 @@
 #include "TrabajoLineas.h"
 
 #include "AnalisisFormas.h"
+#include "FormasTecleadas.h"
 
 #include <string>
 
@@ -74,6 +75,9 @@ void TrabajoLineas::Procesar(std::string_view Texto, std::uint64_t Numero, bool 
             AnalizarLineaEnForma(Texto, entrada_, linea_);
         }
     }
+    if (linea_.Clase == ClaseLinea::Rechazada && !filas_.ComillaAbierta) {
+        ReleerTecleada(Texto);
+    }
     switch (linea_.Clase) {
     case ClaseLinea::SinPunto:
         return;
@@ -85,6 +89,27 @@ void TrabajoLineas::Procesar(std::string_view Texto, std::uint64_t Numero, bool 
         ++Cuentas.LineasConPunto;
         Transformar(Nombre, Numero);
         return;
+    }
+}
+
+void TrabajoLineas::ReleerTecleada(std::string_view Texto)
+{
+    const std::string_view tecleada = NormalizarTecleado(Texto, tecleada_);
+    if (tecleada.data() == Texto.data()) {
+        return;
+    }
+    // Read again; its point if it holds one now, else the first reading's
+    // message, about the text as the user wrote it.
+    LineaAnalizada primera = linea_;
+    if (disposicion_) {
+        AnalizarFila(tecleada, *disposicion_, entrada_, filas_, linea_);
+    } else if (entrada_.Forma == FormaEntrada::Gms) {
+        AnalizarLinea(tecleada, linea_, entrada_);
+    } else {
+        AnalizarLineaEnForma(tecleada, entrada_, linea_);
+    }
+    if (linea_.Clase != ClaseLinea::Punto) {
+        linea_ = std::move(primera);
     }
 }
 

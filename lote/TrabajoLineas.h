@@ -84,6 +84,9 @@ private:
     void Rechazar(std::string_view Nombre, std::uint64_t Numero, bool TieneIdentificador,
                   std::string_view Identificador, std::string_view Mensaje);
     void Transformar(std::string_view Nombre, std::uint64_t Numero);
+    // A refused line read again with the forms that users type made plain
+    // (FormasTecleadas); a line read as it stands is never read so.
+    void ReleerTecleada(std::string_view Texto);
     // The point of the line just analysed, along the road of its form.
     PuntoTransformado PuntoDeLinea() const;
     InformeBanda Informe(const PuntoTransformado& Punto) const;
@@ -101,6 +104,7 @@ private:
     LecturaFilas filas_;
     std::string_view fila_;  // the table row being written
     std::string filaCerrada_;
+    std::string tecleada_;
 };
 
 }  // namespace kestrova

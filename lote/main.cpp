@@ -96,7 +96,10 @@ Otras formas de la entrada (--entrada):
        grados en el elipsoide del datum de origen, y esa latitud elige la
        banda de traslaciones.
 El primer campo identifica el punto cuando no empieza como un número, o
-cuando el resto de la línea es un punto y la línea entera no lo es.
+cuando el resto de la línea es un punto y la línea entera no lo es. Una línea
+que no se entiende tal como viene se lee otra vez con las formas que se
+teclean a menudo: «´» como marca de los minutos, los espacios duros y finos
+como blancos, el signo menos «−» como «-», y 33:27:08 como 33 27 08.
 
 Tablas (--cabecera): la primera línea (que no esté en blanco ni sea un
 comentario) nombra las columnas, y su separador (tabulador, «;» o «,», en ese

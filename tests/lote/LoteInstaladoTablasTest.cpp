@@ -240,4 +240,42 @@ TEST_F(LoteInstaladoTablas, ReadsTheTablesOfSpreadsheetsAndGisPrograms)
     EXPECT_EQ(sinTabla.Estado, 2);
 }
 
+TEST_F(LoteInstaladoTablas, ReadsTheFormsUsersTypeAsTheMarksTheyMean)
+{
+    // Each line as a user types it, beside the same point in the plain form.
+    struct Caso {
+        std::vector<std::string> argumentos;
+        std::string tecleada;
+        std::string llana;
+    };
+    const Caso casos[] = {
+        // The Spanish keyboard's ´ as the minute mark (´´ as the seconds').
+        {{"0"}, "P 33°27´08\"S 70°40´00´´W\n", "P 33°27'08\"S 70°40'00\"W\n"},
+        // Colons between the parts; no-break and thin spaces between them.
+        {{"0"}, "P 33:27:08 70:40:00\n", "P 33 27 08 70 40 00\n"},
+        {{"0"}, "P 33\u00A027\u00A008\u2009S 70\u202F40\u202F00 W\n", "P 33 27 08 S 70 40 00 W\n"},
+        // The minus sign of a word processor.
+        {{"--entrada", "gd", "0"}, "P \u221233.45 \u221270.6666667\n", "P -33.45 -70.6666667\n"},
+        {{"--cabecera", "--entrada", "gd", "--csv", "0"}, "id;lat;lon\nP;\u221233.45;\u221270.6666667\n",
+         "id;lat;lon\nP;-33.45;-70.6666667\n"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.tecleada);
+        const Ejecucion llana = Ejecutar(caso.argumentos, caso.llana);
+        ASSERT_EQ(llana.Estado, 0) << llana.Errores;
+        const Ejecucion tecleada = Ejecutar(caso.argumentos, caso.tecleada);
+        EXPECT_EQ(tecleada.Errores, "");
+        EXPECT_EQ(tecleada.Estado, 0);
+        // The results of the plain line; a table's row as it was typed.
+        if (caso.argumentos.front() != "--cabecera") {
+            EXPECT_EQ(tecleada.Salida, llana.Salida);
+            continue;
+        }
+        const auto fila = [](const std::string& tabla) {
+            return tabla.substr(tabla.find('\n') + 1, tabla.size() - tabla.find('\n') - 2);
+        };
+        EXPECT_EQ(ResultadoDe(tecleada.Salida, fila(caso.tecleada)), ResultadoDe(llana.Salida, fila(caso.llana)));
+    }
+}
+
 }  // namespace
