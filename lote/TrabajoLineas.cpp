@@ -75,6 +75,7 @@ void TrabajoLineas::Procesar(std::string_view Texto, std::uint64_t Numero, bool 
             AnalizarLineaEnForma(Texto, entrada_, linea_);
         }
     }
+    banda_ = 0;
     if (linea_.Clase == ClaseLinea::Rechazada && !filas_.ComillaAbierta) {
         ReleerTecleada(Texto);
     }
@@ -92,9 +93,22 @@ void TrabajoLineas::Procesar(std::string_view Texto, std::uint64_t Numero, bool 
     }
 }
 
+PuntoTransformado TrabajoLineas::PuntoConBanda()
+{
+    // The same figures as camino_'s, with the source latitude that the
+    // band is checked against.
+    if (!caminoConBanda_) {
+        caminoConBanda_.emplace(sentido_, DatosDeSentido(sentido_).DatumOrigen, DatosDeSentido(sentido_).DatumDestino,
+                                true);
+    }
+    return caminoConBanda_->TransformarUtm(linea_.Cuadricula.Zona, linea_.Cuadricula.Norte, linea_.Cuadricula.Este,
+                                           huso_);
+}
+
 void TrabajoLineas::ReleerTecleada(std::string_view Texto)
 {
-    const std::string_view tecleada = NormalizarTecleado(Texto, tecleada_);
+    char banda = 0;
+    const std::string_view tecleada = NormalizarTecleado(Texto, tecleada_, banda);
     if (tecleada.data() == Texto.data()) {
         return;
     }
@@ -110,6 +124,8 @@ void TrabajoLineas::ReleerTecleada(std::string_view Texto)
     }
     if (linea_.Clase != ClaseLinea::Punto) {
         linea_ = std::move(primera);
+    } else if (linea_.Forma == FormaPunto::Cuadricula) {
+        banda_ = banda;
     }
 }
 
@@ -149,7 +165,14 @@ PuntoTransformado TrabajoLineas::PuntoDeLinea() const
 
 void TrabajoLineas::Transformar(std::string_view Nombre, std::uint64_t Numero)
 {
-    const PuntoTransformado punto = PuntoDeLinea();
+    const PuntoTransformado punto = banda_ != 0 ? PuntoConBanda() : PuntoDeLinea();
+    if (const std::string banda = banda_ != 0 && punto.Desenlace == DesenlacePunto::Transformado
+                                      ? ComprobarBandaLatitud(banda_, punto.LatitudOrigen)
+                                      : std::string();
+        !banda.empty()) {
+        Rechazar(Nombre, Numero, linea_.TieneIdentificador, linea_.Identificador, banda);
+        return;
+    }
     if (punto.Desenlace == DesenlacePunto::Transformado) {
         ++Cuentas.Transformados;
         if (disposicion_) {

@@ -87,6 +87,8 @@ private:
     // A refused line read again with the forms that users type made plain
     // (FormasTecleadas); a line read as it stands is never read so.
     void ReleerTecleada(std::string_view Texto);
+    // The grid point of a line whose zone came with its band.
+    PuntoTransformado PuntoConBanda();
     // The point of the line just analysed, along the road of its form.
     PuntoTransformado PuntoDeLinea() const;
     InformeBanda Informe(const PuntoTransformado& Punto) const;
@@ -105,6 +107,8 @@ private:
     std::string_view fila_;  // the table row being written
     std::string filaCerrada_;
     std::string tecleada_;
+    char banda_ = 0;  // the latitude band after the zone of a line read so, or 0
+    std::optional<CaminoPunto> caminoConBanda_;  // made at the first such line
 };
 
 }  // namespace kestrova

@@ -99,7 +99,10 @@ El primer campo identifica el punto cuando no empieza como un número, o
 cuando el resto de la línea es un punto y la línea entera no lo es. Una línea
 que no se entiende tal como viene se lee otra vez con las formas que se
 teclean a menudo: «´» como marca de los minutos, los espacios duros y finos
-como blancos, el signo menos «−» como «-», y 33:27:08 como 33 27 08.
+como blancos, el signo menos «−» como «-», 33:27:08 como 33 27 08, y la zona
+UTM con la letra de su banda de latitud, como la escriben los receptores GPS
+(19H 345093 6297582 con --orden este-norte): la letra (de C a M) debe ser la
+de la latitud del punto.
 
 Tablas (--cabecera): la primera línea (que no esté en blanco ni sea un
 comentario) nombra las columnas, y su separador (tabulador, «;» o «,», en ese

@@ -8,8 +8,10 @@
 //     the parts of a coordinate: a blank
 //   the minus sign U+2212: -
 //   ":" between digits (33:27:08): a blank
-// Each is replaced by one byte, so that nothing else in the text moves but
-// the bytes after a replaced character.
+//   the latitude band after a UTM zone, as GPS receivers write it (19H, a
+//     field of its own): the zone alone, the band kept apart to be checked
+//     against the point's latitude (ComprobarBandaLatitud); only the bands
+//     of the southern hemisphere, C to M, as S stays the hemisphere's letter
 #pragma once
 
 #include <string>
@@ -18,7 +20,14 @@
 namespace kestrova {
 
 // `Texto` with those forms made plain, in `Almacen`; `Texto` itself (the
-// same view) when it holds none of them.
-std::string_view NormalizarTecleado(std::string_view Texto, std::string& Almacen);
+// same view) when it holds none of them. `Banda` is the band letter found
+// after a zone, 0 when none.
+std::string_view NormalizarTecleado(std::string_view Texto, std::string& Almacen, char& Banda);
+
+// The message for a point at `LatitudSur` (decimal degrees, south positive)
+// whose zone came with band `Banda` (C to M, eight degrees each from 80° S):
+// empty when the latitude lies in that band, or within 0.01° of it (the band
+// may have been reckoned in another datum).
+std::string ComprobarBandaLatitud(char Banda, double LatitudSur);
 
 }  // namespace kestrova

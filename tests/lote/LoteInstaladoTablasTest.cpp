@@ -258,6 +258,12 @@ TEST_F(LoteInstaladoTablas, ReadsTheFormsUsersTypeAsTheMarksTheyMean)
         {{"--entrada", "gd", "0"}, "P \u221233.45 \u221270.6666667\n", "P -33.45 -70.6666667\n"},
         {{"--cabecera", "--entrada", "gd", "--csv", "0"}, "id;lat;lon\nP;\u221233.45;\u221270.6666667\n",
          "id;lat;lon\nP;-33.45;-70.6666667\n"},
+        // A GPS receiver's zone with its latitude band, the easting first.
+        {{"--entrada", "utm", "0"}, "P 19H 6297582.109 345093.459\n", "P 19 6297582.109 345093.459\n"},
+        {{"--entrada", "utm", "--orden", "este-norte", "--csv", "0"}, "P 19H 345093.459 6297582.109\n",
+         "P 19 345093.459 6297582.109\n"},
+        {{"--cabecera", "--entrada", "utm", "0"}, "id;zona;n;e\nP;18G;5407087.383;671813.966\n",
+         "id;zona;n;e\nP;18;5407087.383;671813.966\n"},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.tecleada);
@@ -276,6 +282,11 @@ TEST_F(LoteInstaladoTablas, ReadsTheFormsUsersTypeAsTheMarksTheyMean)
         };
         EXPECT_EQ(ResultadoDe(tecleada.Salida, fila(caso.tecleada)), ResultadoDe(llana.Salida, fila(caso.llana)));
     }
+    // A band that is not the point's.
+    const Ejecucion otraBanda = Ejecutar({"--entrada", "utm", "0"}, "P 19J 6297582.109 345093.459\n");
+    EXPECT_EQ(otraBanda.Errores, "(entrada estándar):1: la banda de latitud «J» de la zona no es la del punto, que "
+                                 "está en la banda H (de 40° a 32° S)\n");
+    EXPECT_EQ(otraBanda.Estado, 1);
 }
 
 }  // namespace

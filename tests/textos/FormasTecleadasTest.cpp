@@ -22,15 +22,47 @@ TEST(FormasTecleadas, WritesTheTypedFormsInThoseTheReadersTake)
         {"P:1 33: :27 \xC2\xB0\xE2\x80\x93", "P:1 33: :27 \xC2\xB0\xE2\x80\x93"},
         {"", ""},
     };
+    char banda = 'x';
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.tecleado);
         std::string almacen = "previo";
-        EXPECT_EQ(NormalizarTecleado(caso.tecleado, almacen), caso.llano);
+        EXPECT_EQ(NormalizarTecleado(caso.tecleado, almacen, banda), caso.llano);
+        EXPECT_EQ(banda, 0);
     }
     // Nothing to write: the text itself, not a copy.
     const std::string llano = "33 27 08 70 40 00";
     std::string almacen;
-    EXPECT_EQ(NormalizarTecleado(llano, almacen).data(), llano.data());
+    EXPECT_EQ(NormalizarTecleado(llano, almacen, banda).data(), llano.data());
+
+    // A zone's band, in a field of its own; S stays the hemisphere, and a
+    // letter within a word is no band.
+    const struct {
+        std::string tecleado;
+        std::string llano;
+        char banda;
+    } zonas[] = {
+        {"19H 345093 6297582", "19 345093 6297582", 'H'},
+        {"P1;18G;5406725,5;671577,2", "P1;18;5406725,5;671577,2", 'G'},
+        {"P1\xC2\xA0" "19J\t1", "P1 19\t1", 'J'},
+        {"19S 6297582 345093", "19S 6297582 345093", 0},
+        {"A19H 19HH 119H", "A19H 19HH 119H", 0},
+    };
+    for (const auto& zona : zonas) {
+        SCOPED_TRACE(zona.tecleado);
+        EXPECT_EQ(NormalizarTecleado(zona.tecleado, almacen, banda), zona.llano);
+        EXPECT_EQ(banda, zona.banda);
+    }
+}
+
+TEST(FormasTecleadas, ChecksABandAgainstTheLatitude)
+{
+    EXPECT_EQ(ComprobarBandaLatitud('H', 33.45), "");
+    EXPECT_EQ(ComprobarBandaLatitud('J', 31.995), "");  // within 0.01 degrees of its band
+    EXPECT_EQ(ComprobarBandaLatitud('G', 41.47), "");
+    EXPECT_EQ(ComprobarBandaLatitud('J', 33.45),
+              "la banda de latitud «J» de la zona no es la del punto, que está en la banda H (de 40° a 32° S)");
+    EXPECT_EQ(ComprobarBandaLatitud('K', 53.1),
+              "la banda de latitud «K» de la zona no es la del punto, que está en la banda F (de 56° a 48° S)");
 }
 
 }  // namespace
