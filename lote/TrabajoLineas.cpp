@@ -109,23 +109,28 @@ void TrabajoLineas::ReleerTecleada(std::string_view Texto)
 {
     char banda = 0;
     const std::string_view tecleada = NormalizarTecleado(Texto, tecleada_, banda);
-    if (tecleada.data() == Texto.data()) {
-        return;
-    }
-    // Read again; its point if it holds one now, else the first reading's
-    // message, about the text as the user wrote it.
-    LineaAnalizada primera = linea_;
-    if (disposicion_) {
-        AnalizarFila(tecleada, *disposicion_, entrada_, filas_, linea_);
-    } else if (entrada_.Forma == FormaEntrada::Gms) {
-        AnalizarLinea(tecleada, linea_, entrada_);
-    } else {
-        AnalizarLineaEnForma(tecleada, entrada_, linea_);
-    }
-    if (linea_.Clase != ClaseLinea::Punto) {
+    if (tecleada.data() != Texto.data()) {
+        // Read again; its point if it holds one now, else the first
+        // reading's message, about the text as the user wrote it.
+        LineaAnalizada primera = linea_;
+        if (disposicion_) {
+            AnalizarFila(tecleada, *disposicion_, entrada_, filas_, linea_);
+        } else if (entrada_.Forma == FormaEntrada::Gms) {
+            AnalizarLinea(tecleada, linea_, entrada_);
+        } else {
+            AnalizarLineaEnForma(tecleada, entrada_, linea_);
+        }
+        if (linea_.Clase == ClaseLinea::Punto) {
+            banda_ = linea_.Forma == FormaPunto::Cuadricula ? banda : 0;
+            return;
+        }
         linea_ = std::move(primera);
-    } else if (linea_.Forma == FormaPunto::Cuadricula) {
-        banda_ = banda;
+    }
+    // A line whose fields were not made out says what was not understood.
+    if (!disposicion_ && entrada_.Forma == FormaEntrada::Gms && linea_.Mensaje.starts_with("la línea tiene ")) {
+        if (const std::string desconocido = NoEntendido(Texto); !desconocido.empty()) {
+            linea_.Mensaje = desconocido + "; " + linea_.Mensaje;
+        }
     }
 }
 

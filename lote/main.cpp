@@ -102,7 +102,8 @@ teclean a menudo: «´» como marca de los minutos, los espacios duros y finos
 como blancos, el signo menos «−» como «-», 33:27:08 como 33 27 08, y la zona
 UTM con la letra de su banda de latitud, como la escriben los receptores GPS
 (19H 345093 6297582 con --orden este-norte): la letra (de C a M) debe ser la
-de la latitud del punto.
+de la latitud del punto. Si aun así no se entiende, el aviso nombra el
+carácter que ningún lector entiende.
 
 Tablas (--cabecera): la primera línea (que no esté en blanco ni sea un
 comentario) nombra las columnas, y su separador (tabulador, «;» o «,», en ese

@@ -1,6 +1,8 @@
 #include "FormasTecleadas.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 
 namespace kestrova {
@@ -110,6 +112,61 @@ std::string_view NormalizarTecleado(std::string_view Texto, std::string& Almacen
         i += n;
     }
     return alguno ? std::string_view(Almacen) : Texto;
+}
+
+std::string NoEntendido(std::string_view Linea)
+{
+    // The marks the readers take, and the typed forms above.
+    static constexpr std::array<std::string_view, 12> kConocidos{
+        "\xC2\xB0", "\xC2\xBA", "\xE2\x80\xB2", "\xE2\x80\xB3", "\xE2\x80\x99", "\xE2\x80\x9D",
+        "\xC2\xB4", "\xC2\xA0", "\xE2\x80\x87", "\xE2\x80\x89", "\xE2\x80\xAF", "\xE2\x88\x92"};
+    const auto separador = [](char c) { return c == ' ' || c == '\t' || c == ';'; };
+    const auto mensaje = [](std::string_view caracter, std::string_view campo) {
+        // A long field is quoted by its start, not cutting a character.
+        constexpr std::size_t kCita = 40;
+        std::size_t corte = std::min(campo.size(), kCita);
+        while (corte < campo.size() && corte > 0 && (static_cast<unsigned char>(campo[corte]) & 0xC0) == 0x80) {
+            --corte;
+        }
+        return "no se entiende \xC2\xAB" + std::string(caracter) + "\xC2\xBB en \xC2\xAB" +
+               std::string(campo.substr(0, corte)) + (corte < campo.size() ? "\xE2\x80\xA6" : "") + "\xC2\xBB";
+    };
+    std::size_t i = 0;
+    while (i < Linea.size()) {
+        while (i < Linea.size() && separador(Linea[i])) {
+            ++i;
+        }
+        std::size_t fin = i;
+        while (fin < Linea.size() && !separador(Linea[fin])) {
+            ++fin;
+        }
+        const std::string_view campo = Linea.substr(i, fin - i);
+        i = fin;
+        const bool numero = !campo.empty() && (EsCifra(campo[0]) || campo[0] == '-' || campo[0] == '+' ||
+                                               campo.starts_with("\xE2\x88\x92"));
+        for (std::size_t k = 0; numero && k < campo.size();) {
+            const auto c = static_cast<unsigned char>(campo[k]);
+            if (c < 0x80) {
+                if (std::isalnum(c) == 0 && std::string_view(".,'\":-+").find(campo[k]) == std::string_view::npos) {
+                    return mensaje(campo.substr(k, 1), campo);
+                }
+                ++k;
+                continue;
+            }
+            std::size_t largo = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+            largo = std::min(largo, campo.size() - k);
+            const std::string_view caracter = campo.substr(k, largo);
+            bool conocido = false;
+            for (const std::string_view marca : kConocidos) {
+                conocido = conocido || caracter == marca;
+            }
+            if (!conocido) {
+                return mensaje(caracter, campo);
+            }
+            k += largo;
+        }
+    }
+    return {};
 }
 
 std::string ComprobarBandaLatitud(char Banda, double LatitudSur)

@@ -30,4 +30,10 @@ std::string_view NormalizarTecleado(std::string_view Texto, std::string& Almacen
 // may have been reckoned in another datum).
 std::string ComprobarBandaLatitud(char Banda, double LatitudSur);
 
+// What a line of points holds that no reader understands: "no se entiende
+// «*» en «33*27*08»", naming the first character that is neither a digit, a
+// letter, a sign, a separator nor a mark (read or typed) in a field that
+// starts as a number; empty when there is none.
+std::string NoEntendido(std::string_view Linea);
+
 }  // namespace kestrova

@@ -282,6 +282,11 @@ TEST_F(LoteInstaladoTablas, ReadsTheFormsUsersTypeAsTheMarksTheyMean)
         };
         EXPECT_EQ(ResultadoDe(tecleada.Salida, fila(caso.tecleada)), ResultadoDe(llana.Salida, fila(caso.llana)));
     }
+    // A form no reader takes is named.
+    const Ejecucion desconocida = Ejecutar({"0"}, "P 33*27*08 70*40*00\n");
+    EXPECT_EQ(desconocida.Errores, "(entrada estándar):1: no se entiende «*» en «33*27*08»; la línea tiene 3 campos; "
+                                   "se esperan 6 (grados, minutos y segundos de la latitud y de la longitud) o 7 con "
+                                   "un identificador delante\n");
     // A band that is not the point's.
     const Ejecucion otraBanda = Ejecutar({"--entrada", "utm", "0"}, "P 19J 6297582.109 345093.459\n");
     EXPECT_EQ(otraBanda.Errores, "(entrada estándar):1: la banda de latitud «J» de la zona no es la del punto, que "

@@ -54,6 +54,16 @@ TEST(FormasTecleadas, WritesTheTypedFormsInThoseTheReadersTake)
     }
 }
 
+TEST(FormasTecleadas, NamesWhatNoReaderUnderstands)
+{
+    EXPECT_EQ(NoEntendido("P1 33*27*08 70*40*00"), "no se entiende «*» en «33*27*08»");
+    EXPECT_EQ(NoEntendido("P2 33\xCA\xB9" "27 70"), "no se entiende «\xCA\xB9» en «33\xCA\xB9" "27»");
+    EXPECT_EQ(NoEntendido("P3;" + std::string(50, '1') + "/"), "no se entiende «/» en «" + std::string(40, '1') + "…»");
+    // Marks, signs, letters and typed forms are understood; an identifier
+    // is not looked into.
+    EXPECT_EQ(NoEntendido("Cerro Ñuñoa/2 33°27′08″S −70º40´00.5\"W 19H 6.297.582,1 33:27"), "");
+}
+
 TEST(FormasTecleadas, ChecksABandAgainstTheLatitude)
 {
     EXPECT_EQ(ComprobarBandaLatitud('H', 33.45), "");
