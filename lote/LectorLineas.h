@@ -13,7 +13,8 @@
 // line without a line end counts. A UTF-8 byte-order mark at the very start
 // of the source is dropped; a UTF-16 byte-order mark is reported so that the
 // caller can refuse the file with a clear message instead of a line of
-// garbage per point.
+// garbage per point (the batch tool hands the reader UTF-8 made from it,
+// CodificacionTexto).
 //
 // The records of a table may go on past a line end inside a quoted field
 // (RFC 4180; a spreadsheet's cell of several lines): once told how to see
