@@ -1,6 +1,7 @@
 #include "TrabajoLineas.h"
 
 #include "AnalisisFormas.h"
+#include "FormasTecleadas.h"
 
 #include <string>
 
@@ -74,6 +75,10 @@ void TrabajoLineas::Procesar(std::string_view Texto, std::uint64_t Numero, bool 
             AnalizarLineaEnForma(Texto, entrada_, linea_);
         }
     }
+    banda_ = 0;
+    if (linea_.Clase == ClaseLinea::Rechazada && !filas_.ComillaAbierta) {
+        ReleerTecleada(Texto);
+    }
     switch (linea_.Clase) {
     case ClaseLinea::SinPunto:
         return;
@@ -85,6 +90,47 @@ void TrabajoLineas::Procesar(std::string_view Texto, std::uint64_t Numero, bool 
         ++Cuentas.LineasConPunto;
         Transformar(Nombre, Numero);
         return;
+    }
+}
+
+PuntoTransformado TrabajoLineas::PuntoConBanda()
+{
+    // The same figures as camino_'s, with the source latitude that the
+    // band is checked against.
+    if (!caminoConBanda_) {
+        caminoConBanda_.emplace(sentido_, DatosDeSentido(sentido_).DatumOrigen, DatosDeSentido(sentido_).DatumDestino,
+                                true);
+    }
+    return caminoConBanda_->TransformarUtm(linea_.Cuadricula.Zona, linea_.Cuadricula.Norte, linea_.Cuadricula.Este,
+                                           huso_);
+}
+
+void TrabajoLineas::ReleerTecleada(std::string_view Texto)
+{
+    char banda = 0;
+    const std::string_view tecleada = NormalizarTecleado(Texto, tecleada_, banda);
+    if (tecleada.data() != Texto.data()) {
+        // Read again; its point if it holds one now, else the first
+        // reading's message, about the text as the user wrote it.
+        LineaAnalizada primera = linea_;
+        if (disposicion_) {
+            AnalizarFila(tecleada, *disposicion_, entrada_, filas_, linea_);
+        } else if (entrada_.Forma == FormaEntrada::Gms) {
+            AnalizarLinea(tecleada, linea_, entrada_);
+        } else {
+            AnalizarLineaEnForma(tecleada, entrada_, linea_);
+        }
+        if (linea_.Clase == ClaseLinea::Punto) {
+            banda_ = linea_.Forma == FormaPunto::Cuadricula ? banda : 0;
+            return;
+        }
+        linea_ = std::move(primera);
+    }
+    // A line whose fields were not made out says what was not understood.
+    if (!disposicion_ && entrada_.Forma == FormaEntrada::Gms && linea_.Mensaje.starts_with("la línea tiene ")) {
+        if (const std::string desconocido = NoEntendido(Texto); !desconocido.empty()) {
+            linea_.Mensaje = desconocido + "; " + linea_.Mensaje;
+        }
     }
 }
 
@@ -124,7 +170,14 @@ PuntoTransformado TrabajoLineas::PuntoDeLinea() const
 
 void TrabajoLineas::Transformar(std::string_view Nombre, std::uint64_t Numero)
 {
-    const PuntoTransformado punto = PuntoDeLinea();
+    const PuntoTransformado punto = banda_ != 0 ? PuntoConBanda() : PuntoDeLinea();
+    if (const std::string banda = banda_ != 0 && punto.Desenlace == DesenlacePunto::Transformado
+                                      ? ComprobarBandaLatitud(banda_, punto.LatitudOrigen)
+                                      : std::string();
+        !banda.empty()) {
+        Rechazar(Nombre, Numero, linea_.TieneIdentificador, linea_.Identificador, banda);
+        return;
+    }
     if (punto.Desenlace == DesenlacePunto::Transformado) {
         ++Cuentas.Transformados;
         if (disposicion_) {

@@ -90,7 +90,8 @@ TEST(TablaLote, RefusesAHeaderWithoutTheColumnsItNeeds)
          "la cabecera no tiene columna de longitud (se busca por lon, long, longitud; nómbrela con --columnas "
          "lon=NOMBRE)"},
         {"Punto;Norte;Este", Columnas(), kUtm,
-         "la cabecera no tiene columna de zona (se busca por zona, huso; nómbrela con --columnas zona=NOMBRE)"},
+         "la cabecera no tiene columna de zona (se busca por zona, huso; nómbrela con --columnas zona=NOMBRE, o dé la "
+         "zona de todos los puntos con --huso-entrada 18|19)"},
         {"Punto", Columnas(), kGd,
          "la cabecera no tiene separador de columnas (tabulador, «;» o «,»); nómbrelo con --separador"},
         {"Punto,Latitud,Longitud", Columnas(), kGdComa,
@@ -156,8 +157,9 @@ TEST(TablaLote, ReadsTheCoordinatesOfARowFromTheirColumns)
         {"4,Corta,-33.45", "columna «Longitud»: está vacía"},
         {"5,Larga,-33.45,-70.66,x,y", "la fila tiene 6 campos y la cabecera 5"},
         {"6,\"sin cerrar,-33.45,-70.66",
-         "comillas sin cerrar en el campo 2 (un campo entre comillas no puede seguir en la línea siguiente)"},
+         "comillas sin cerrar en el campo 2 (ninguna comilla lo cierra en las líneas siguientes)"},
         {"7,\"a\"b,-33.45,-70.66", "el campo 2 sigue tras sus comillas de cierre: «\"a\"b»"},
+        {"7,\"dos\nlíneas\",\"-33.45\r\n\",-70.66", "columna «Latitud»: tiene un salto de línea entre sus comillas"},
         {"8,Coma,\"-33,45\",-70.66",
          "columna «Latitud»: «-33,45» no es un número de grados decimales (el separador decimal es el punto); "
          "--coma-decimal lee la coma como separador decimal"},
