@@ -84,6 +84,15 @@ void Rechazar(LineaAnalizada& resultado, std::string_view mensaje)
 {
     resultado.Clase = ClaseLinea::Rechazada;
     resultado.Mensaje.assign(mensaje);
+    resultado.Motivo = MotivoRechazo::Lectura;
+    resultado.Parte = ParteRechazada::Ninguna;
+}
+
+void Rechazar(LineaAnalizada& resultado, const LecturaCoordenada& lectura)
+{
+    Rechazar(resultado, MensajeDeLectura(lectura));
+    resultado.Motivo = lectura.Motivo;
+    resultado.Parte = lectura.Parte;
 }
 
 void Identificar(LineaAnalizada& resultado, std::string_view identificador)
@@ -121,7 +130,7 @@ void LeerConIdentificador(const CamposLinea& campos, const LecturaEntrada& entra
     if (lectura.Aceptada) {
         resultado.Clase = ClaseLinea::Punto;
     } else {
-        Rechazar(resultado, MensajeDeLectura(lectura));
+        Rechazar(resultado, lectura);
     }
 }
 
@@ -133,30 +142,26 @@ LecturaCoordenada LeerSexagesimal(std::span<const std::string_view> campos, cons
     if (!lectura.Aceptada) {
         return lectura;
     }
-    if (posicion.Latitud.Sexagesimal && posicion.Longitud.Sexagesimal) {
-        resultado.Forma = FormaPunto::Sexagesimal;
-        resultado.Latitud = posicion.Latitud.Angulo;
-        resultado.Longitud = posicion.Longitud.Angulo;
-    } else {
-        resultado.Forma = FormaPunto::GradosDecimales;
-        resultado.LatitudDecimal = posicion.Latitud.Grados;
-        resultado.LongitudDecimal = posicion.Longitud.Grados;
-    }
+    resultado.Punto = PuntoDe(posicion.Latitud, posicion.Longitud);
     return lectura;
 }
 
 LecturaCoordenada LeerDecimales(std::span<const std::string_view> campos, const LecturaEntrada& entrada,
                                 LineaAnalizada& resultado)
 {
-    resultado.Forma = FormaPunto::GradosDecimales;
-    return LeerPosicionDecimal(campos, entrada.Separador, resultado.LatitudDecimal, resultado.LongitudDecimal);
+    resultado.Punto.Forma = FormaPunto::GradosDecimales;
+    return LeerPosicionDecimal(campos, entrada.Separador, resultado.Punto.Latitud, resultado.Punto.Longitud);
 }
 
 LecturaCoordenada LeerCuadricula(std::span<const std::string_view> campos, const LecturaEntrada& entrada,
                                  LineaAnalizada& resultado)
 {
-    resultado.Forma = FormaPunto::Cuadricula;
-    return LeerPosicionUtm(campos, entrada.Separador, entrada.EsteNorte, resultado.Cuadricula);
+    CuadriculaLeida cuadricula;
+    const LecturaCoordenada lectura = LeerPosicionUtm(campos, entrada.Separador, entrada.EsteNorte, cuadricula);
+    if (lectura.Aceptada) {
+        resultado.Punto = PuntoLeido::DeCuadricula(cuadricula.Zona, cuadricula.Norte, cuadricula.Este);
+    }
+    return lectura;
 }
 
 bool ContieneComa(std::span<const std::string_view> campos)
@@ -172,10 +177,11 @@ bool ContieneComa(std::span<const std::string_view> campos)
 void Reiniciar(LineaAnalizada& resultado)
 {
     resultado.Clase = ClaseLinea::SinPunto;
-    resultado.Forma = FormaPunto::Sexagesimal;
+    resultado.Punto.Forma = FormaPunto::Sexagesimal;
     resultado.TieneIdentificador = false;
     resultado.Identificador = {};
     resultado.Mensaje.clear();
+    resultado.Motivo = MotivoRechazo::Ninguno;
 }
 
 }  // namespace
@@ -211,7 +217,7 @@ bool AnalizarOtraFormaSexagesimal(std::string_view Linea, const LecturaEntrada& 
         if (lectura.Aceptada) {
             Resultado.Clase = ClaseLinea::Punto;
         } else {
-            Rechazar(Resultado, MensajeDeLectura(lectura));
+            Rechazar(Resultado, lectura);
         }
         return true;
     };

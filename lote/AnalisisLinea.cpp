@@ -2,7 +2,6 @@
 
 #include "AnalisisFormas.h"
 #include "ClasesBytes.h"
-#include "ComprobacionEntrada.h"
 #include "TextosNumericos.h"
 
 #include <array>
@@ -40,6 +39,7 @@ void Rechazar(LineaAnalizada& resultado, std::string_view mensaje)
 {
     resultado.Clase = ClaseLinea::Rechazada;
     resultado.Mensaje.assign(mensaje);
+    resultado.Motivo = MotivoRechazo::Lectura;
 }
 
 // "campo 3 (segundos de la latitud) " and then what is wrong with it.
@@ -60,6 +60,7 @@ void RechazarCampo(LineaAnalizada& resultado, std::size_t posicion, std::size_t 
     mensaje += nota;
     resultado.Clase = ClaseLinea::Rechazada;
     resultado.Mensaje = std::move(mensaje);
+    resultado.Motivo = MotivoRechazo::Lectura;
 }
 
 bool Contiene(std::string_view texto, char c)
@@ -116,30 +117,6 @@ bool FormaValida(LineaAnalizada& resultado, const CampoLeido& campo, std::size_t
     return true;
 }
 
-// The window's range checks of one angle, in the order of its boxes. Once
-// they have passed, the conversions below are defined and are the window's:
-// the degrees and minutes are whole numbers within 16 bits, and the seconds
-// lie within single precision, where the conversion rounds to the nearest
-// float as LeerSegundos does.
-bool AnguloValido(LineaAnalizada& resultado, const double* valores, Coordenada cual, AnguloSexagesimal& angulo)
-{
-    ComprobacionEntrada comprobacion = ComprobarEntrada(cual, 0, valores[0]);
-    if (comprobacion.Aceptado) {
-        comprobacion = ComprobarEntrada(cual, 1, valores[1]);
-    }
-    if (comprobacion.Aceptado) {
-        comprobacion = ComprobarEntrada(cual, 2, valores[2]);
-    }
-    if (!comprobacion.Aceptado) {
-        Rechazar(resultado, comprobacion.Mensaje);
-        return false;
-    }
-    angulo.Grados = static_cast<std::int16_t>(valores[0]);
-    angulo.Minutos = static_cast<std::int16_t>(valores[1]);
-    angulo.Segundos = static_cast<float>(valores[2]);
-    return true;
-}
-
 }  // namespace
 
 std::string CampoCitado(std::string_view Campo)
@@ -160,10 +137,11 @@ std::string CampoCitado(std::string_view Campo)
 void AnalizarLinea(std::string_view Linea, LineaAnalizada& Resultado, const LecturaEntrada& Entrada)
 {
     Resultado.Clase = ClaseLinea::SinPunto;
-    Resultado.Forma = FormaPunto::Sexagesimal;
+    Resultado.Punto.Forma = FormaPunto::Sexagesimal;
     Resultado.TieneIdentificador = false;
     Resultado.Identificador = {};
     Resultado.Mensaje.clear();
+    Resultado.Motivo = MotivoRechazo::Ninguno;
 
     const std::size_t n = Linea.size();
     std::size_t i = 0;
@@ -254,16 +232,12 @@ void AnalizarLinea(std::string_view Linea, LineaAnalizada& Resultado, const Lect
         Resultado.Identificador = campos[0].Texto;
     }
 
-    std::array<double, 6> valores{};
+    Resultado.Punto.Forma = FormaPunto::Sexagesimal;
     for (std::size_t k = 0; k < 6; ++k) {
-        if (!FormaValida(Resultado, campos[primero + k], primero + k + 1, k, valores[k])) {
+        if (!FormaValida(Resultado, campos[primero + k], primero + k + 1, k, Resultado.Punto.Sexagesimal[k])) {
             AnalizarOtraFormaSexagesimal(Linea, Entrada, Resultado);
             return;
         }
-    }
-    if (!AnguloValido(Resultado, &valores[0], Coordenada::Latitud, Resultado.Latitud) ||
-        !AnguloValido(Resultado, &valores[3], Coordenada::Longitud, Resultado.Longitud)) {
-        return;
     }
     Resultado.Clase = ClaseLinea::Punto;
 }

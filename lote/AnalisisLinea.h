@@ -12,12 +12,11 @@
 // Each number must be a complete decimal in plain notation with "." as its
 // separator, and degrees and minutes whole numbers; a field that is only
 // partly a number ("12,5", "1.2.3") is refused, never read as its leading
-// number. Then the window's range checks apply (ComprobacionEntrada), with
-// the window's messages.
+// number. The ranges are the road's to check (PuntoTransformado).
 #pragma once
 
-#include "CalculoVerticesGps.h"
 #include "LecturaCoordenadas.h"
+#include "PuntoTransformado.h"
 
 #include <cstdint>
 #include <string>
@@ -44,27 +43,22 @@ struct LecturaEntrada {
     bool EsteNorte = false;  // grid coordinates with the easting first
 };
 
-// How a point came: the window's sexagesimal angles, decimal degrees, or the grid.
-enum class FormaPunto : std::uint8_t { Sexagesimal, GradosDecimales, Cuadricula };
-
 struct LineaAnalizada {
     ClaseLinea Clase = ClaseLinea::SinPunto;
     bool TieneIdentificador = false;
     std::string_view Identificador;  // a view into the line
-    AnguloSexagesimal Latitud;       // south, positive
-    AnguloSexagesimal Longitud;      // west, positive
+    PuntoLeido Punto;                // Punto: as read, for the road to check
     std::string Mensaje;             // why the line was refused
-    FormaPunto Forma = FormaPunto::Sexagesimal;
-    double LatitudDecimal = 0.0;   // GradosDecimales: south, positive
-    double LongitudDecimal = 0.0;  // GradosDecimales: west, positive
-    CuadriculaLeida Cuadricula;    // Cuadricula
+    // The reason of a refusal by the window's range checks (a marked
+    // coordinate is checked as it is read); MotivoRechazo::Lectura otherwise.
+    MotivoRechazo Motivo = MotivoRechazo::Ninguno;
+    ParteRechazada Parte = ParteRechazada::Ninguna;
 };
 
 // Analyses `Linea` (without its line end) into `Resultado`, whose storage is
 // reused from call to call. A line that fails several checks gets the
 // message of the first: the number of fields, then the form of each field in
-// order, then the ranges in the window's order (latitude degrees, minutes,
-// seconds, then the longitude's). A line that is not six plain numbers may
+// order; the road checks the ranges then. A line that is not six plain numbers may
 // still hold marked coordinates, read as `Entrada` says (AnalisisFormas).
 void AnalizarLinea(std::string_view Linea, LineaAnalizada& Resultado, const LecturaEntrada& Entrada = {});
 

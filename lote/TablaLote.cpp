@@ -243,6 +243,7 @@ void Rechazar(LineaAnalizada& resultado, std::string mensaje)
 {
     resultado.Clase = ClaseLinea::Rechazada;
     resultado.Mensaje = std::move(mensaje);
+    resultado.Motivo = MotivoRechazo::Lectura;
 }
 
 // "columna «Latitud»: " and the reading's message.
@@ -252,11 +253,7 @@ bool Leida(const LecturaCoordenada& lectura, const DisposicionTabla& disposicion
     if (lectura.Aceptada) {
         return true;
     }
-    std::string mensaje = "columna " + Citado(disposicion.Nombres[columna]) + ": ";
-    // The window's messages begin with a blank of their own.
-    const std::string texto = MensajeDeLectura(lectura, true);
-    mensaje += !texto.empty() && texto.front() == ' ' ? texto.substr(1) : texto;
-    Rechazar(resultado, std::move(mensaje));
+    Rechazar(resultado, "columna " + Citado(disposicion.Nombres[columna]) + ": " + MensajeDeLectura(lectura, true));
     return false;
 }
 
@@ -380,6 +377,7 @@ void AnalizarFila(std::string_view Fila, const DisposicionTabla& Disposicion, co
     Resultado.TieneIdentificador = false;
     Resultado.Identificador = {};
     Resultado.Mensaje.clear();
+    Resultado.Motivo = MotivoRechazo::Ninguno;
     Lectura.ComillaAbierta = false;
     const std::size_t primero = Fila.find_first_not_of(" \t");
     if (primero == std::string_view::npos || Fila[primero] == '#') {
@@ -420,8 +418,7 @@ void AnalizarFila(std::string_view Fila, const DisposicionTabla& Disposicion, co
         return ValorDe(Lectura.Campos[columna], Lectura.Valor, Disposicion.Separador);
     };
     if (Entrada.Forma == FormaEntrada::Utm) {
-        Resultado.Forma = FormaPunto::Cuadricula;
-        CuadriculaLeida& cuadricula = Resultado.Cuadricula;
+        CuadriculaLeida cuadricula;
         if (!Leida(LeerZonaUtm(valor(Disposicion.Zona), cuadricula.Zona), Disposicion, Disposicion.Zona, Resultado) ||
             !Leida(LeerMetros(valor(Disposicion.Norte), Entrada.Separador, cuadricula.Norte), Disposicion,
                    Disposicion.Norte, Resultado) ||
@@ -434,16 +431,18 @@ void AnalizarFila(std::string_view Fila, const DisposicionTabla& Disposicion, co
             Rechazar(Resultado, MensajeDeLectura(cuadriculaValida, true));
             return;
         }
+        Resultado.Punto = PuntoLeido::DeCuadricula(cuadricula.Zona, cuadricula.Norte, cuadricula.Este);
     } else if (Entrada.Forma == FormaEntrada::Gd) {
-        Resultado.Forma = FormaPunto::GradosDecimales;
-        if (!Leida(LeerGradosDecimales(valor(Disposicion.Latitud), Coordenada::Latitud, Entrada.Separador,
-                                       Resultado.LatitudDecimal),
+        double latitud = 0.0;
+        double longitud = 0.0;
+        if (!Leida(LeerGradosDecimales(valor(Disposicion.Latitud), Coordenada::Latitud, Entrada.Separador, latitud),
                    Disposicion, Disposicion.Latitud, Resultado) ||
             !Leida(LeerGradosDecimales(valor(Disposicion.Longitud), Coordenada::Longitud, Entrada.Separador,
-                                       Resultado.LongitudDecimal),
+                                       longitud),
                    Disposicion, Disposicion.Longitud, Resultado)) {
             return;
         }
+        Resultado.Punto = PuntoLeido::DeGrados(latitud, longitud);
     } else if (Disposicion.SeisColumnas) {
         // Three columns for each coordinate, plain numbers.
         std::array<AnguloLeido, 2> angulos;
@@ -467,9 +466,7 @@ void AnalizarFila(std::string_view Fila, const DisposicionTabla& Disposicion, co
                 return;
             }
         }
-        Resultado.Forma = FormaPunto::Sexagesimal;
-        Resultado.Latitud = angulos[0].Angulo;
-        Resultado.Longitud = angulos[1].Angulo;
+        Resultado.Punto = PuntoLeido::DeAngulos(angulos[0].Angulo, angulos[1].Angulo);
     } else {
         AnguloLeido latitud;
         AnguloLeido longitud;
@@ -479,27 +476,18 @@ void AnalizarFila(std::string_view Fila, const DisposicionTabla& Disposicion, co
                    Disposicion.Longitud, Resultado)) {
             return;
         }
-        if (latitud.Sexagesimal && longitud.Sexagesimal) {
-            Resultado.Forma = FormaPunto::Sexagesimal;
-            Resultado.Latitud = latitud.Angulo;
-            Resultado.Longitud = longitud.Angulo;
-        } else {
-            Resultado.Forma = FormaPunto::GradosDecimales;
-            Resultado.LatitudDecimal = latitud.Grados;
-            Resultado.LongitudDecimal = longitud.Grados;
-        }
+        Resultado.Punto = PuntoDe(latitud, longitud);
     }
     Resultado.Clase = ClaseLinea::Punto;
 }
 
-std::string MensajeDeColumnas(const DisposicionTabla& Disposicion, FormaEntrada Forma, std::string_view Mensaje)
+std::string MensajeDeColumnas(const DisposicionTabla& Disposicion, FormaEntrada Forma, const PuntoTransformado& Punto)
 {
-    const bool latitud = Mensaje == kMensajeLatitud;
-    if (!latitud && Mensaje != kMensajeLongitud) {
-        return std::string(Mensaje);
+    const std::string_view texto = Punto.Mensaje;
+    const bool latitud = Punto.Parte == ParteRechazada::LatitudGrados;
+    if (!EsRechazoDeCuadro(Punto.Motivo, Punto.Parte) || (!latitud && Punto.Parte != ParteRechazada::LongitudGrados)) {
+        return std::string(texto);
     }
-    // The window's messages begin with a blank of their own.
-    const std::string_view texto = Mensaje.substr(1);
     if (Forma == FormaEntrada::Utm) {
         return "columnas " + Citado(Disposicion.Nombres[Disposicion.Norte]) + " y " +
                Citado(Disposicion.Nombres[Disposicion.Este]) + ": " + std::string(texto);

@@ -26,10 +26,7 @@ void Diagnostico(SalidaBuffer& Diagnosticos, std::string_view Nombre, std::uint6
         Diagnosticos.Agregar(std::to_string(Numero));
         Diagnosticos.Agregar(':');
     }
-    // The window's messages begin with a blank of their own.
-    if (Mensaje.empty() || Mensaje.front() != ' ') {
-        Diagnosticos.Agregar(' ');
-    }
+    Diagnosticos.Agregar(' ');
     Diagnosticos.Agregar(Mensaje);
     Diagnosticos.FinLinea();
 }
@@ -37,8 +34,7 @@ void Diagnostico(SalidaBuffer& Diagnosticos, std::string_view Nombre, std::uint6
 TrabajoLineas::TrabajoLineas(const OpcionesLote& Opciones, SalidaBuffer& Salida, SalidaBuffer& Diagnosticos)
     : sentido_(Opciones.Sentido), longitudMaxima_(Opciones.LongitudMaxima), diagnosticos_(Diagnosticos),
       escritor_(Salida, Opciones.Formato, Opciones.Separadores),
-      camino_(Opciones.Sentido, DatosDeSentido(Opciones.Sentido).DatumOrigen,
-              DatosDeSentido(Opciones.Sentido).DatumDestino, Opciones.Formato == FormatoSalida::Csv),
+      camino_(Opciones.Sentido, Opciones.Formato == FormatoSalida::Csv),
       entrada_(Opciones.Entrada), huso_(Opciones.Huso), csv_(Opciones.Formato == FormatoSalida::Csv),
       disposicion_(Opciones.Tabla.Cabecera ? Opciones.Disposicion : nullptr)
 {
@@ -55,7 +51,7 @@ void TrabajoLineas::Procesar(std::string_view Texto, std::uint64_t Numero, bool 
         }
         ++Cuentas.LineasConPunto;
         Rechazar(Nombre, Numero, false, {},
-                 "la línea es demasiado larga (más de " + std::to_string(longitudMaxima_) + " bytes)");
+                 "la línea es demasiado larga (más de " + std::to_string(longitudMaxima_) + " bytes)", false);
         return;
     }
     if (disposicion_) {
@@ -79,7 +75,8 @@ void TrabajoLineas::Procesar(std::string_view Texto, std::uint64_t Numero, bool 
         return;
     case ClaseLinea::Rechazada:
         ++Cuentas.LineasConPunto;
-        Rechazar(Nombre, Numero, linea_.TieneIdentificador, linea_.Identificador, linea_.Mensaje);
+        Rechazar(Nombre, Numero, linea_.TieneIdentificador, linea_.Identificador, linea_.Mensaje,
+                 EsRechazoDeCuadro(linea_.Motivo, linea_.Parte));
         return;
     case ClaseLinea::Punto:
         ++Cuentas.LineasConPunto;
@@ -98,33 +95,20 @@ InformeBanda TrabajoLineas::Informe(const PuntoTransformado& Punto) const
 }
 
 void TrabajoLineas::Rechazar(std::string_view Nombre, std::uint64_t Numero, bool TieneIdentificador,
-                             std::string_view Identificador, std::string_view Mensaje)
+                             std::string_view Identificador, std::string_view Mensaje, bool DeCuadro)
 {
     ++Cuentas.Rechazados;
     if (disposicion_) {
         escritor_.RechazoFila(fila_, CamposQueFaltan(*disposicion_, filas_), Mensaje, disposicion_->Separador);
     } else {
-        escritor_.Rechazo(TieneIdentificador, Identificador, Mensaje);
+        escritor_.Rechazo(TieneIdentificador, Identificador, Mensaje, DeCuadro);
     }
     Diagnostico(diagnosticos_, Nombre, Numero, Mensaje);
 }
 
-PuntoTransformado TrabajoLineas::PuntoDeLinea() const
-{
-    switch (linea_.Forma) {
-    case FormaPunto::GradosDecimales:
-        return camino_.TransformarGradosDecimales(linea_.LatitudDecimal, linea_.LongitudDecimal, huso_);
-    case FormaPunto::Cuadricula:
-        return camino_.TransformarUtm(linea_.Cuadricula.Zona, linea_.Cuadricula.Norte, linea_.Cuadricula.Este, huso_);
-    case FormaPunto::Sexagesimal:
-        break;
-    }
-    return camino_.Transformar(linea_.Latitud, linea_.Longitud, huso_);
-}
-
 void TrabajoLineas::Transformar(std::string_view Nombre, std::uint64_t Numero)
 {
-    const PuntoTransformado punto = PuntoDeLinea();
+    const PuntoTransformado punto = camino_.Transformar(linea_.Punto, huso_);
     if (punto.Desenlace == DesenlacePunto::Transformado) {
         ++Cuentas.Transformados;
         if (disposicion_) {
@@ -137,12 +121,11 @@ void TrabajoLineas::Transformar(std::string_view Nombre, std::uint64_t Numero)
         }
         return;
     }
-    // Decimal degrees and grid positions outside the window's ranges, a
-    // latitude that no band holds, or a fault of the computation (which the
-    // range checks of the six fields admit none of): the point is refused,
-    // not the file; in a table the message names the columns.
+    // The point is refused, not the file; in a table the message names the
+    // columns.
     Rechazar(Nombre, Numero, linea_.TieneIdentificador, linea_.Identificador,
-             disposicion_ ? MensajeDeColumnas(*disposicion_, entrada_.Forma, punto.Mensaje) : punto.Mensaje);
+             disposicion_ ? MensajeDeColumnas(*disposicion_, entrada_.Forma, punto) : punto.Mensaje,
+             EsRechazoDeCuadro(punto.Motivo, punto.Parte));
 }
 
 }  // namespace kestrova

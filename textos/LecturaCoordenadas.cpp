@@ -47,9 +47,19 @@ std::string Cita(std::string_view texto)
     return cita;
 }
 
+LecturaCoordenada Rechazo(const ComprobacionEntrada& comprobacion)
+{
+    LecturaCoordenada lectura;
+    lectura.Mensaje = comprobacion.Mensaje;
+    lectura.Motivo = comprobacion.Motivo;
+    lectura.Parte = comprobacion.Parte;
+    return lectura;
+}
+
 LecturaCoordenada Rechazo(std::string mensaje, bool porComa = false)
 {
-    return {false, std::move(mensaje), porComa ? PistaLectura::ComaDecimal : PistaLectura::Ninguna};
+    return {false, std::move(mensaje), porComa ? PistaLectura::ComaDecimal : PistaLectura::Ninguna,
+            MotivoRechazo::Lectura, ParteRechazada::Ninguna};
 }
 
 LecturaCoordenada Aceptacion()
@@ -642,25 +652,21 @@ LecturaCoordenada Angulo(const Componentes& componentes, const CoordenadaTexto& 
     const double m = minutos != nullptr ? minutos->Valor : 0.0;
     const double s = segundos != nullptr ? segundos->Valor : 0.0;
     if (grados->Entero && (minutos == nullptr || minutos->Entero)) {
-        // The window's angle and the window's checks, in the order of its
-        // boxes; once they pass, the conversions are defined.
-        const std::array<double, 3> valores{g, m, s};
-        for (std::int16_t caja = 0; caja < 3; ++caja) {
-            const ComprobacionEntrada comprobacion = ComprobarEntrada(cual, caja, valores[static_cast<std::size_t>(caja)]);
-            if (!comprobacion.Aceptado) {
-                return Rechazo(std::string(comprobacion.Mensaje));
-            }
+        // The window's angle, checked as its boxes are.
+        const ComprobacionEntrada comprobacion = ComprobarAngulo(cual, {g, m, s}, angulo.Angulo);
+        if (!comprobacion.Aceptado) {
+            return Rechazo(comprobacion);
         }
         angulo.Sexagesimal = true;
-        angulo.Angulo = {static_cast<std::int16_t>(g), static_cast<std::int16_t>(m), SimplePrecision(s)};
         angulo.Grados = GradosDecimales(angulo.Angulo);
         return Aceptacion();
     }
+    // Decimal degrees or minutes: the minutes and seconds below 60.
     if (!(m < 60.0)) {
-        return Rechazo(std::string(kMensajeMinutos));
+        return Rechazo({false, kMensajeMinutos, MotivoRechazo::FueraDeRango, ParteDeCuadro(cual, 1)});
     }
     if (!(s < 60.0)) {
-        return Rechazo(std::string(kMensajeSegundos));
+        return Rechazo({false, kMensajeSegundos, MotivoRechazo::FueraDeRango, ParteDeCuadro(cual, 2)});
     }
     angulo.Sexagesimal = false;
     angulo.Angulo = {};
@@ -847,6 +853,14 @@ bool LeerDecimal(std::string_view Texto, SeparadorDecimal Separador, bool Miles,
     return true;
 }
 
+PuntoLeido PuntoDe(const AnguloLeido& Latitud, const AnguloLeido& Longitud)
+{
+    if (Latitud.Sexagesimal && Longitud.Sexagesimal) {
+        return PuntoLeido::DeAngulos(Latitud.Angulo, Longitud.Angulo);
+    }
+    return PuntoLeido::DeGrados(Latitud.Grados, Longitud.Grados);
+}
+
 bool TieneMarcasSexagesimales(std::span<const std::string_view> Campos)
 {
     // Each field on its own: one that holds anything else is passed over.
@@ -891,16 +905,13 @@ LecturaCoordenada LeerAnguloEnPartes(const std::array<std::string_view, 3>& Part
             return Rechazo(std::string(kNombres[Parte]) + " " + Cita(texto) + " deben ser un número entero");
         }
     }
-    for (Parte = 0; Parte < 3; ++Parte) {
-        const ComprobacionEntrada comprobacion =
-            ComprobarEntrada(Cual, static_cast<std::int16_t>(Parte), valores[Parte]);
-        if (!comprobacion.Aceptado) {
-            return Rechazo(std::string(comprobacion.Mensaje));
-        }
+    const ComprobacionEntrada comprobacion = ComprobarAngulo(Cual, valores, Angulo_.Angulo);
+    if (!comprobacion.Aceptado) {
+        Parte = static_cast<std::size_t>(static_cast<int>(comprobacion.Parte) -
+                                         static_cast<int>(ParteDeCuadro(Cual, 0)));
+        return Rechazo(comprobacion);
     }
     Angulo_.Sexagesimal = true;
-    Angulo_.Angulo = {static_cast<std::int16_t>(valores[0]), static_cast<std::int16_t>(valores[1]),
-                      SimplePrecision(valores[2])};
     Angulo_.Grados = GradosDecimales(Angulo_.Angulo);
     return Aceptacion();
 }
@@ -1069,6 +1080,7 @@ LecturaCoordenada ComprobarCuadricula(double Norte, double Este)
             Rechazo("el norte (" + Metros(Norte) + ") y el este (" + Metros(Este) +
                     ") parecen intercambiados: en Chile continental el norte pasa de 1000000 m y el este no llega");
         rechazo.Pista = PistaLectura::Intercambiados;
+        rechazo.Motivo = MotivoRechazo::NorteEste;
         return rechazo;
     }
     if (!(Norte > 0.0 && Norte < kNorteMaximo)) {

@@ -243,7 +243,7 @@ bool FmCalculadora::ComprobarCampo(const std::array<QLineEdit*, 3>& Cuadros, Coo
     }
     const ComprobacionEntrada comprobacion = ComprobarEntrada(Cual, Index, LeerNumero(texto));
     if (!comprobacion.Aceptado) {
-        Mensaje(Texto(comprobacion.Mensaje));
+        Mensaje(Texto(MensajeVentana(comprobacion.Mensaje)));
         DevolverFoco(cuadro);
     }
     return comprobacion.Aceptado;
