@@ -69,9 +69,8 @@ bool Contiene(std::string_view texto, char c)
 }
 
 // A field as the splitter leaves it: its text and, when it is a plain
-// decimal of at most kCifrasDecimalExacto digits, the digits read on the way,
-// whose value ValorDecimalExacto gives (reading the field again with
-// LeerDecimalCompleto would cost a second pass over every line).
+// decimal of at most kCifrasDecimalExacto digits, the digits that
+// EscanearDecimal read on the way, whose value ValorDecimalExacto gives.
 //
 // The members have no initializers, so that the splitter's array of fields
 // costs nothing until a field is read into it; kCampoNuevo is the field
@@ -160,24 +159,16 @@ void AnalizarLinea(std::string_view Linea, LineaAnalizada& Resultado, const Lect
     for (;;) {
         const std::size_t comienzo = i;
         CampoLeido campo = kCampoNuevo;
-        if (i < n && (Linea[i] == '+' || Linea[i] == '-')) {
-            campo.Negativo = Linea[i] == '-';
-            ++i;
-        }
-        for (; i < n; ++i) {
-            const char c = Linea[i];
-            const unsigned digito = static_cast<unsigned>(static_cast<unsigned char>(c)) - '0';
-            if (digito <= 9) {
-                campo.Entero = campo.Entero * 10 + digito;
-                ++campo.Cifras;
-                campo.Decimales += campo.TienePunto ? 1 : 0;
-                continue;
-            }
-            if (c == '.' && !campo.TienePunto) {
-                campo.TienePunto = true;
-                continue;
-            }
-            const Clase clase = ClaseDe(c);
+        // The plain decimal at the field's start, then whatever else the
+        // field holds up to its end.
+        const CifrasDecimal cifras = EscanearDecimal(Linea.substr(i), '.');
+        campo.Entero = cifras.Entero;
+        campo.Cifras = cifras.Digitos;
+        campo.Decimales = cifras.Decimales;
+        campo.Negativo = cifras.Negativo;
+        campo.TienePunto = cifras.Separador;
+        for (i += cifras.Longitud; i < n; ++i) {
+            const Clase clase = ClaseDe(Linea[i]);
             if (clase == Clase::Blanco || clase == Clase::PuntoYComa) {
                 break;
             }

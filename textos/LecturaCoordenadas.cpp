@@ -7,11 +7,9 @@
 // numbers closes one (before them, with no blank between, it opens one:
 // "S33°27'"). An unmarked number takes the unit after the one before it.
 //
-// Numbers are read digit by digit, never through the C library's
-// locale-dependent routines; up to 15 digits their value is one correctly
-// rounded division (ValorDecimalExacto), beyond that the general reading of
-// TextosNumericos, so that "08,003″" gives the seconds that "08.003" gives in
-// the window.
+// Numbers are read by the one scanner of plain decimals (EscanearDecimal,
+// ValorDecimal), never by the C library's locale-dependent routines, so that
+// "08,003″" gives the seconds that "08.003" gives in the window.
 #include "LecturaCoordenadas.h"
 
 #include "Conversiones.h"
@@ -148,67 +146,18 @@ std::string Unidos(std::span<const std::string_view> textos)
 
 // --- Numbers ---------------------------------------------------------------------
 
-// The digits of a plain decimal: an optional sign, digits with at most one
-// decimal separator among `separadores`, at least one digit.
-struct Cifras {
-    std::size_t Longitud = 0;  // bytes taken; 0 when the text does not begin with a number
-    bool Negativo = false;
-    bool Signo = false;
-    bool Separador = false;
-    std::uint64_t Entero = 0;  // the first kCifrasDecimalExacto digits without the separator
-    int Digitos = 0;
-    int Decimales = 0;  // of those digits, after the separator
-    bool Fraccion = false;  // a digit other than 0 after the separator
-};
-
-// `separadorDelante` lets the separator stand before the first digit (".5").
-Cifras EscanearNumero(std::string_view texto, bool punto, bool coma, bool separadorDelante = false)
+// A plain decimal at the start of `texto` (EscanearDecimal) that begins with
+// a digit after its sign; `separadorDelante` lets the separator stand before
+// the first digit (".5"). Longitud 0 when none begins there.
+CifrasDecimal EscanearNumero(std::string_view texto, bool punto, bool coma, bool separadorDelante = false)
 {
-    Cifras cifras;
-    std::size_t i = 0;
-    if (i < texto.size() && (texto[i] == '+' || texto[i] == '-')) {
-        cifras.Signo = true;
-        cifras.Negativo = texto[i] == '-';
-        ++i;
-    }
+    std::size_t i = !texto.empty() && (texto[0] == '+' || texto[0] == '-') ? 1 : 0;
     const bool separador = i < texto.size() && ((punto && texto[i] == '.') || (coma && texto[i] == ','));
-    const std::size_t primera = separador && separadorDelante ? i + 1 : i;
-    if (primera >= texto.size() || !EsDigito(texto[primera])) {
+    i += separador && separadorDelante ? 1 : 0;
+    if (i >= texto.size() || !EsDigito(texto[i])) {
         return {};
     }
-    for (; i < texto.size(); ++i) {
-        const char c = texto[i];
-        if (EsDigito(c)) {
-            if (cifras.Digitos < kCifrasDecimalExacto) {
-                cifras.Entero = cifras.Entero * 10 + static_cast<std::uint64_t>(c - '0');
-                cifras.Decimales += cifras.Separador ? 1 : 0;
-            }
-            ++cifras.Digitos;
-            cifras.Fraccion = cifras.Fraccion || (cifras.Separador && c != '0');
-        } else if (!cifras.Separador && ((punto && c == '.') || (coma && c == ','))) {
-            cifras.Separador = true;
-        } else {
-            break;
-        }
-    }
-    cifras.Longitud = i;
-    return cifras;
-}
-
-// The value of the number that EscanearNumero found at the start of `texto`.
-double ValorDe(const Cifras& cifras, std::string_view texto)
-{
-    if (cifras.Digitos <= kCifrasDecimalExacto) {
-        return ValorDecimalExacto(cifras.Entero, cifras.Decimales, cifras.Negativo);
-    }
-    // Beyond 15 digits: the general reading, with "." as the separator.
-    std::string normal(texto.substr(0, cifras.Longitud));
-    for (char& c : normal) {
-        if (c == ',') {
-            c = '.';
-        }
-    }
-    return LeerNumero(normal);
+    return EscanearDecimal(texto, punto ? '.' : ',', punto && coma ? ',' : '\0');
 }
 
 // Drops the "." between thousands of `texto` into `sinMiles` when they stand
@@ -247,39 +196,16 @@ bool QuitarMiles(std::string_view texto, std::string& sinMiles)
 }
 
 // The whole of `texto` as a plain decimal of at most kCifrasDecimalExacto
-// digits ("-33.4521", "6297582.109") with `separador`, in one pass: the value
-// that EscanearNumero and ValorDe give, the common case of every file.
+// digits ("-33.4521", "6297582.109") with `separador`: the common case of
+// every file, read without the general reading's copies.
 bool DecimalLlano(std::string_view texto, char separador, double& valor, bool& signo)
 {
-    const char* p = texto.data();
-    const char* const fin = p + texto.size();
-    bool negativo = false;
-    signo = p != fin && (*p == '-' || *p == '+');
-    if (signo) {
-        negativo = *p == '-';
-        ++p;
-    }
-    // The digits before the separator, then those after it.
-    const auto digito = [](char c) { return static_cast<unsigned>(static_cast<unsigned char>(c)) - '0'; };
-    std::uint64_t entero = 0;
-    const char* const inicio = p;
-    for (; p != fin && digito(*p) <= 9; ++p) {
-        entero = entero * 10 + digito(*p);
-    }
-    int cifras = static_cast<int>(p - inicio);
-    int decimales = 0;
-    if (p != fin && *p == separador) {
-        const char* const fraccion = ++p;
-        for (; p != fin && digito(*p) <= 9; ++p) {
-            entero = entero * 10 + digito(*p);
-        }
-        decimales = static_cast<int>(p - fraccion);
-        cifras += decimales;
-    }
-    if (p != fin || cifras == 0 || cifras > kCifrasDecimalExacto) {
+    const CifrasDecimal cifras = EscanearDecimal(texto, separador);
+    signo = cifras.Signo;
+    if (cifras.Longitud != texto.size() || cifras.Digitos == 0 || cifras.Digitos > kCifrasDecimalExacto) {
         return false;
     }
-    valor = ValorDecimalExacto(entero, decimales, negativo);
+    valor = ValorDecimalExacto(cifras.Entero, cifras.Decimales, cifras.Negativo);
     return true;
 }
 
@@ -428,10 +354,10 @@ bool CortarCampo(std::size_t indice, Componentes& lista)
     bool trasMarca = i > 0;
     while (i < campo.size()) {
         const std::string_view resto = campo.substr(i);
-        const Cifras cifras = EscanearNumero(resto, true, true);
+        const CifrasDecimal cifras = EscanearNumero(resto, true, true);
         if (cifras.Longitud > 0) {
             Componente numero;
-            numero.Valor = ValorDe(cifras, resto);
+            numero.Valor = ValorDecimal(cifras, resto);
             numero.Negativo = cifras.Negativo;
             numero.Signo = cifras.Signo;
             numero.Entero = !cifras.Fraccion;
@@ -840,7 +766,7 @@ bool LeerDecimal(std::string_view Texto, SeparadorDecimal Separador, bool Miles,
         }
         texto = sinMiles;
     }
-    const Cifras cifras = EscanearNumero(texto, !coma, coma, true);
+    const CifrasDecimal cifras = EscanearNumero(texto, !coma, coma, true);
     if (cifras.Longitud == 0 || cifras.Longitud != texto.size()) {
         if (!coma && Texto.find(',') != std::string_view::npos) {
             double valor = 0.0;
@@ -849,7 +775,7 @@ bool LeerDecimal(std::string_view Texto, SeparadorDecimal Separador, bool Miles,
         }
         return false;
     }
-    Valor = ValorDe(cifras, texto);
+    Valor = ValorDecimal(cifras, texto);
     return true;
 }
 

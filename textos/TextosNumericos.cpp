@@ -641,50 +641,59 @@ char* EscribirDecimalFijo(char* Destino, double Valor, int Decimales)
     return p;
 }
 
-bool LeerDecimalCompleto(std::string_view Campo, double& Valor, bool& TienePunto)
+CifrasDecimal EscanearDecimal(std::string_view Texto, char Separador, char Otro)
 {
-    const char* p = Campo.data();
-    const char* const fin = p + Campo.size();
-    bool negativo = false;
+    CifrasDecimal cifras;
+    const char* const inicio = Texto.data();
+    const char* p = inicio;
+    const char* const fin = p + Texto.size();
     if (p != fin && (*p == '+' || *p == '-')) {
-        negativo = *p == '-';
+        cifras.Signo = true;
+        cifras.Negativo = *p == '-';
         ++p;
     }
-    std::uint64_t entero = 0;
-    int cifras = 0;
-    int decimales = 0;
-    bool punto = false;
     for (; p != fin; ++p) {
-        const unsigned digito = static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0';
+        const char c = *p;
+        const unsigned digito = static_cast<unsigned>(static_cast<unsigned char>(c)) - '0';
         if (digito <= 9) {
-            if (cifras == kCifrasDecimalExacto) {
-                break;  // one digit more: the general reading below
+            if (cifras.Digitos < kCifrasDecimalExacto) {
+                cifras.Entero = cifras.Entero * 10 + digito;
+                cifras.Decimales += cifras.Separador ? 1 : 0;
             }
-            entero = entero * 10 + digito;
-            ++cifras;
-            decimales += punto ? 1 : 0;
-        } else if (*p == '.' && !punto) {
-            punto = true;
+            ++cifras.Digitos;
+            cifras.Fraccion = cifras.Fraccion || (cifras.Separador && digito != 0);
+        } else if (!cifras.Separador && (c == Separador || (Otro != '\0' && c == Otro))) {
+            cifras.Separador = true;
         } else {
-            return false;
+            break;
         }
     }
-    if (p != fin) {
-        // More than 15 digits: the general reading, of the whole field and
-        // without an exponent.
-        const LecturaNumero lectura = LeerNumeroInicial(Campo);
-        if (lectura.Longitud != Campo.size() || Campo.find_first_of("eE") != std::string_view::npos) {
-            return false;
-        }
-        TienePunto = Campo.find('.') != std::string_view::npos;
-        Valor = lectura.Valor;
-        return true;
+    cifras.Longitud = static_cast<std::size_t>(p - inicio);
+    return cifras;
+}
+
+double ValorDecimal(const CifrasDecimal& Cifras, std::string_view Texto)
+{
+    if (Cifras.Digitos <= kCifrasDecimalExacto) {
+        return ValorDecimalExacto(Cifras.Entero, Cifras.Decimales, Cifras.Negativo);
     }
-    if (cifras == 0) {
+    std::string normal(Texto.substr(0, Cifras.Longitud));
+    for (char& c : normal) {
+        if (c != '+' && c != '-' && (c < '0' || c > '9')) {
+            c = '.';
+        }
+    }
+    return LeerNumero(normal);
+}
+
+bool LeerDecimalCompleto(std::string_view Campo, double& Valor, bool& TienePunto)
+{
+    const CifrasDecimal cifras = EscanearDecimal(Campo, '.');
+    if (cifras.Digitos == 0 || cifras.Longitud != Campo.size()) {
         return false;
     }
-    TienePunto = punto;
-    Valor = ValorDecimalExacto(entero, decimales, negativo);
+    TienePunto = cifras.Separador;
+    Valor = ValorDecimal(cifras, Campo);
     return true;
 }
 
