@@ -1,6 +1,5 @@
 #include "TablaLote.h"
 
-#include "AnalisisFormas.h"
 
 #include <array>
 
@@ -373,11 +372,7 @@ std::vector<std::string> NombresResultado(const DisposicionTabla& Disposicion, b
 void AnalizarFila(std::string_view Fila, const DisposicionTabla& Disposicion, const LecturaEntrada& Entrada,
                   LecturaFilas& Lectura, LineaAnalizada& Resultado)
 {
-    Resultado.Clase = ClaseLinea::SinPunto;
-    Resultado.TieneIdentificador = false;
-    Resultado.Identificador = {};
-    Resultado.Mensaje.clear();
-    Resultado.Motivo = MotivoRechazo::Ninguno;
+    ReiniciarLinea(Resultado);
     Lectura.ComillaAbierta = false;
     const std::size_t primero = Fila.find_first_not_of(" \t");
     if (primero == std::string_view::npos || Fila[primero] == '#') {
@@ -395,7 +390,7 @@ void AnalizarFila(std::string_view Fila, const DisposicionTabla& Disposicion, co
     for (const char c : Fila) {
         const auto byte = static_cast<unsigned char>(c);
         if ((byte < 0x20 && c != '\t') || byte == 0x7F) {
-            Rechazar(Resultado, "la línea contiene caracteres de control (¿es un archivo binario?)");
+            Rechazar(Resultado, std::string(kMensajeControl));
             return;
         }
     }

@@ -1,7 +1,5 @@
 #include "TrabajoLineas.h"
 
-#include "AnalisisFormas.h"
-
 #include <string>
 
 namespace kestrova {
@@ -64,11 +62,7 @@ void TrabajoLineas::Procesar(std::string_view Texto, std::uint64_t Numero, bool 
             fila_ = filaCerrada_;
         }
     } else {
-        if (entrada_.Forma == FormaEntrada::Gms) {
-            AnalizarLinea(Texto, linea_, entrada_);
-        } else {
-            AnalizarLineaEnForma(Texto, entrada_, linea_);
-        }
+        AnalizarLinea(Texto, linea_, entrada_);
     }
     switch (linea_.Clase) {
     case ClaseLinea::SinPunto:

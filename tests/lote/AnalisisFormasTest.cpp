@@ -1,6 +1,6 @@
 // A line in every form: which field is the identifier, which form the point
 // came in, and that a plain line keeps the messages it always had.
-#include "AnalisisFormas.h"
+#include "AnalisisLinea.h"
 
 #include "TextosNumericos.h"
 
@@ -19,7 +19,7 @@ LecturaEntrada Forma(FormaEntrada forma, SeparadorDecimal separador = SeparadorD
 LineaAnalizada Analizar(std::string_view linea, const LecturaEntrada& entrada)
 {
     LineaAnalizada resultado;
-    AnalizarLineaEnForma(linea, entrada, resultado);
+    AnalizarLinea(linea, resultado, entrada);
     return resultado;
 }
 
