@@ -1,5 +1,7 @@
 // LecturaCoordenadas: the texts in which users hold coordinates, read into
-// numbers, free of any toolkit.
+// numbers, free of any toolkit. One interface over the readers of each form
+// (TextosSexagesimales.cpp, TextosGradosDecimales.cpp, TextosCuadricula.cpp)
+// and what they share (LecturaComun).
 //
 // Three forms:
 // - Sexagesimal: degrees, minutes and seconds, either as bare numbers in that
