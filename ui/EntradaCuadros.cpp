@@ -4,6 +4,7 @@
 #include "FmCalculadora.h"
 
 #include "EntradaCuadros.h"
+#include "TeclasCuadros.h"
 #include "TextoUtf8.h"
 #include "TextosNumericos.h"
 
