@@ -13,10 +13,6 @@ namespace kestrova {
 
 namespace {
 
-constexpr std::string_view kMensajeZonaEntera = "la zona UTM debe ser un número entero";
-// Beyond 16 bits; the grid inverse refuses the other zones outside 1 to 60.
-constexpr std::string_view kMensajeZonaRango = "la zona UTM debe estar comprendida entre 1 y 60";
-
 // Sorts the core's outcome into the road's.
 void Clasificar(PuntoTransformado& punto)
 {

@@ -35,6 +35,11 @@ inline constexpr std::string_view kMensajeSinParametros = "No hay parámetros de
 // The message of a point whose latitude or longitude has 0 whole degrees; the
 // window, whose range checks admit no such point, shows nothing then.
 inline constexpr std::string_view kMensajeSinGrados = "los grados de la latitud y de la longitud no pueden ser 0";
+// The messages of a grid zone that is no whole number, or beyond 16 bits (the
+// grid inverse refuses the other zones outside 1 to 60 with its own). The
+// messages of the window's range checks are in ComprobacionEntrada.
+inline constexpr std::string_view kMensajeZonaEntera = "la zona UTM debe ser un número entero";
+inline constexpr std::string_view kMensajeZonaRango = "la zona UTM debe estar comprendida entre 1 y 60";
 
 // How a point came.
 enum class FormaPunto : std::uint8_t { Sexagesimal, GradosDecimales, Cuadricula };
