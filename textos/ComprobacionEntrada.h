@@ -44,6 +44,16 @@ inline constexpr std::string_view kMensajeLongitud = "La longitud debe estar com
 inline constexpr std::string_view kMensajeMinutos = "Los minutos deben estar comprendida entre los 0 y 59";
 inline constexpr std::string_view kMensajeSegundos = "Los segundos deben ser menor de 60";
 
+// Where the window's words would mislead the front ends without boxes: a
+// negative value (south and west are written positive), or no number.
+inline constexpr std::string_view kMensajeLatitudNegativa =
+    "La latitud es sur y se escribe positiva, sin signo: entre los 17 y 60 grados";
+inline constexpr std::string_view kMensajeLongitudNegativa =
+    "La longitud es oeste y se escribe positiva, sin signo: entre los 66 y 75 grados";
+inline constexpr std::string_view kMensajeMinutosNegativos = "Los minutos no pueden ser negativos: van de 0 a 59";
+inline constexpr std::string_view kMensajeSegundosNegativos =
+    "Los segundos no pueden ser negativos: van de 0 a menos de 60";
+
 // The window's decoration of the messages of its checks: a leading blank.
 inline std::string MensajeVentana(std::string_view Mensaje)
 {
@@ -152,6 +162,31 @@ inline ComprobacionEntrada ComprobarEntrada(Coordenada Cual, std::int16_t Index,
     default:
         return {};
     }
+}
+
+// The message of a box's refusal for the front ends other than the window:
+// the window's, except for a negative value or one that is no number, where
+// the window's words would mislead.
+inline std::string MensajeSinVentana(const ComprobacionEntrada& Comprobacion, double Valor)
+{
+    const ParteRechazada parte = Comprobacion.Parte;
+    const bool latitud = parte <= ParteRechazada::LatitudSegundos;
+    const bool grados = parte == ParteRechazada::LatitudGrados || parte == ParteRechazada::LongitudGrados;
+    const bool minutos = parte == ParteRechazada::LatitudMinutos || parte == ParteRechazada::LongitudMinutos;
+    if (Comprobacion.Motivo == MotivoRechazo::NoEsNumero) {
+        if (grados) {
+            return latitud ? "la latitud no es un número" : "la longitud no es un número";
+        }
+        return std::string(minutos ? "los minutos" : "los segundos") + (latitud ? " de la latitud" : " de la longitud") +
+               " no son un número";
+    }
+    if (Comprobacion.Motivo == MotivoRechazo::FueraDeRango && Valor < 0.0) {
+        if (grados) {
+            return std::string(latitud ? kMensajeLatitudNegativa : kMensajeLongitudNegativa);
+        }
+        return std::string(minutos ? kMensajeMinutosNegativos : kMensajeSegundosNegativos);
+    }
+    return std::string(Comprobacion.Mensaje);
 }
 
 // The three boxes of one angle, degrees, minutes and seconds, in their order;

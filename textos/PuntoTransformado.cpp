@@ -3,6 +3,7 @@
 #include "ComprobacionEntrada.h"
 #include "ErrorCalculo.h"
 #include "InversaUtm.h"
+#include "LecturaCoordenadas.h"
 
 #include <charconv>
 #include <cmath>
@@ -48,11 +49,6 @@ PuntoTransformado Rechazo(std::string_view mensaje, MotivoRechazo motivo,
     PuntoTransformado punto;
     Rechazar(punto, mensaje, motivo, parte);
     return punto;
-}
-
-PuntoTransformado Rechazo(const ComprobacionEntrada& comprobacion)
-{
-    return Rechazo(comprobacion.Mensaje, comprobacion.Motivo, comprobacion.Parte);
 }
 
 bool EsEntero(double valor)
@@ -163,7 +159,9 @@ PuntoTransformado CaminoPunto::RutaSexagesimal(const PuntoLeido& Punto, std::opt
         comprobacion = ComprobarAngulo(Coordenada::Longitud, {v[3], v[4], v[5]}, longitud);
     }
     if (!comprobacion.Aceptado) {
-        return Rechazo(comprobacion);
+        const auto indice = static_cast<std::size_t>(static_cast<int>(comprobacion.Parte) -
+                                                     static_cast<int>(ParteRechazada::LatitudGrados));
+        return Rechazo(MensajeSinVentana(comprobacion, v[indice]), comprobacion.Motivo, comprobacion.Parte);
     }
     return Transformar(latitud, longitud, Zona);
 }
@@ -201,15 +199,20 @@ PuntoTransformado CaminoPunto::RutaGrados(double Latitud, double Longitud, std::
         return Rechazo(error_, MotivoRechazo::Datum);
     }
     // In the order of the boxes; the band is known once the latitude passes.
+    // A value that is no number is told so, not the range.
+    const auto mensaje = [](const ComprobacionEntrada& comprobacion) {
+        return comprobacion.Motivo == MotivoRechazo::NoEsNumero ? MensajeSinVentana(comprobacion, 0.0)
+                                                                : std::string(comprobacion.Mensaje);
+    };
     const ComprobacionEntrada latitud = ComprobarGradosDecimales(Coordenada::Latitud, Latitud);
     if (!latitud.Aceptado) {
-        return Rechazo(latitud);
+        return Rechazo(mensaje(latitud), latitud.Motivo, latitud.Parte);
     }
     PuntoTransformado punto;
     Informar(punto, Latitud, Longitud);
     const ComprobacionEntrada longitud = ComprobarGradosDecimales(Coordenada::Longitud, Longitud);
     if (!longitud.Aceptado) {
-        Rechazar(punto, longitud.Mensaje, longitud.Motivo, longitud.Parte);
+        Rechazar(punto, mensaje(longitud), longitud.Motivo, longitud.Parte);
         return punto;
     }
     try {
@@ -232,6 +235,14 @@ PuntoTransformado CaminoPunto::RutaCuadricula(const PuntoLeido& Punto, std::opti
     }
     if (!preparada_) {
         return Rechazo(error_, MotivoRechazo::Datum);
+    }
+    // A northing and an easting that look swapped, told so rather than by
+    // the grid inverse's fault.
+    if (std::isfinite(Punto.Norte) && std::isfinite(Punto.Este)) {
+        const LecturaCoordenada cuadricula = ComprobarCuadricula(Punto.Norte, Punto.Este);
+        if (cuadricula.Motivo == MotivoRechazo::NorteEste) {
+            return Rechazo(cuadricula.Mensaje, MotivoRechazo::NorteEste);
+        }
     }
     CoordenadasGeograficas posicion;
     try {

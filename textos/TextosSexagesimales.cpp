@@ -425,7 +425,9 @@ LecturaCoordenada LeerAnguloEnPartes(const std::array<std::string_view, 3>& Part
     if (!comprobacion.Aceptado) {
         Parte = static_cast<std::size_t>(static_cast<int>(comprobacion.Parte) -
                                          static_cast<int>(ParteDeCuadro(Cual, 0)));
-        return Rechazo(comprobacion);
+        LecturaCoordenada rechazo = Rechazo(comprobacion);
+        rechazo.Mensaje = MensajeSinVentana(comprobacion, valores[Parte]);
+        return rechazo;
     }
     Angulo_.Sexagesimal = true;
     Angulo_.Grados = GradosDecimales(Angulo_.Angulo);

@@ -171,7 +171,10 @@ TEST_F(LoteInstalado, RefusesEachFaultyPointWithItsMessageAndGoesOn)
         {"B 33 0 0 65 59 59", "B\t La longitud debe estar comprendida entre los 66 y 75 grados"},
         {"33 0 0 76 0 0", " La longitud debe estar comprendida entre los 66 y 75 grados"},
         {"C 33 60 0 70 0 0", "C\t Los minutos deben estar comprendida entre los 0 y 59"},
-        {"33 0 0 70 -1 0", " Los minutos deben estar comprendida entre los 0 y 59"},
+        {"33 0 0 70 -1 0", " Los minutos no pueden ser negativos: van de 0 a 59"},
+        // South and west are written positive: a negative value is told so.
+        {"-33 27 0 70 40 0", " La latitud es sur y se escribe positiva, sin signo: entre los 17 y 60 grados"},
+        {"I 33 0 -0.5 70 0 0", "I\t Los segundos no pueden ser negativos: van de 0 a menos de 60"},
         {"D 33 0 60 70 0 0", "D\t Los segundos deben ser menor de 60"},
         {"33 0 0 70 0 59.999999", " Los segundos deben ser menor de 60"},
         {"E 57 0 0 70 0 0", "E\tNo hay parámetros de transformación en esa área"},

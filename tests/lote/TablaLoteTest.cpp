@@ -208,6 +208,9 @@ TEST(TablaLote, ReadsEveryFormFromItsColumns)
         AnalizarFila("V2;33;60;0;70;40;0", disposicion, kGms, lectura, linea);
         EXPECT_EQ(linea.Mensaje, "columna «" + disposicion.Nombres[2] +
                                      "»: Los minutos deben estar comprendida entre los 0 y 59");
+        AnalizarFila("V3;33;27;-0.5;70;40;0", disposicion, kGms, lectura, linea);
+        EXPECT_EQ(linea.Mensaje, "columna «" + disposicion.Nombres[3] +
+                                     "»: Los segundos no pueden ser negativos: van de 0 a menos de 60");
     }
     EXPECT_FALSE(DisponerTabla("P;G;M;S;G2;M2;S2", Columnas({{"lat_grados", "G"}}), kGms, disposicion, mensaje));
     EXPECT_EQ(mensaje, "la cabecera no tiene columna de los minutos de la latitud (se busca por lat_minutos; nómbrela "
