@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <utility>
 
 namespace kestrova {
 
@@ -51,6 +52,17 @@ LecturaCoordenada Rechazo(std::string mensaje, bool porComa)
 {
     return {false, std::move(mensaje), porComa ? PistaLectura::ComaDecimal : PistaLectura::Ninguna,
             MotivoRechazo::Lectura, ParteRechazada::Ninguna};
+}
+
+LecturaCoordenada RechazoNumero(std::string mensaje, bool porComa, SeparadorDecimal separador, std::string_view texto,
+                                std::string_view notaComa)
+{
+    if (porComa) {
+        mensaje += " (el separador decimal es el punto)";
+    } else if (separador == SeparadorDecimal::Coma && texto.find('.') != std::string_view::npos) {
+        mensaje += notaComa;
+    }
+    return Rechazo(std::move(mensaje), porComa);
 }
 
 LecturaCoordenada Aceptacion()

@@ -27,6 +27,12 @@ LecturaCoordenada Rechazo(const ComprobacionEntrada& comprobacion);
 LecturaCoordenada Rechazo(std::string mensaje, bool porComa = false);
 LecturaCoordenada Aceptacion();
 
+// A text that is no number: `mensaje`, then the separator that would read
+// it: the point when a decimal comma was the fault (`porComa`), the comma
+// when the source uses it and `texto` holds a "." (with `notaComa`).
+LecturaCoordenada RechazoNumero(std::string mensaje, bool porComa, SeparadorDecimal separador, std::string_view texto,
+                                std::string_view notaComa = " (el separador decimal es la coma)");
+
 bool EsDigito(char c);
 bool EsLetra(char c);  // ASCII
 bool EsBlanco(char c);  // blank or tab

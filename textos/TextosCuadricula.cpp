@@ -84,13 +84,8 @@ LecturaCoordenada LeerMetros(std::string_view Texto, SeparadorDecimal Separador,
     }
     bool porComa = false;
     if (!LeerDecimal(numero, Separador, true, Metros_, porComa)) {
-        std::string mensaje = Cita(Texto) + " no es un número de metros";
-        if (porComa) {
-            mensaje += " (el separador decimal es el punto)";
-        } else if (Separador == SeparadorDecimal::Coma && numero.find('.') != std::string_view::npos) {
-            mensaje += " (el separador decimal es la coma, y el punto separa los miles de tres en tres)";
-        }
-        return Rechazo(mensaje, porComa);
+        return RechazoNumero(Cita(Texto) + " no es un número de metros", porComa, Separador, numero,
+                             " (el separador decimal es la coma, y el punto separa los miles de tres en tres)");
     }
     return Aceptacion();
 }

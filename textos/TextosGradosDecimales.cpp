@@ -73,13 +73,8 @@ LecturaCoordenada GradosEnCampos(std::span<const std::string_view> campos, std::
     double valor = 0.0;
     bool porComa = false;
     if (fin == 0 || !LeerDecimal(campo.substr(0, fin), separador, false, valor, porComa)) {
-        std::string mensaje = Cita(campo) + " no es un número de grados decimales";
-        if (porComa) {
-            mensaje += " (el separador decimal es el punto)";
-        } else if (separador == SeparadorDecimal::Coma && campo.substr(0, fin).find('.') != std::string_view::npos) {
-            mensaje += " (el separador decimal es la coma)";
-        }
-        return Rechazo(mensaje, porComa);
+        return RechazoNumero(Cita(campo) + " no es un número de grados decimales", porComa, separador,
+                             campo.substr(0, fin));
     }
     // Then a "°" and a hemisphere letter, each attached or in a field of its own.
     std::string_view resto = campo.substr(fin);

@@ -408,13 +408,7 @@ LecturaCoordenada LeerAnguloEnPartes(const std::array<std::string_view, 3>& Part
             return Rechazo("está vacía");
         }
         if (!LeerDecimal(texto, Separador, false, valores[Parte], porComa)) {
-            std::string mensaje = Cita(texto) + " no es un número";
-            if (porComa) {
-                mensaje += " (el separador decimal es el punto)";
-            } else if (Separador == SeparadorDecimal::Coma && texto.find('.') != std::string_view::npos) {
-                mensaje += " (el separador decimal es la coma)";
-            }
-            return Rechazo(mensaje, porComa);
+            return RechazoNumero(Cita(texto) + " no es un número", porComa, Separador, texto);
         }
         // The degrees and the minutes are whole numbers, as in the window's boxes.
         if (Parte < 2 && valores[Parte] != std::floor(valores[Parte])) {
