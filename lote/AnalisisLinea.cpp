@@ -373,8 +373,12 @@ bool OtraFormaSexagesimal(const CamposLinea& campos, const LecturaEntrada& Entra
 void LeerLineaSexagesimal(const CamposLinea& campos, const LecturaEntrada& entrada, LineaAnalizada& resultado)
 {
     if (campos.Total == 6 || campos.Total == 7) {
-        if (!LeerSeisCampos(campos, resultado)) {
-            OtraFormaSexagesimal(campos, entrada, resultado);
+        // Not six plain fields nor a marked point: the six fields' message,
+        // even where the marked reading began ("S 33 27 x 70 40 0").
+        if (!LeerSeisCampos(campos, resultado) && !OtraFormaSexagesimal(campos, entrada, resultado) &&
+            resultado.Clase != ClaseLinea::Rechazada) {
+            ReiniciarLinea(resultado);
+            LeerSeisCampos(campos, resultado);
         }
         return;
     }

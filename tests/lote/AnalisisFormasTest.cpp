@@ -106,6 +106,8 @@ TEST(AnalisisFormas, KeepsThePlainLinesMessagesAndNamesTheirIdentifier)
         {"33 27 1e1 70 40 0", punto, nullptr,
          "campo 3 (segundos de la latitud) no es un número: «1e1» (no se admite la notación exponencial)"},
         {"G abc 27 0 70 40 0", punto, "G", "campo 2 (grados de la latitud) no es un número: «abc»"},
+        // A hemisphere letter first and a field at fault: refused, never skipped.
+        {"S 33 27 x 70 40 0", punto, "S", "campo 4 (segundos de la latitud) no es un número: «x»"},
         {"33 27 0 70 40", punto, nullptr, "la línea tiene 5 campos" + cuenta},
         // A first field that is not a number names the line whatever the count.
         {"abc", punto, "abc", "la línea tiene 1 campo" + cuenta},
