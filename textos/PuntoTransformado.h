@@ -118,11 +118,16 @@ public:
     // shifted longitude's. The checks, first refusal wins:
     // - sexagesimal: the degrees and minutes whole (a value that is not
     //   finite is left to the ranges), then the window's range of each box
-    //   in the order of the boxes (ComprobarAngulo);
+    //   in the order of the boxes (ComprobarAngulo), told in the window's
+    //   words save a negative value or no number (MensajeSinVentana);
     // - decimal degrees: latitude from 17 to below 61 degrees, longitude from
-    //   66 to below 76 (ComprobarGradosDecimales), with the window's messages;
-    // - grid: the zone whole and within 16 bits, then the grid inverse, then
-    //   the decimal checks on the position it gives.
+    //   66 to below 76 (ComprobarGradosDecimales), with the window's messages
+    //   save for no number;
+    // - grid: the zone whole and within 16 bits, a northing and an easting
+    //   that do not look swapped (ComprobarCuadricula), then the grid
+    //   inverse, then the decimal checks on the position it gives.
+    // This entry serves the front ends without boxes; the window takes the
+    // one below.
     PuntoTransformado Transformar(const PuntoLeido& Punto, std::optional<std::int16_t> Zona = std::nullopt) const;
 
     // The window's own road: its angles as its boxes hold them, checked
