@@ -185,6 +185,9 @@ bool FormaValida(LineaAnalizada& resultado, std::string_view texto, const CampoN
     }
     if (kCampos[indice].Tipo == Forma::Entero && tienePunto) {
         RechazarCampo(resultado, posicion, indice, "debe ser un número entero", texto, "");
+        resultado.Motivo = MotivoRechazo::NoEsEntero;
+        resultado.Parte = static_cast<ParteRechazada>(static_cast<int>(ParteRechazada::LatitudGrados) +
+                                                      static_cast<int>(indice));
         return false;
     }
     return true;

@@ -65,6 +65,14 @@ LecturaCoordenada RechazoNumero(std::string mensaje, bool porComa, SeparadorDeci
     return Rechazo(std::move(mensaje), porComa);
 }
 
+LecturaCoordenada RechazoNoEntero(std::string mensaje, ParteRechazada parte)
+{
+    LecturaCoordenada rechazo = Rechazo(std::move(mensaje));
+    rechazo.Motivo = MotivoRechazo::NoEsEntero;
+    rechazo.Parte = parte;
+    return rechazo;
+}
+
 LecturaCoordenada Aceptacion()
 {
     return {true, {}, PistaLectura::Ninguna};

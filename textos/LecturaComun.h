@@ -27,6 +27,9 @@ LecturaCoordenada Rechazo(const ComprobacionEntrada& comprobacion);
 LecturaCoordenada Rechazo(std::string mensaje, bool porComa = false);
 LecturaCoordenada Aceptacion();
 
+// Degrees or minutes with a fraction where they must be whole.
+LecturaCoordenada RechazoNoEntero(std::string mensaje, ParteRechazada parte);
+
 // A text that is no number: `mensaje`, then the separator that would read
 // it: the point when a decimal comma was the fault (`porComa`), the comma
 // when the source uses it and `texto` holds a "." (with `notaComa`).

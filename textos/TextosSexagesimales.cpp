@@ -314,12 +314,14 @@ LecturaCoordenada Angulo(const Componentes& componentes, const CoordenadaTexto& 
     }
     // The units smaller than the last one given must follow whole numbers.
     if ((minutos != nullptr || segundos != nullptr) && !grados->Entero) {
-        return Rechazo("los grados " + Cita(componentes.Texto(*grados)) +
-                       " deben ser un número entero cuando los siguen minutos o segundos");
+        return RechazoNoEntero("los grados " + Cita(componentes.Texto(*grados)) +
+                                   " deben ser un número entero cuando los siguen minutos o segundos",
+                               ParteDeCuadro(cual, 0));
     }
     if (segundos != nullptr && minutos != nullptr && !minutos->Entero) {
-        return Rechazo("los minutos " + Cita(componentes.Texto(*minutos)) +
-                       " deben ser un número entero cuando los siguen segundos");
+        return RechazoNoEntero("los minutos " + Cita(componentes.Texto(*minutos)) +
+                                   " deben ser un número entero cuando los siguen segundos",
+                               ParteDeCuadro(cual, 1));
     }
     const double g = std::fabs(grados->Valor);
     const double m = minutos != nullptr ? minutos->Valor : 0.0;
@@ -412,7 +414,8 @@ LecturaCoordenada LeerAnguloEnPartes(const std::array<std::string_view, 3>& Part
         }
         // The degrees and the minutes are whole numbers, as in the window's boxes.
         if (Parte < 2 && valores[Parte] != std::floor(valores[Parte])) {
-            return Rechazo(std::string(kNombres[Parte]) + " " + Cita(texto) + " deben ser un número entero");
+            return RechazoNoEntero(std::string(kNombres[Parte]) + " " + Cita(texto) + " deben ser un número entero",
+                                   ParteDeCuadro(Cual, static_cast<std::int16_t>(Parte)));
         }
     }
     const ComprobacionEntrada comprobacion = ComprobarAngulo(Cual, valores, Angulo_.Angulo);

@@ -166,6 +166,20 @@ TEST(AnalisisLinea, RefusesWithTheFirstFaultsMessage)
     }
 }
 
+TEST(AnalisisLinea, ARefusedLineCarriesTheReasonOfItsRefusal)
+{
+    Linea linea = Analizar("P 33 27.5 0 70 40 0");
+    EXPECT_EQ(linea.Motivo, MotivoRechazo::NoEsEntero);
+    EXPECT_EQ(linea.Parte, ParteRechazada::LatitudMinutos);
+    linea = Analizar("33 27 x 70 40 0");
+    EXPECT_EQ(linea.Motivo, MotivoRechazo::Lectura);
+    // A marked coordinate is checked as it is read: the range's reason.
+    linea = Analizar("33°S 76°W");
+    EXPECT_EQ(linea.Motivo, MotivoRechazo::FueraDeRango);
+    EXPECT_EQ(linea.Parte, ParteRechazada::LongitudGrados);
+    EXPECT_TRUE(EsRechazoDeCuadro(linea.Motivo, linea.Parte));
+}
+
 TEST(AnalisisLinea, KeepsTheIdentifierOfARefusedPoint)
 {
     const Linea linea = Analizar("V-12 57 0 0 70 0 60");
