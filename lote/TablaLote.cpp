@@ -1,6 +1,5 @@
 #include "TablaLote.h"
 
-#include "AnalisisFormas.h"
 
 #include <algorithm>
 #include <array>
@@ -260,6 +259,7 @@ void Rechazar(LineaAnalizada& resultado, std::string mensaje)
 {
     resultado.Clase = ClaseLinea::Rechazada;
     resultado.Mensaje = std::move(mensaje);
+    resultado.Motivo = MotivoRechazo::Lectura;
 }
 
 // "columna «Latitud»: " and the reading's message.
@@ -269,11 +269,7 @@ bool Leida(const LecturaCoordenada& lectura, const DisposicionTabla& disposicion
     if (lectura.Aceptada) {
         return true;
     }
-    std::string mensaje = "columna " + Citado(disposicion.Nombres[columna]) + ": ";
-    // The window's messages begin with a blank of their own.
-    const std::string texto = MensajeDeLectura(lectura, true);
-    mensaje += !texto.empty() && texto.front() == ' ' ? texto.substr(1) : texto;
-    Rechazar(resultado, std::move(mensaje));
+    Rechazar(resultado, "columna " + Citado(disposicion.Nombres[columna]) + ": " + MensajeDeLectura(lectura, true));
     return false;
 }
 
@@ -432,10 +428,7 @@ std::vector<std::string> NombresResultado(const DisposicionTabla& Disposicion, b
 void AnalizarFila(std::string_view Fila, const DisposicionTabla& Disposicion, const LecturaEntrada& Entrada,
                   LecturaFilas& Lectura, LineaAnalizada& Resultado)
 {
-    Resultado.Clase = ClaseLinea::SinPunto;
-    Resultado.TieneIdentificador = false;
-    Resultado.Identificador = {};
-    Resultado.Mensaje.clear();
+    ReiniciarLinea(Resultado);
     Lectura.ComillaAbierta = false;
     const std::size_t primero = Fila.find_first_not_of(" \t");
     if (primero == std::string_view::npos || Fila[primero] == '#') {
@@ -456,7 +449,7 @@ void AnalizarFila(std::string_view Fila, const DisposicionTabla& Disposicion, co
     for (const char c : Fila) {
         const auto byte = static_cast<unsigned char>(c);
         if ((byte < 0x20 && c != '\t' && c != '\n' && c != '\r') || byte == 0x7F) {
-            Rechazar(Resultado, "la línea contiene caracteres de control (¿es un archivo binario?)");
+            Rechazar(Resultado, std::string(kMensajeControl));
             return;
         }
     }
@@ -501,8 +494,7 @@ void AnalizarFila(std::string_view Fila, const DisposicionTabla& Disposicion, co
         return ValorDe(Lectura.Campos[columna], Lectura.Valor, Disposicion.Separador);
     };
     if (Entrada.Forma == FormaEntrada::Utm) {
-        Resultado.Forma = FormaPunto::Cuadricula;
-        CuadriculaLeida& cuadricula = Resultado.Cuadricula;
+        CuadriculaLeida cuadricula;
         if (Disposicion.HusoEntrada) {
             cuadricula.Zona = *Disposicion.HusoEntrada;
         }
@@ -519,16 +511,18 @@ void AnalizarFila(std::string_view Fila, const DisposicionTabla& Disposicion, co
             Rechazar(Resultado, MensajeDeLectura(cuadriculaValida, true));
             return;
         }
+        Resultado.Punto = PuntoLeido::DeCuadricula(cuadricula.Zona, cuadricula.Norte, cuadricula.Este);
     } else if (Entrada.Forma == FormaEntrada::Gd) {
-        Resultado.Forma = FormaPunto::GradosDecimales;
-        if (!Leida(LeerGradosDecimales(valor(Disposicion.Latitud), Coordenada::Latitud, Entrada.Separador,
-                                       Resultado.LatitudDecimal),
+        double latitud = 0.0;
+        double longitud = 0.0;
+        if (!Leida(LeerGradosDecimales(valor(Disposicion.Latitud), Coordenada::Latitud, Entrada.Separador, latitud),
                    Disposicion, Disposicion.Latitud, Resultado) ||
             !Leida(LeerGradosDecimales(valor(Disposicion.Longitud), Coordenada::Longitud, Entrada.Separador,
-                                       Resultado.LongitudDecimal),
+                                       longitud),
                    Disposicion, Disposicion.Longitud, Resultado)) {
             return;
         }
+        Resultado.Punto = PuntoLeido::DeGrados(latitud, longitud);
     } else if (Disposicion.SeisColumnas) {
         // Three columns for each coordinate, plain numbers.
         std::array<AnguloLeido, 2> angulos;
@@ -552,9 +546,7 @@ void AnalizarFila(std::string_view Fila, const DisposicionTabla& Disposicion, co
                 return;
             }
         }
-        Resultado.Forma = FormaPunto::Sexagesimal;
-        Resultado.Latitud = angulos[0].Angulo;
-        Resultado.Longitud = angulos[1].Angulo;
+        Resultado.Punto = PuntoLeido::DeAngulos(angulos[0].Angulo, angulos[1].Angulo);
     } else {
         AnguloLeido latitud;
         AnguloLeido longitud;
@@ -564,27 +556,18 @@ void AnalizarFila(std::string_view Fila, const DisposicionTabla& Disposicion, co
                    Disposicion.Longitud, Resultado)) {
             return;
         }
-        if (latitud.Sexagesimal && longitud.Sexagesimal) {
-            Resultado.Forma = FormaPunto::Sexagesimal;
-            Resultado.Latitud = latitud.Angulo;
-            Resultado.Longitud = longitud.Angulo;
-        } else {
-            Resultado.Forma = FormaPunto::GradosDecimales;
-            Resultado.LatitudDecimal = latitud.Grados;
-            Resultado.LongitudDecimal = longitud.Grados;
-        }
+        Resultado.Punto = PuntoDe(latitud, longitud);
     }
     Resultado.Clase = ClaseLinea::Punto;
 }
 
-std::string MensajeDeColumnas(const DisposicionTabla& Disposicion, FormaEntrada Forma, std::string_view Mensaje)
+std::string MensajeDeColumnas(const DisposicionTabla& Disposicion, FormaEntrada Forma, const PuntoTransformado& Punto)
 {
-    const bool latitud = Mensaje == kMensajeLatitud;
-    if (!latitud && Mensaje != kMensajeLongitud) {
-        return std::string(Mensaje);
+    const std::string_view texto = Punto.Mensaje;
+    const bool latitud = Punto.Parte == ParteRechazada::LatitudGrados;
+    if (!EsRechazoDeCuadro(Punto.Motivo, Punto.Parte) || (!latitud && Punto.Parte != ParteRechazada::LongitudGrados)) {
+        return std::string(texto);
     }
-    // The window's messages begin with a blank of their own.
-    const std::string_view texto = Mensaje.substr(1);
     if (Forma == FormaEntrada::Utm) {
         return "columnas " + Citado(Disposicion.Nombres[Disposicion.Norte]) + " y " +
                Citado(Disposicion.Nombres[Disposicion.Este]) + ": " + std::string(texto);

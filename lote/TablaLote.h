@@ -16,6 +16,7 @@
 
 #include "AnalisisLinea.h"
 #include "LectorLineas.h"
+#include "PuntoTransformado.h"
 
 #include <array>
 #include <cstddef>
@@ -110,9 +111,9 @@ void AnalizarFila(std::string_view Fila, const DisposicionTabla& Disposicion, co
 // AnalizarFila.
 std::size_t CamposQueFaltan(const DisposicionTabla& Disposicion, const LecturaFilas& Lectura);
 
-// The message of a point refused on its road (its position outside the
-// window's ranges) with the columns that hold the position; any other as
-// it is.
-std::string MensajeDeColumnas(const DisposicionTabla& Disposicion, FormaEntrada Forma, std::string_view Mensaje);
+// The message of a point refused on its road, with the columns that hold
+// the position when its degrees are outside the window's ranges; any other
+// as it is.
+std::string MensajeDeColumnas(const DisposicionTabla& Disposicion, FormaEntrada Forma, const PuntoTransformado& Punto);
 
 }  // namespace kestrova

@@ -1,7 +1,7 @@
 // TrabajoLineas: the rules of the batch tool for one line of a source.
 //
-// A line that should hold a point is checked (AnalisisLinea), carried along
-// the one road of a point (TransformarPunto) and written as one output line:
+// A line that should hold a point is read (AnalisisLinea), carried along
+// the one road of a point (CaminoPunto) and written as one output line:
 // its results, or its identifier and the reason it was refused, which also
 // goes to the diagnostics as "NOMBRE:LÍNEA: mensaje".
 #pragma once
@@ -81,16 +81,15 @@ public:
     CuentasLote Cuentas;
 
 private:
+    // `DeCuadro`: a refusal of the window's box checks (EsRechazoDeCuadro).
     void Rechazar(std::string_view Nombre, std::uint64_t Numero, bool TieneIdentificador,
-                  std::string_view Identificador, std::string_view Mensaje);
+                  std::string_view Identificador, std::string_view Mensaje, bool DeCuadro);
     void Transformar(std::string_view Nombre, std::uint64_t Numero);
     // A refused line read again with the forms that users type made plain
     // (FormasTecleadas); a line read as it stands is never read so.
     void ReleerTecleada(std::string_view Texto);
     // The grid point of a line whose zone came with its band.
     PuntoTransformado PuntoConBanda();
-    // The point of the line just analysed, along the road of its form.
-    PuntoTransformado PuntoDeLinea() const;
     InformeBanda Informe(const PuntoTransformado& Punto) const;
 
     SentidoTransformacion sentido_;

@@ -6,6 +6,7 @@
 #include "NombresSentidos.h"
 #include "OpcionesFormas.h"
 #include "PuntoTransformado.h"
+#include "ProcesadoresDisponibles.h"
 #include "ProcesoLote.h"
 #include "SeparadoresSistema.h"
 #include "VersionKestrova.h"
@@ -18,12 +19,10 @@
 #include <fcntl.h>
 #include <new>
 #include <optional>
-#include <sched.h>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
 #include <system_error>
-#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -296,17 +295,6 @@ private:
     int descriptor_;
     std::string_view nombre_;
 };
-
-// The processors this process may run on (fewer than the machine's under
-// taskset or a container's limit).
-unsigned ProcesadoresDisponibles()
-{
-    cpu_set_t procesadores;
-    if (::sched_getaffinity(0, sizeof procesadores, &procesadores) == 0) {
-        return static_cast<unsigned>(CPU_COUNT(&procesadores));
-    }
-    return std::thread::hardware_concurrency();
-}
 
 // Refuses the source open on `descriptor` when it is the very file that the
 // output or the diagnostics go to: reading it would feed them back in until
