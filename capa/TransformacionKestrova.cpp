@@ -36,7 +36,7 @@ std::string RegistroEntidad::Aviso() const
 TransformacionKestrova::TransformacionKestrova(SentidoTransformacion Sentido, const SistemaCapa& Origen,
                                                bool NorteEnX, const SistemaCapa& Destino)
     : sentido_(Sentido),
-      camino_(Sentido, DatosDeSentido(Sentido).DatumOrigen, DatosDeSentido(Sentido).DatumDestino),
+      camino_(Sentido),
       origen_(Origen),
       destino_(Destino),
       norteEnX_(NorteEnX),
@@ -74,10 +74,10 @@ int TransformacionKestrova::Transform(int nCount, double* x, double* y, double* 
         const double primera = norteEnX_ ? y[i] : x[i];
         const double segunda = norteEnX_ ? x[i] : y[i];
         const std::uint64_t orden = registro_ != nullptr ? ++registro_->Vistos : 0;
-        // The road holds south and west positive.
-        const PuntoTransformado punto = geograficasOrigen
-                                            ? camino_.TransformarGradosDecimales(-segunda, -primera, zona)
-                                            : camino_.TransformarUtm(origen_.Zona, segunda, primera, zona);
+        const PuntoTransformado punto =
+            camino_.Transformar(geograficasOrigen ? PuntoLeido::DeGradosConSigno(segunda, primera)
+                                                  : PuntoLeido::DeCuadricula(origen_.Zona, segunda, primera),
+                                zona);
         const bool exito = punto.Desenlace == DesenlacePunto::Transformado;
         if (pabSuccess != nullptr) {
             pabSuccess[i] = exito ? TRUE : FALSE;
@@ -92,8 +92,8 @@ int TransformacionKestrova::Transform(int nCount, double* x, double* y, double* 
         ++transformados;
         // The target is written longitude or easting first.
         if (geograficasDestino) {
-            x[i] = -punto.Resultado.LongitudDecimal;
-            y[i] = -punto.Resultado.LatitudDecimal;
+            x[i] = LongitudConSigno(punto.Resultado);
+            y[i] = LatitudConSigno(punto.Resultado);
         } else {
             x[i] = punto.Resultado.Este;
             y[i] = punto.Resultado.Norte;

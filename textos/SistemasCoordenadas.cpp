@@ -114,7 +114,7 @@ std::string AvisoBandasDistintas(std::string_view Bandas)
 std::string MotivoVertice(std::uint64_t Orden, double Primera, double Segunda, std::string_view Mensaje)
 {
     return "vértice " + std::to_string(Orden) + " (" + Numero(Primera) + " " + Numero(Segunda) +
-           "): " + std::string(Mensaje.substr(Mensaje.starts_with(' ') ? 1 : 0));
+           "): " + std::string(Mensaje);
 }
 
 }  // namespace kestrova

@@ -29,7 +29,8 @@ and compares what it gives. Keys (all but `nombre` optional):
   misma_salida_que  {orden: [...], entrada: TEXTO}: the same output and status
                 as this other run
   despues       {NOMBRE: TEXTO}: the files as they must be after the run
-  lineas        {errores_minimo: N, salida_como_errores: true}: counts of lines
+  lineas        {errores_minimo: N, errores_de_mas: K}: counts of lines (standard
+                error has K lines more than standard output)
   modo          "terminal": standard input is a pseudo-terminal; `tecleado`
                 lists [LINEA, RESPUESTA or null], each answer read from a pipe
                 before the next line is typed, then Ctrl-D;
@@ -257,7 +258,7 @@ def comprobar_corrida(corrida, caso, base, fallos, directorio):
     de_salida, de_errores = corrida.salida.count(b"\n"), corrida.errores.count(b"\n")
     if "errores_minimo" in lineas and de_errores < lineas["errores_minimo"]:
         fallos.append(f"{de_errores} líneas de errores, se esperaban al menos {lineas['errores_minimo']}")
-    if lineas.get("salida_como_errores") and de_salida != de_errores:
+    if "errores_de_mas" in lineas and de_errores != de_salida + lineas["errores_de_mas"]:
         fallos.append(f"{de_salida} líneas de salida y {de_errores} de errores")
 
 

@@ -143,11 +143,15 @@ class ValoresPorElemento(unittest.TestCase):
             ([33, 27, 0, 70.001, 40, 0], "los grados de la longitud deben ser un número entero"),
             ([33, 27, 0, 70, 1e-9, 0], "los minutos de la longitud deben ser un número entero"),
             ([1e10, 27, 0, 70, 40, 0], "La latitud debe estar comprendida entre los 17 y 60 grados"),
-            ([33, 27, 0, -70, 40, 0], "La longitud debe estar comprendida entre los 66 y 75 grados"),
+            # South and west are positive here: a negative value is told so.
+            ([33, 27, 0, -70, 40, 0], "La longitud es oeste y se escribe positiva, sin signo: entre los 66 y 75 grados"),
+            ([-33, 27, 0, 70, 40, 0], "La latitud es sur y se escribe positiva, sin signo: entre los 17 y 60 grados"),
+            ([33, 27, -0.5, 70, 40, 0], "Los segundos no pueden ser negativos: van de 0 a menos de 60"),
             ([33, 2**40, 0, 70, 40, 0], "Los minutos deben estar comprendida entre los 0 y 59"),
             ([33, 27, 1e39, 70, 40, 0], "Los segundos deben ser menor de 60"),
             ([33, 27, 59.999999999, 70, 40, 0], "Los segundos deben ser menor de 60"),
-            ([33, 27, np.nan, 70, 40, 0], "Los segundos deben ser menor de 60"),
+            ([33, 27, np.nan, 70, 40, 0], "los segundos de la latitud no son un número"),
+            ([np.nan, 27, 0, 70, 40, 0], "la latitud no es un número"),
         ]
         for campos, mensaje in casos:
             with self.subTest(campos=campos):
@@ -156,6 +160,15 @@ class ValoresPorElemento(unittest.TestCase):
                 self.assertEqual(resultado["mensaje"][0], mensaje)
         resultado = kestrova.transformar_utm(0, [19.5, np.nan, 1e6, 19], [6e6] * 4, [3e5] * 4)
         np.testing.assert_array_equal(resultado["mensaje"][:3] != "", True)
+        # Decimal degrees that are no number, and a swapped northing and
+        # easting, are told so as kestrova-lote tells them.
+        resultado = kestrova.transformar_gd(0, [np.nan, -33.45], [-70.66, np.inf])
+        self.assertEqual(list(resultado["mensaje"]), ["la latitud no es un número", "la longitud no es un número"])
+        resultado = kestrova.transformar_utm(2, [19], [345093.459], [6297582.109])
+        self.assertEqual(resultado["estado"][0], kestrova.RECHAZADO)
+        self.assertEqual(resultado["mensaje"][0],
+                         "el norte (345093.459) y el este (6297582.109) parecen intercambiados: en Chile continental "
+                         "el norte pasa de 1000000 m y el este no llega")
 
     def test_tipos_anchos_y_arreglos_no_contiguos(self):
         latitud, longitud = apoyo.puntos_decimales(1000, 7)

@@ -93,6 +93,73 @@ TEST(CaminoPunto, EveryFormOfTheSamePointShowsTheSameTexts)
     }
 }
 
+// A point as read, in every form, refused by the road with its reason and
+// part, the first fault winning in the order of the boxes.
+TEST(CaminoPunto, ARefusalCarriesItsReasonAndPart)
+{
+    const CaminoPunto camino(SentidoTransformacion::Psad56ASirgas);
+    const auto seis = [](double a, double b, double c, double d, double e, double f) {
+        PuntoLeido punto;
+        punto.Sexagesimal = {a, b, c, d, e, f};
+        return punto;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    using M = MotivoRechazo;
+    using P = ParteRechazada;
+    struct Caso {
+        PuntoLeido punto;
+        MotivoRechazo motivo;
+        ParteRechazada parte;
+        std::string mensaje;
+    };
+    const Caso casos[] = {
+        {seis(33.5, 0, 0, 70, 0, 0), M::NoEsEntero, P::LatitudGrados,
+         "los grados de la latitud deben ser un número entero"},
+        // Every value's form comes before any range.
+        {seis(16, 0, 0, 70, 0.5, 0), M::NoEsEntero, P::LongitudMinutos,
+         "los minutos de la longitud deben ser un número entero"},
+        {seis(16, 60, 60, 65, 0, 0), M::FueraDeRango, P::LatitudGrados, std::string(kMensajeLatitud)},
+        {seis(33, 60, 0, 65, 0, 0), M::FueraDeRango, P::LatitudMinutos, std::string(kMensajeMinutos)},
+        {seis(33, 0, 59.999999, 70, 0, 0), M::FueraDeRango, P::LatitudSegundos, std::string(kMensajeSegundos)},
+        // Where the window's words would mislead: a negative value, no number.
+        {seis(33, 0, 0, 70, 0, -0.5), M::FueraDeRango, P::LongitudSegundos, std::string(kMensajeSegundosNegativos)},
+        {seis(-33, 0, 0, 70, 0, 0), M::FueraDeRango, P::LatitudGrados, std::string(kMensajeLatitudNegativa)},
+        {seis(kNaN, 0, 0, 70, 0, 0), M::NoEsNumero, P::LatitudGrados, "la latitud no es un número"},
+        {seis(33, 0, 0, 70, inf, 0), M::NoEsNumero, P::LongitudMinutos, "los minutos de la longitud no son un número"},
+        {seis(50, 0, 0, 70, 0, 0), M::FueraDeBandas, P::Ninguna, std::string(kMensajeSinParametros)},
+        {PuntoLeido::DeGrados(33, 76), M::FueraDeRango, P::LongitudGrados, std::string(kMensajeLongitud)},
+        {PuntoLeido::DeGradosConSigno(33, -70), M::FueraDeRango, P::LatitudGrados, std::string(kMensajeLatitud)},
+        {PuntoLeido::DeCuadricula(19.5, 6e6, 3e5), M::NoEsEntero, P::Zona, "la zona UTM debe ser un número entero"},
+        {PuntoLeido::DeCuadricula(kNaN, 6e6, 3e5), M::NoEsEntero, P::Zona, "la zona UTM debe ser un número entero"},
+        {PuntoLeido::DeCuadricula(40000, 6e6, 3e5), M::FueraDeRango, P::Zona,
+         "la zona UTM debe estar comprendida entre 1 y 60"},
+        {PuntoLeido::DeCuadricula(19, 8.5e6, 3e5), M::FueraDeRango, P::LatitudGrados, std::string(kMensajeLatitud)},
+        {PuntoLeido::DeCuadricula(19, 345093, 6297582), M::NorteEste, P::Ninguna,
+         "el norte (345093) y el este (6297582) parecen intercambiados: en Chile continental el norte pasa de "
+         "1000000 m y el este no llega"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.mensaje);
+        const PuntoTransformado punto = camino.Transformar(caso.punto);
+        EXPECT_EQ(punto.Desenlace, DesenlacePunto::Rechazado);
+        EXPECT_EQ(punto.Motivo, caso.motivo);
+        EXPECT_EQ(punto.Parte, caso.parte);
+        EXPECT_EQ(punto.Mensaje, caso.mensaje);
+        // Only the refusals of a box's range get the window's blank.
+        EXPECT_EQ(EsRechazoDeCuadro(punto.Motivo, punto.Parte),
+                  (caso.motivo == M::FueraDeRango || caso.motivo == M::NoEsNumero) && caso.parte != P::Zona);
+    }
+    EXPECT_EQ(camino.Transformar(seis(0, 0, 0, 70, 0, 0)).Motivo, M::FueraDeRango);  // the window's range
+    // Accepted, the same as the window's own road.
+    const PuntoTransformado punto = camino.Transformar(seis(33, 27, 8.003, 70, 40, 0));
+    ASSERT_EQ(punto.Desenlace, DesenlacePunto::Transformado);
+    EXPECT_EQ(punto.Motivo, M::Ninguno);
+    const PuntoTransformado ventana = camino.Transformar(AnguloSexagesimal{33, 27, 8.003f}, AnguloSexagesimal{70, 40, 0});
+    EXPECT_EQ(punto.Resultado.Norte, ventana.Resultado.Norte);
+    EXPECT_EQ(punto.Resultado.LongitudDecimal, ventana.Resultado.LongitudDecimal);
+    EXPECT_EQ(MensajeVentana(kMensajeSegundos), " Los segundos deben ser menor de 60");
+}
+
 TEST(CaminoPunto, DecimalAndGridInputGetTheWindowsRangeChecks)
 {
     const CaminoPunto camino = Camino(SentidoTransformacion::Psad56ASirgas);
@@ -101,9 +168,10 @@ TEST(CaminoPunto, DecimalAndGridInputGetTheWindowsRangeChecks)
         std::string_view mensaje;
     };
     const Caso casos[] = {
-        {16.999, 70, kMensajeLatitud}, {61, 70, kMensajeLatitud},      {kNaN, 70, kMensajeLatitud},
+        {16.999, 70, kMensajeLatitud}, {61, 70, kMensajeLatitud},      {kNaN, 70, "la latitud no es un número"},
         {-33, 70, kMensajeLatitud},    {33, 65.99, kMensajeLongitud},  {33, 76, kMensajeLongitud},
-        {33, kNaN, kMensajeLongitud},  {33, std::numeric_limits<double>::infinity(), kMensajeLongitud},
+        {33, kNaN, "la longitud no es un número"},
+        {33, std::numeric_limits<double>::infinity(), "la longitud no es un número"},
         {50, 70, kMensajeSinParametros},  // PSAD-56 ends at 49 S
     };
     for (const Caso& caso : casos) {
