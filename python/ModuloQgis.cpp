@@ -42,8 +42,9 @@ namespace {
 // Features between two looks at the progress bar and at Cancel, as the
 // pure-Python path's batches.
 constexpr std::size_t kEntidadesPorLote = 4096;
-// The threads that shift a batch's geometries, at most.
-constexpr unsigned kHilosMaximos = 8;
+// The threads that shift a batch's geometries, at most: past a few, they
+// wait on each other's allocations more than they gain (bench/qgis.sh).
+constexpr unsigned kHilosMaximos = 4;
 // Refused features named one by one in the log; the rest are counted.
 constexpr long long kRechazosNombrados = 50;
 
@@ -250,6 +251,6 @@ PYBIND11_MODULE(_qgis, modulo)
                "rechazadas a rechazados (0: ninguna salida), con el avance en feedback "
                "(QgsProcessingFeedback*, 0: ninguno); las direcciones son las de sip.unwrapinstance. "
                "conservados: los índices de los atributos que se copian (vacía: todos); hilos: los que trasladan "
-               "las geometrías de cada lote (a lo sumo 8). Devuelve un dict con "
+               "las geometrías de cada lote (a lo sumo 4). Devuelve un dict con "
                "entidades, rechazadas, vertices_por_banda y cancelado.");
 }
