@@ -68,8 +68,7 @@ bool MismoNombre(const char* uno, const char* otro)
 // The text of kv_aviso of a feature whose vertices took different bands.
 std::string AvisoVariasBandas(const RegistroEntidad& Registro)
 {
-    return "sus vértices tomaron traslaciones de bandas distintas (" + Registro.Bandas() +
-           "): la figura se quiebra varios metros en el límite entre ellas";
+    return AvisoBandasDistintas(Registro.Bandas());
 }
 
 // The geometry fields of one layer to transform.
