@@ -284,15 +284,21 @@ PuntoTransformado CaminoPunto::RutaCuadricula(const PuntoLeido& Punto, std::opti
     const auto zona = static_cast<std::int16_t>(Punto.Zona);
     CoordenadasGeograficas posicion;
     try {
-        // The exact inverse tells whether the point lies in its zone, where
-        // the core's inverse gives the window's figures back; its checks are
-        // the core's, in the same order.
-        posicion = InversaUtmExacta(exactaOrigen_, zona, Punto.Norte, Punto.Este);
-        if (LejosDelMeridiano(Punto.Este)) {
-            return Rechazo(MensajeLejosDelMeridiano(zona), MotivoRechazo::FueraDeRango, ParteRechazada::Este);
-        }
-        if (ZonaUtm(posicion.Longitud).Zona == zona) {
+        // The core's inverse where it gives a position in the zone, as it
+        // always has; elsewhere, or where it does not converge, the exact
+        // inverse, whose checks of the input are the core's, in the same
+        // order and with the same messages.
+        bool enSuZona = false;
+        try {
             posicion = InversaUtm(origen_.a, origen_.e2, zona, Punto.Norte, Punto.Este);
+            enSuZona = ZonaUtm(posicion.Longitud).Zona == zona;
+        } catch (const ErrorCalculo&) {
+        }
+        if (!enSuZona) {
+            posicion = InversaUtmExacta(exactaOrigen_, zona, Punto.Norte, Punto.Este);
+            if (LejosDelMeridiano(Punto.Este)) {
+                return Rechazo(MensajeLejosDelMeridiano(zona), MotivoRechazo::FueraDeRango, ParteRechazada::Este);
+            }
         }
     } catch (const ErrorCalculo& error) {
         return Rechazo(error.what(), MotivoRechazo::Calculo);
