@@ -1,8 +1,8 @@
 #include "PuntoTransformado.h"
 
 #include "ComprobacionEntrada.h"
-#include "ErrorCalculo.h"
 #include "CuadriculaUtm.h"
+#include "ErrorCalculo.h"
 #include "InversaUtm.h"
 
 #include <charconv>
