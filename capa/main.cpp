@@ -75,6 +75,8 @@ Opciones:
   --capa NOMBRE         transforma la capa NOMBRE (se puede repetir)
   --crs-origen EPSG:N   sistema de las capas que no declaran ninguno
   --destino FORMA       geograficas, utm18 o utm19: la forma de todas las capas
+                        (un vértice de otra zona, con la transversa de
+                        Mercator exacta)
   --crs-destino EPSG:N  otra realización de SIRGAS, o WGS 84, en geográficas o
                         UTM 18S/19S (solo en los sentidos hacia SIRGAS)
   --formato FORMATO     gpkg, shp, geojson, kml o csv

@@ -1,11 +1,13 @@
 // kestrova-capa run as a user runs it: the examples of its help do what the
-// help shows, its options and arguments are read as the help says, and its
-// vertices are the numbers that kestrova-lote gives for the same points.
+// help shows, its options and arguments are read as the help says, its
+// vertices are the numbers that kestrova-lote gives for the same points, and
+// PROJ's outside their zone.
 #include "ApoyoCapa.h"
 #include "TextosNumericos.h"
 #include "VersionKestrova.h"
 
 #include <fcntl.h>
+#include <proj.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -282,6 +284,89 @@ TEST_F(ProgramaCapa, LosMismosNumerosQueKestrovaLote)
         }
         EXPECT_FALSE(std::getline(filas, fila)) << fila;
     }
+}
+
+// Into a zone other than the vertices' own, and from grid coordinates outside
+// their zone, the layer holds PROJ's UTM of the shifted position (its exact
+// transverse Mercator) to a tenth of a millimetre: the same points taken to
+// geographic SIRGAS by the tool, then projected by PROJ; the grid layer's
+// points placed there by PROJ's inverse on PSAD-56.
+TEST_F(ProgramaCapa, FueraDeSuZonaComoProj)
+{
+    PJ_CONTEXT* contexto = proj_context_create();
+    const auto utm = [contexto](const char* datum, int zona) {
+        Elipsoide e;
+        EXPECT_TRUE(ParametrosElipsoide(datum, e));
+        std::ostringstream definicion;
+        definicion.precision(17);
+        definicion << "+proj=utm +south +zone=" << zona << " +a=" << e.a << " +es=" << e.e2;
+        return proj_create(contexto, definicion.str().c_str());
+    };
+    PJ* psad19 = utm("PSAD-56", 19);
+    PJ* sirgas18 = utm("SIRGAS", 18);
+    PJ* sirgas19 = utm("SIRGAS", 19);
+    ASSERT_TRUE(psad19 && sirgas18 && sirgas19);
+    // Zone 18 at 66.6 to 68 W; and zone 19's grid at 72.1 to 75.9 W.
+    std::vector<EntidadPrueba> este;
+    std::vector<EntidadPrueba> oeste;
+    std::vector<EntidadPrueba> rejilla;
+    for (int i = 0; i < 60; ++i) {
+        const double latitud = -17.3 - 0.5 * i;  // clear of the bands' limits
+        const double longitudEste = -66.6 - 0.0237 * i;
+        const double longitudOeste = -72.1 - 0.0633 * i;
+        std::ostringstream punto;
+        punto.precision(17);
+        punto << "POINT (" << longitudEste << ' ' << latitud << ")";
+        este.push_back({punto.str(), "e" + std::to_string(i)});
+        punto.str("");
+        punto << "POINT (" << longitudOeste << ' ' << latitud << ")";
+        oeste.push_back({punto.str(), "o" + std::to_string(i)});
+        const PJ_COORD plano =
+            proj_trans(psad19, PJ_FWD, proj_coord(proj_torad(longitudOeste), proj_torad(latitud), 0, 0));
+        punto.str("");
+        punto << "POINT (" << plano.enu.e << ' ' << plano.enu.n << ")";
+        rejilla.push_back({punto.str(), "o" + std::to_string(i)});
+    }
+    EscribirCapa(Ruta("este.gpkg"), "GPKG", "este", 4248, este, wkbPoint);
+    EscribirCapa(Ruta("oeste.gpkg"), "GPKG", "oeste", 4248, oeste, wkbPoint);
+    EscribirCapa(Ruta("rejilla.gpkg"), "GPKG", "rejilla", 24879, rejilla, wkbPoint);
+    for (const char* orden : {"--destino utm18 2 este.gpkg este18.gpkg",
+                              "--destino geograficas 2 este.gpkg este-g.gpkg",
+                              "--destino utm19 2 rejilla.gpkg rejilla19.gpkg",
+                              "--destino geograficas 2 oeste.gpkg oeste-g.gpkg"}) {
+        const Ejecucion corrida = Ejecutar(std::string("kestrova-capa ") + orden);
+        ASSERT_EQ(corrida.Estado, 0) << orden << "\n" << corrida.Errores;
+    }
+    struct Caso {
+        const char* Plana;
+        const char* Geograficas;
+        PJ* Proyeccion;
+    };
+    for (const Caso& caso : {Caso{"este18.gpkg", "este-g.gpkg", sirgas18},
+                             Caso{"rejilla19.gpkg", "oeste-g.gpkg", sirgas19}}) {
+        SCOPED_TRACE(caso.Plana);
+        GDALDatasetUniquePtr plana = Abrir(Ruta(caso.Plana));
+        GDALDatasetUniquePtr geograficas = Abrir(Ruta(caso.Geograficas));
+        OGRLayer* capaPlana = plana->GetLayer(0);
+        OGRLayer* capaGeograficas = geograficas->GetLayer(0);
+        int vistos = 0;
+        for (auto& entidad : *capaPlana) {
+            const OGRFeatureUniquePtr geografica(capaGeograficas->GetNextFeature());
+            ASSERT_TRUE(geografica);
+            const OGRPoint& p = *entidad->GetGeometryRef()->toPoint();
+            const OGRPoint& g = *geografica->GetGeometryRef()->toPoint();
+            const PJ_COORD esperado =
+                proj_trans(caso.Proyeccion, PJ_FWD, proj_coord(proj_torad(g.getX()), proj_torad(g.getY()), 0, 0));
+            EXPECT_NEAR(p.getX(), esperado.enu.e, 1e-4) << entidad->GetFieldAsString("nombre");
+            EXPECT_NEAR(p.getY(), esperado.enu.n, 1e-4) << entidad->GetFieldAsString("nombre");
+            ++vistos;
+        }
+        EXPECT_GT(vistos, 40);
+    }
+    proj_destroy(psad19);
+    proj_destroy(sirgas18);
+    proj_destroy(sirgas19);
+    proj_context_destroy(contexto);
 }
 
 // Interrupted while it writes (Ctrl-C, or the end of the session), the tool
