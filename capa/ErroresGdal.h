@@ -12,9 +12,19 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kestrova {
+
+// The name each of the tool's messages begins with.
+inline constexpr std::string_view kPrograma = "kestrova-capa";
+
+// A name as the messages quote it: «red.gpkg».
+inline std::string Comillas(std::string_view Texto)
+{
+    return "«" + std::string(Texto) + "»";
+}
 
 // A fault that stops the run with nothing written (exit status 2). The
 // message is the whole sentence that the user reads.

@@ -1,0 +1,189 @@
+#include "EscrituraCapa.h"
+
+#include <cpl_conv.h>
+#include <cpl_string.h>
+
+#include <cstring>
+#include <string_view>
+
+namespace kestrova {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kCampoBandas = "kv_bandas";
+constexpr const char* kCampoAviso = "kv_aviso";
+// A Shapefile's texts are 80 bytes unless the field says otherwise.
+constexpr int kAnchoAvisoShapefile = 254;
+// Megabytes of SQLite's page cache for an output GeoPackage.
+constexpr const char* kMegasCacheSalida = "32";
+
+bool MismoNombre(const char* uno, const char* otro)
+{
+    return EQUAL(uno, otro);
+}
+
+bool OpcionDeCapa(GDALDriver& Controlador, std::string_view Opcion)
+{
+    const char* lista = Controlador.GetMetadataItem(GDAL_DS_LAYER_CREATIONOPTIONLIST);
+    return lista != nullptr && std::strstr(lista, ("name='" + std::string(Opcion) + "'").c_str()) != nullptr;
+}
+
+}  // namespace
+
+Transacciones::Transacciones(GDALDataset& Datos, const CapturaErroresGdal& Errores, std::string Nombre)
+    : datos_(Datos), errores_(Errores), nombre_(std::move(Nombre)),
+      posible_(Datos.TestCapability(ODsCTransactions) != 0)
+{
+}
+
+void Transacciones::Empezar()
+{
+    if (posible_ && !activa_) {
+        activa_ = datos_.StartTransaction() == OGRERR_NONE;
+    }
+}
+
+void Transacciones::Contar()
+{
+    if (activa_ && ++entidades_ >= kEntidadesPorTransaccion) {
+        Terminar();
+        Empezar();
+    }
+}
+
+void Transacciones::Terminar()
+{
+    if (activa_) {
+        activa_ = false;
+        entidades_ = 0;
+        if (datos_.CommitTransaction() != OGRERR_NONE) {
+            throw ErrorCapa(errores_.ConDetalle("no se puede escribir en " + Comillas(nombre_)));
+        }
+    }
+}
+
+CapaSalida CrearCapa(GDALDataset& Datos, const FormatoCapa& Formato, const PlanCapa& Plan, bool Rechazados,
+                     const CapturaErroresGdal& Errores, const std::string& NombreSalida)
+{
+    OGRLayer& origen = *Plan.Origen;
+    OGRFeatureDefn& definicion = *origen.GetLayerDefn();
+    GDALDriver& controlador = *Datos.GetDriver();
+    CPLStringList opciones;
+    for (const char* opcion : Formato.OpcionesCapa) {
+        opciones.AddString(opcion);
+    }
+    CapaSalida salida;
+    // As GDAL's own translator does: the source's feature identifiers kept
+    // where the format lets them be chosen.
+    if (OpcionDeCapa(controlador, "FID")) {
+        salida.ConservaFid = true;
+        if (origen.GetFIDColumn() != nullptr && origen.GetFIDColumn()[0] != '\0') {
+            opciones.SetNameValue("FID", origen.GetFIDColumn());
+        }
+    }
+    const auto sistema = [&](std::size_t campo) -> OGRSpatialReference* {
+        if (Rechazados) {
+            return Plan.Geometrias[campo].SrsOrigen.get();
+        }
+        return Plan.Geometrias[campo].Transformacion->GetTargetCS();
+    };
+    const int geometrias = definicion.GetGeomFieldCount();
+    OGRwkbGeometryType tipo = wkbNone;
+    OGRSpatialReference* srs = nullptr;
+    if (geometrias > 0) {
+        const OGRGeomFieldDefn& primera = *definicion.GetGeomFieldDefn(0);
+        tipo = primera.GetType();
+        srs = sistema(0);
+        if (primera.GetNameRef()[0] != '\0' && OpcionDeCapa(controlador, "GEOMETRY_NAME")) {
+            opciones.SetNameValue("GEOMETRY_NAME", primera.GetNameRef());
+        }
+    }
+    const std::string nombre = origen.GetName();
+    salida.Capa = Datos.CreateLayer(nombre.c_str(), srs, tipo, opciones.List());
+    if (salida.Capa == nullptr) {
+        throw ErrorCapa(Errores.ConDetalle("no se puede crear la capa " + Comillas(nombre) + " en " +
+                                           Comillas(NombreSalida)));
+    }
+    for (int campo = 1; campo < geometrias; ++campo) {
+        OGRGeomFieldDefn geometria(definicion.GetGeomFieldDefn(campo));
+        geometria.SetSpatialRef(sistema(static_cast<std::size_t>(campo)));
+        if (salida.Capa->CreateGeomField(&geometria) != OGRERR_NONE) {
+            throw ErrorCapa(Errores.ConDetalle("no se puede crear la geometría " +
+                                               Comillas(geometria.GetNameRef()) + " de la capa " + Comillas(nombre) +
+                                               " en " + Comillas(NombreSalida)));
+        }
+    }
+    const auto crear = [&](OGRFieldDefn& campo) {
+        if (salida.Capa->CreateField(&campo, TRUE) != OGRERR_NONE) {
+            throw ErrorCapa(Errores.ConDetalle("no se puede crear el campo " + Comillas(campo.GetNameRef()) +
+                                               " de la capa " + Comillas(nombre) + " en " + Comillas(NombreSalida)));
+        }
+        return salida.Capa->GetLayerDefn()->GetFieldCount() - 1;
+    };
+    salida.Mapa.assign(static_cast<std::size_t>(definicion.GetFieldCount()), -1);
+    for (int campo = 0; campo < definicion.GetFieldCount(); ++campo) {
+        OGRFieldDefn copia(definicion.GetFieldDefn(campo));
+        // The tool's own fields of an earlier run are written afresh.
+        if (MismoNombre(copia.GetNameRef(), kCampoBandas) || MismoNombre(copia.GetNameRef(), kCampoAviso)) {
+            continue;
+        }
+        salida.Mapa[static_cast<std::size_t>(campo)] = crear(copia);
+    }
+    OGRFieldDefn bandas(kCampoBandas, OFTString);
+    salida.CampoBandas = crear(bandas);
+    OGRFieldDefn aviso(kCampoAviso, OFTString);
+    if (Formato.Controlador == "ESRI Shapefile") {
+        aviso.SetWidth(kAnchoAvisoShapefile);
+    }
+    salida.CampoAviso = crear(aviso);
+    return salida;
+}
+
+void AbrirSalida(SalidaAbierta& salida, const fs::path& Final, const FormatoCapa& Formato,
+                 const CapturaErroresGdal& Errores)
+{
+    salida.Formato = &Formato;
+    salida.Temporal = std::make_unique<SalidaTemporal>(Final, Formato);
+    GDALDriver* controlador = GetGDALDriverManager()->GetDriverByName(std::string(Formato.Controlador).c_str());
+    if (controlador == nullptr) {
+        throw ErrorCapa("GDAL no tiene el formato " + std::string(Formato.Controlador));
+    }
+    // The page cache of a GeoPackage being written (SQLite's, fixed in size):
+    // GDAL builds the spatial index when the output closes, one R*Tree insert
+    // per feature all over the index, and SQLite's default two megabytes make
+    // it read and write each page of the index again and again. A cache set
+    // by the user (OGR_SQLITE_CACHE) is kept.
+    CPLConfigOptionSetter cache("OGR_SQLITE_CACHE", kMegasCacheSalida, true);
+    salida.Datos.reset(controlador->Create(salida.Temporal->Temporal().c_str(), 0, 0, 0, GDT_Unknown, nullptr));
+    if (!salida.Datos) {
+        throw ErrorCapa(Errores.ConDetalle("no se puede crear " + Comillas(salida.Nombre())));
+    }
+    salida.Transaccion = std::make_unique<Transacciones>(*salida.Datos, Errores, salida.Nombre());
+}
+
+void EscribirEntidad(SalidaAbierta& Salida, const CapaSalida& Destino, OGRFeature& Entidad, GIntBig Fid,
+                     const std::string& Capa, const CapturaErroresGdal& Errores)
+{
+    if (Destino.Capa->CreateFeature(&Entidad) != OGRERR_NONE || Errores.HayFallo()) {
+        throw ErrorCapa(Errores.ConDetalle("no se puede escribir la entidad FID " + std::to_string(Fid) +
+                                           " de la capa " + Comillas(Capa) + " en " + Comillas(Salida.Nombre())));
+    }
+    Salida.Transaccion->Contar();
+}
+
+void CerrarSalida(SalidaAbierta& salida, CapturaErroresGdal& Errores)
+{
+    salida.Transaccion->Terminar();
+    salida.Transaccion.reset();
+    Errores.Vaciar();
+    salida.Datos->FlushCache();
+    salida.Datos.reset();
+    if (Errores.HayFallo()) {
+        throw ErrorCapa(Errores.ConDetalle("no se puede terminar de escribir " + Comillas(salida.Nombre())));
+    }
+    salida.Temporal->Confirmar();
+}
+
+}  // namespace kestrova
