@@ -72,6 +72,11 @@ bool Existe(const fs::path& ruta)
 
 }  // namespace
 
+bool EscribeSqlite(const FormatoCapa& Formato)
+{
+    return Formato.Controlador == "GPKG" || Formato.Controlador == "SQLite";
+}
+
 std::span<const FormatoCapa> FormatosCapa()
 {
     return kFormatos;

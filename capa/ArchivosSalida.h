@@ -30,6 +30,10 @@ struct FormatoCapa {
     std::vector<const char*> OpcionesCapa;       // layer creation options
 };
 
+// Whether SQLite writes the files of `Formato` (GeoPackage), not GDAL's
+// file handlers.
+bool EscribeSqlite(const FormatoCapa& Formato);
+
 // The formats the tool writes, GeoPackage first.
 std::span<const FormatoCapa> FormatosCapa();
 

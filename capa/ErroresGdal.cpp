@@ -1,8 +1,29 @@
 #include "ErroresGdal.h"
 
+#include "ErroresSistema.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+
 namespace kestrova {
 
 namespace {
+
+// SQLite's texts of the faults of the disk under it (sqlite3_errstr).
+struct TextoSqlite {
+    std::string_view Ingles;
+    std::string_view Castellano;
+};
+constexpr TextoSqlite kTextosSqlite[] = {
+    {"database or disk is full", "el disco está lleno"},
+    {"disk I/O error", "error de entrada/salida al escribir en el disco (¿está lleno?)"},
+    {"attempt to write a readonly database", "el archivo o el disco son de solo lectura"},
+    {"unable to open database file", "no se puede abrir ni crear el archivo"},
+};
+
+// The system's errors whose C library text GDAL passes on.
+constexpr int kErroresSistema[] = {ENOSPC, EDQUOT, EFBIG, EROFS, EACCES, EPERM, EISDIR, ENOTDIR, ENOENT, EIO};
 
 // Beyond this many kept reports only the count of failures grows: a damaged
 // file can make GDAL report once per row.
@@ -65,8 +86,31 @@ void CapturaErroresGdal::Vaciar()
     CPLErrorReset();
 }
 
+std::string CapturaErroresGdal::Causa() const
+{
+    for (const AvisoGdal& aviso : avisos_) {
+        if (aviso.Clase != CE_Failure && aviso.Clase != CE_Fatal) {
+            continue;
+        }
+        for (const TextoSqlite& texto : kTextosSqlite) {
+            if (aviso.Texto.find(texto.Ingles) != std::string::npos) {
+                return std::string(texto.Castellano);
+            }
+        }
+        for (const int numero : kErroresSistema) {
+            if (aviso.Texto.find(std::strerror(numero)) != std::string::npos) {
+                return Motivo(numero);
+            }
+        }
+    }
+    return {};
+}
+
 std::string CapturaErroresGdal::ConDetalle(const std::string& Contexto) const
 {
+    if (const std::string causa = Causa(); !causa.empty()) {
+        return Contexto + ": " + causa;
+    }
     const std::string detalle = UltimoFallo();
     return detalle.empty() ? Contexto : Contexto + " (GDAL: " + detalle + ")";
 }

@@ -59,7 +59,13 @@ public:
     // Forgets what came so far.
     void Vaciar();
 
-    // `Contexto`, then GDAL's last failure as its detail ("...: GDAL: ...").
+    // The cause of the failures since the last Vaciar in the user's words,
+    // when GDAL's or SQLite's English text names one that the system gave (a
+    // full disk, a read-only one, a missing directory...); empty otherwise.
+    std::string Causa() const;
+
+    // `Contexto`, then the cause ("...: no queda espacio en el dispositivo"),
+    // or else GDAL's last failure as its detail ("... (GDAL: ...)").
     std::string ConDetalle(const std::string& Contexto) const;
 
 private:

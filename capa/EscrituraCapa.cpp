@@ -1,5 +1,8 @@
 #include "EscrituraCapa.h"
 
+#include "ErroresSistema.h"
+#include "EscrituraVigilada.h"
+
 #include <cpl_conv.h>
 #include <cpl_string.h>
 
@@ -18,6 +21,17 @@ constexpr const char* kCampoAviso = "kv_aviso";
 constexpr int kAnchoAvisoShapefile = 254;
 // Megabytes of SQLite's page cache for an output GeoPackage.
 constexpr const char* kMegasCacheSalida = "32";
+
+// The failure of a write to the files of `salida`, as the user reads it.
+void ComprobarEscritura(const SalidaAbierta& salida)
+{
+    if (salida.RaizVigilada.empty()) {
+        return;
+    }
+    if (const std::optional<FalloEscritura> fallo = FalloDeEscritura(salida.RaizVigilada)) {
+        throw ErrorCapa("no se puede escribir en " + Comillas(salida.Nombre()) + ": " + Motivo(fallo->NumeroError));
+    }
+}
 
 bool MismoNombre(const char* uno, const char* otro)
 {
@@ -156,8 +170,23 @@ void AbrirSalida(SalidaAbierta& salida, const fs::path& Final, const FormatoCapa
     // it read and write each page of the index again and again. A cache set
     // by the user (OGR_SQLITE_CACHE) is kept.
     CPLConfigOptionSetter cache("OGR_SQLITE_CACHE", kMegasCacheSalida, true);
-    salida.Datos.reset(controlador->Create(salida.Temporal->Temporal().c_str(), 0, 0, 0, GDT_Unknown, nullptr));
-    if (!salida.Datos) {
+    // The files of every format but SQLite's are written through the checked
+    // handler: GDAL's drivers of text formats ignore a failed write.
+    // A name in the current directory keeps "./", so that GDAL finds the
+    // directory of the handler's path.
+    std::string ruta = salida.Temporal->Temporal().string();
+    if (!EscribeSqlite(Formato)) {
+        PrepararEscrituraVigilada();
+        fs::path local = salida.Temporal->Temporal();
+        if (!local.has_parent_path()) {
+            local = fs::path(".") / local;
+        }
+        ruta = RutaVigilada(local);
+        salida.RaizVigilada = local.replace_extension().string() + ".";
+    }
+    salida.Datos.reset(controlador->Create(ruta.c_str(), 0, 0, 0, GDT_Unknown, nullptr));
+    // SQLite may fail on a full disk and still give the dataset.
+    if (!salida.Datos || Errores.HayFallo()) {
         throw ErrorCapa(Errores.ConDetalle("no se puede crear " + Comillas(salida.Nombre())));
     }
     salida.Transaccion = std::make_unique<Transacciones>(*salida.Datos, Errores, salida.Nombre());
@@ -166,7 +195,9 @@ void AbrirSalida(SalidaAbierta& salida, const fs::path& Final, const FormatoCapa
 void EscribirEntidad(SalidaAbierta& Salida, const CapaSalida& Destino, OGRFeature& Entidad, GIntBig Fid,
                      const std::string& Capa, const CapturaErroresGdal& Errores)
 {
-    if (Destino.Capa->CreateFeature(&Entidad) != OGRERR_NONE || Errores.HayFallo()) {
+    const bool escrita = Destino.Capa->CreateFeature(&Entidad) == OGRERR_NONE && !Errores.HayFallo();
+    ComprobarEscritura(Salida);
+    if (!escrita) {
         throw ErrorCapa(Errores.ConDetalle("no se puede escribir la entidad FID " + std::to_string(Fid) +
                                            " de la capa " + Comillas(Capa) + " en " + Comillas(Salida.Nombre())));
     }
@@ -180,6 +211,7 @@ void CerrarSalida(SalidaAbierta& salida, CapturaErroresGdal& Errores)
     Errores.Vaciar();
     salida.Datos->FlushCache();
     salida.Datos.reset();
+    ComprobarEscritura(salida);
     if (Errores.HayFallo()) {
         throw ErrorCapa(Errores.ConDetalle("no se puede terminar de escribir " + Comillas(salida.Nombre())));
     }

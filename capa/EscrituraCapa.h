@@ -63,6 +63,7 @@ struct SalidaAbierta {
     std::unique_ptr<Transacciones> Transaccion;
     std::map<const PlanCapa*, CapaSalida> Capas;
     const FormatoCapa* Formato = nullptr;
+    std::string RaizVigilada;  // the temporary files' path before their extension; empty for SQLite's
 
     std::string Nombre() const { return Temporal->Final().string(); }
 };
@@ -72,12 +73,14 @@ void AbrirSalida(SalidaAbierta& Salida, const std::filesystem::path& Final, cons
                  const CapturaErroresGdal& Errores);
 
 // Writes `Entidad` (feature `Fid` of the source layer `Capa`) to `Destino`.
-// Throws ErrorCapa when GDAL refuses it or reports a failure.
+// Throws ErrorCapa when GDAL refuses it or reports a failure, or a write to
+// the output's files failed.
 void EscribirEntidad(SalidaAbierta& Salida, const CapaSalida& Destino, OGRFeature& Entidad, GIntBig Fid,
                      const std::string& Capa, const CapturaErroresGdal& Errores);
 
 // Commits, closes the dataset (GDAL writes what it still holds) and renames
-// the files. Throws ErrorCapa when GDAL reports a failure.
+// the files. Throws ErrorCapa when GDAL reports a failure or a write or the
+// close of the output's files failed.
 void CerrarSalida(SalidaAbierta& Salida, CapturaErroresGdal& Errores);
 
 }  // namespace kestrova

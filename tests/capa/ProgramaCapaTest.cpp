@@ -320,5 +320,34 @@ TEST_F(ProgramaCapa, InterrumpidaNoDejaArchivos)
     }
 }
 
+// A full disk, as a file-size limit of the shell (writes fail with EFBIG,
+// the signal ignored as a shell's trap leaves it): the tool says so in
+// Spanish, exits with 2 and leaves nothing, whatever the format; GDAL's
+// drivers of GeoJSON and KML alone would close a truncated file as whole.
+TEST_F(ProgramaCapa, ElDiscoLlenoNoDejaNada)
+{
+    std::ofstream pozos(Ruta("pozos.geojson"));
+    pozos << R"({"type":"FeatureCollection","crs":{"type":"name","properties":{"name":"urn:ogc:def:crs:EPSG::4248"}},)"
+          << R"("features":[)";
+    for (int i = 0; i < 5000; ++i) {
+        pozos << (i == 0 ? "" : ",") << R"({"type":"Feature","properties":{"pozo":"P-)" << i
+              << R"(","caudal":12.5},"geometry":{"type":"Point","coordinates":[-70.)" << 1000 + i << ",-33."
+              << 4000 + i << "]}}";
+    }
+    pozos << "]}\n";
+    pozos.close();
+    for (const char* salida : {"s.geojson", "s.kml", "s.gpkg", "s.shp", "s.csv"}) {
+        SCOPED_TRACE(salida);
+        const Ejecucion corrida = Ejecutar(std::string("trap '' XFSZ; ulimit -f 100; exec kestrova-capa 2 pozos.geojson ") +
+                                           salida);
+        EXPECT_EQ(corrida.Estado, 2) << corrida.Errores;
+        EXPECT_NE(corrida.Errores.find(std::string("no se puede ")), std::string::npos) << corrida.Errores;
+        EXPECT_NE(corrida.Errores.find(std::string("«") + salida + "»: "), std::string::npos) << corrida.Errores;
+        EXPECT_EQ(corrida.Errores.find("GDAL"), std::string::npos) << corrida.Errores;
+        EXPECT_EQ(corrida.Errores.find("total:"), std::string::npos) << corrida.Errores;
+        EXPECT_EQ(Archivos(), std::vector<std::string>{"pozos.geojson"});
+    }
+}
+
 }  // namespace
 }  // namespace kestrova::prueba
