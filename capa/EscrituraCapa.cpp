@@ -106,7 +106,10 @@ CapaSalida CrearCapa(GDALDataset& Datos, const FormatoCapa& Formato, const PlanC
     const int geometrias = definicion.GetGeomFieldCount();
     OGRwkbGeometryType tipo = wkbNone;
     OGRSpatialReference* srs = nullptr;
-    if (geometrias > 0) {
+    if (Plan.Columnas) {
+        tipo = wkbPoint;
+        srs = sistema(0);
+    } else if (geometrias > 0) {
         const OGRGeomFieldDefn& primera = *definicion.GetGeomFieldDefn(0);
         tipo = primera.GetType();
         srs = sistema(0);

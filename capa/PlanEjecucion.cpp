@@ -2,6 +2,8 @@
 
 #include "ErroresGdal.h"
 
+#include <cpl_string.h>
+
 #include <algorithm>
 #include <system_error>
 #include <utility>
@@ -9,6 +11,40 @@
 namespace kestrova {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The first field of `Definicion` with one of `Nombres`, -1 when none.
+template <std::size_t N>
+int CampoDeNombres(OGRFeatureDefn& Definicion, const char* const (&Nombres)[N])
+{
+    for (int campo = 0; campo < Definicion.GetFieldCount(); ++campo) {
+        for (const char* nombre : Nombres) {
+            if (EQUAL(Definicion.GetFieldDefn(campo)->GetNameRef(), nombre)) {
+                return campo;
+            }
+        }
+    }
+    return -1;
+}
+
+// The columns of the point of a CSV layer without a geometry of its own.
+std::optional<ColumnasPunto> ColumnasDeCsv(GDALDataset& Entrada, OGRLayer& Capa)
+{
+    OGRFeatureDefn& definicion = *Capa.GetLayerDefn();
+    if (Entrada.GetDriver() == nullptr || !EQUAL(Entrada.GetDriver()->GetDescription(), "CSV") ||
+        definicion.GetGeomFieldCount() > 0) {
+        return std::nullopt;
+    }
+    const ColumnasPunto columnas{CampoDeNombres(definicion, kNombresColumnaX),
+                                 CampoDeNombres(definicion, kNombresColumnaY)};
+    if (columnas.X < 0 || columnas.Y < 0) {
+        return std::nullopt;
+    }
+    return columnas;
+}
+
+}  // namespace
 
 PlanEjecucion PlanearEjecucion(const OpcionesCapa& Opciones)
 {
@@ -108,8 +144,11 @@ void PlanearCapas(PlanEjecucion& Plan, GDALDataset& Entrada, const OpcionesCapa&
         capaPlan.Origen = capa;
         const std::string nombre = capa->GetName();
         OGRFeatureDefn& definicion = *capa->GetLayerDefn();
-        for (int campo = 0; campo < definicion.GetGeomFieldCount(); ++campo) {
-            const OGRSpatialReference* srs = definicion.GetGeomFieldDefn(campo)->GetSpatialRef();
+        capaPlan.Columnas = ColumnasDeCsv(Entrada, *capa);
+        const int geometrias = capaPlan.Columnas ? 1 : definicion.GetGeomFieldCount();
+        for (int campo = 0; campo < geometrias; ++campo) {
+            const OGRSpatialReference* srs =
+                capaPlan.Columnas ? nullptr : definicion.GetGeomFieldDefn(campo)->GetSpatialRef();
             if (srs != nullptr && SistemaIndefinido(*srs)) {
                 srs = nullptr;
             }

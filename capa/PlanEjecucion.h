@@ -31,11 +31,25 @@ struct CampoGeometrico {
     SrsCompartido SrsOrigen;  // the system the untouched geometries are on
 };
 
+// The columns of a CSV file's row that hold its point: the longitude or
+// easting, and the latitude or northing (field indices of the layer).
+struct ColumnasPunto {
+    int X = -1;
+    int Y = -1;
+};
+
 // One layer of the input, as the run will transform it.
 struct PlanCapa {
     OGRLayer* Origen = nullptr;
     std::vector<CampoGeometrico> Geometrias;
+    // A CSV file's point, read from its columns by the tool (GDAL reads no
+    // geometry in them): one geometry field, the columns kept as they are.
+    std::optional<ColumnasPunto> Columnas;
 };
+
+// The names the coordinate columns of a CSV file commonly have, in any case.
+inline constexpr const char* kNombresColumnaX[] = {"x", "lon", "long", "longitud", "longitude", "este", "easting"};
+inline constexpr const char* kNombresColumnaY[] = {"y", "lat", "latitud", "latitude", "norte", "northing"};
 
 struct PlanEjecucion {
     const SistemaCapa* CrsOrigen = nullptr;   // of the layers without a system

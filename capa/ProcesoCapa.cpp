@@ -14,6 +14,9 @@
 #include <ogrsf_frmts.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <optional>
 #include <array>
 #include <memory>
 #include <string>
@@ -30,16 +33,34 @@ namespace {
 // The same GDAL warning is shown this many times per layer at most.
 constexpr std::size_t kAdvertenciasPorCapa = 5;
 
-// The names a CSV file's coordinate columns commonly have, for GDAL's CSV
-// reader (which otherwise only knows a WKT column); the columns become the
-// point's geometry and leave the attributes, so that no unshifted copy of the
-// coordinates travels with the shifted ones.
-const char* const kOpcionesCsv[] = {
-    "X_POSSIBLE_NAMES=x,lon,long,longitud,longitude,este,easting",
-    "Y_POSSIBLE_NAMES=y,lat,latitud,latitude,norte,northing",
-    "KEEP_GEOM_COLUMNS=NO",
-    nullptr,
-};
+// A CSV cell as a number: a plain decimal, blanks around it allowed, as the
+// user wrote it; a typed column (a .csvt beside the file) as GDAL read it.
+std::optional<double> NumeroDeCelda(const OGRFeature& entidad, int campo)
+{
+    if (!entidad.IsFieldSetAndNotNull(campo)) {
+        return std::nullopt;
+    }
+    const OGRFieldType tipo = entidad.GetFieldDefnRef(campo)->GetType();
+    if (tipo == OFTReal || tipo == OFTInteger || tipo == OFTInteger64) {
+        return entidad.GetFieldAsDouble(campo);
+    }
+    std::string_view texto = entidad.GetFieldAsString(campo);
+    while (!texto.empty() && (texto.front() == ' ' || texto.front() == '\t')) {
+        texto.remove_prefix(1);
+    }
+    while (!texto.empty() && (texto.back() == ' ' || texto.back() == '\t')) {
+        texto.remove_suffix(1);
+    }
+    if (texto.starts_with('+')) {
+        texto.remove_prefix(1);
+    }
+    double valor = 0.0;
+    const auto [fin, error] = std::from_chars(texto.data(), texto.data() + texto.size(), valor);
+    if (texto.empty() || error != std::errc() || fin != texto.data() + texto.size() || !std::isfinite(valor)) {
+        return std::nullopt;
+    }
+    return valor;
+}
 
 std::string Plural(std::uint64_t cuantos, std::string_view singular, std::string_view plural)
 {
@@ -76,7 +97,9 @@ private:
     void AbrirEntrada();
     void TransformarCapa(const PlanCapa& plan);
     void TransformarEntidad(const PlanCapa& plan, const CapaSalida& salida, OGRFeature& entidad);
-    void EscribirRechazada(const PlanCapa& plan, OGRFeature& entidad, const std::string& motivo);
+    // `punto`: a CSV row's point read from its columns, nullptr for none.
+    void EscribirRechazada(const PlanCapa& plan, OGRFeature& entidad, const std::string& motivo,
+                           const OGRGeometry* punto = nullptr);
     void MostrarAdvertencias(const std::string& capa, std::vector<std::string> advertencias);
     void Resumir(std::size_t capas);
 
@@ -102,18 +125,14 @@ void Proceso::AbrirEntrada()
     }
     gdal_.Vaciar();
     entrada_.reset(GDALDataset::Open(ruta.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY | GDAL_OF_VERBOSE_ERROR));
-    if (entrada_ && entrada_->GetDriver() != nullptr &&
-        std::string_view(entrada_->GetDriver()->GetDescription()) == "CSV") {
-        entrada_.reset(GDALDataset::Open(ruta.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY | GDAL_OF_VERBOSE_ERROR,
-                                         nullptr, kOpcionesCsv));
-    }
     if (!entrada_ || gdal_.HayFallo()) {
         throw ErrorCapa(gdal_.ConDetalle("no se puede leer la ENTRADA " + Comillas(ruta) +
                                          ": no es una capa vectorial que GDAL conozca, o está dañada"));
     }
 }
 
-void Proceso::EscribirRechazada(const PlanCapa& plan, OGRFeature& entidad, const std::string& motivo)
+void Proceso::EscribirRechazada(const PlanCapa& plan, OGRFeature& entidad, const std::string& motivo,
+                                const OGRGeometry* punto)
 {
     const std::string nombre = plan.Origen->GetName();
     Mensaje("capa " + Comillas(nombre) + ", FID " + std::to_string(entidad.GetFID()) + ": rechazada, " + motivo);
@@ -136,6 +155,9 @@ void Proceso::EscribirRechazada(const PlanCapa& plan, OGRFeature& entidad, const
     copia->SetFieldsFrom(&entidad, salida.Mapa.data(), TRUE);
     for (int campo = 0; campo < entidad.GetGeomFieldCount(); ++campo) {
         copia->SetGeomField(campo, entidad.GetGeomFieldRef(campo));
+    }
+    if (punto != nullptr) {
+        copia->SetGeomField(0, punto);
     }
     copia->SetField(salida.CampoBandas, "");
     copia->SetField(salida.CampoAviso, motivo.c_str());
@@ -164,9 +186,29 @@ void Proceso::TransformarEntidad(const PlanCapa& plan, const CapaSalida& salida,
     OGRFeatureUniquePtr nueva(OGRFeature::CreateFeature(salida.Capa->GetLayerDefn()));
     nueva->SetFieldsFrom(&entidad, salida.Mapa.data(), TRUE);
     std::string motivo;
+    std::unique_ptr<OGRPoint> punto;
+    if (plan.Columnas) {
+        const std::optional<double> x = NumeroDeCelda(entidad, plan.Columnas->X);
+        const std::optional<double> y = NumeroDeCelda(entidad, plan.Columnas->Y);
+        if (!x || !y) {
+            gdal_.Vaciar();
+            EscribirRechazada(plan, entidad,
+                              "las columnas " + Comillas(entidad.GetFieldDefnRef(plan.Columnas->X)->GetNameRef()) +
+                                  " y " + Comillas(entidad.GetFieldDefnRef(plan.Columnas->Y)->GetNameRef()) +
+                                  " no dan un número cada una (" +
+                                  Comillas(entidad.GetFieldAsString(plan.Columnas->X)) + ", " +
+                                  Comillas(entidad.GetFieldAsString(plan.Columnas->Y)) + ")" +
+                                  (std::string_view(entidad.GetFieldAsString(plan.Columnas->X)).find('\n') !=
+                                           std::string_view::npos
+                                       ? "; una comilla (\") sin cerrar juntó en esta fila las líneas siguientes"
+                                       : ""));
+            return;
+        }
+        punto = std::make_unique<OGRPoint>(*x, *y);
+    }
     for (std::size_t campo = 0; campo < plan.Geometrias.size() && motivo.empty(); ++campo) {
         const int indice = static_cast<int>(campo);
-        const OGRGeometry* geometria = entidad.GetGeomFieldRef(indice);
+        const OGRGeometry* geometria = punto ? punto.get() : entidad.GetGeomFieldRef(indice);
         if (geometria == nullptr) {
             continue;
         }
@@ -193,7 +235,7 @@ void Proceso::TransformarEntidad(const PlanCapa& plan, const CapaSalida& salida,
     if (!motivo.empty()) {
         // GDAL's complaint of a partial reprojection is this refusal.
         gdal_.Vaciar();
-        EscribirRechazada(plan, entidad, motivo);
+        EscribirRechazada(plan, entidad, motivo, punto.get());
         return;
     }
     nueva->SetField(salida.CampoBandas, registro_.Bandas().c_str());

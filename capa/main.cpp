@@ -45,7 +45,10 @@ origen del sentido, en geográficas o en UTM 18S o 19S:
            en geográficas o UTM 18S/19S (EPSG:5360, 5362, 5361, 4326, 32719...)
 El sistema se reconoce por su código EPSG o por su definición. Una capa sin
 sistema (un CSV) necesita --crs-origen; una capa en otro datum se rechaza, y
-entonces no se escribe nada.
+entonces no se escribe nada. Un CSV sin columna WKT da cada punto por sus
+columnas x, lon, long, longitud o este e y, lat, latitud o norte (números en
+grados decimales o en metros), que siguen en la salida como venían; una fila
+cuyas columnas no son números pasa intacta a SALIDA-rechazados.
 
 SALIDA: el formato sigue a la extensión (.gpkg, .shp, .geojson, .kml, .csv) o a
 --formato; sin una extensión conocida, GeoPackage. Cada capa sale en la forma

@@ -138,12 +138,12 @@ TEST_F(ProgramaCapa, LosEjemplosDeLaAyudaDanLoQueMuestran)
             EXPECT_EQ(corrida.Errores, ejemplo.Muestra) << ejemplo.Orden;
         }
     }
-    // The CSV's longitude and latitude became the shifted point, and left the
-    // attributes.
+    // The CSV's longitude and latitude became the shifted point, and stay
+    // beside it as the user wrote them.
     GDALDatasetUniquePtr pozos = Abrir(Ruta("pozos-psad56.csv"));
     OGRFeatureUniquePtr pozo(pozos->GetLayer(0)->GetNextFeature());
     ASSERT_TRUE(pozo);
-    EXPECT_EQ(pozo->GetFieldIndex("lon"), -1);
+    EXPECT_STREQ(pozo->GetFieldAsString("lon"), "-70.5");
     const std::optional<Vertice> esperado = VerticeDelCamino(SentidoTransformacion::SirgasAPsad56,
                                                              *SistemaDeCodigo(4326), *SistemaDeCodigo(4248), -70.5,
                                                              -33.5);
@@ -347,6 +347,42 @@ TEST_F(ProgramaCapa, ElDiscoLlenoNoDejaNada)
         EXPECT_EQ(corrida.Errores.find("total:"), std::string::npos) << corrida.Errores;
         EXPECT_EQ(Archivos(), std::vector<std::string>{"pozos.geojson"});
     }
+}
+
+// A CSV file of a survey whose coordinate cells GDAL cannot read as numbers
+// (marked degrees, empty cells, a decimal comma): those rows go untouched to
+// the refused output and are named, the status is 1; every row keeps its
+// coordinate columns as it gave them.
+TEST_F(ProgramaCapa, FilasDeCsvSinNumerosSeRechazanIntactas)
+{
+    std::ofstream(Ruta("vertices.csv")) << "id,lon,lat,nombre\n"
+                                           "V1,-70.5,-33.5,Renca\n"
+                                           "V2,\"70°40'00\"\"W\",\"33°27'08\"\"S\",Cerro Blanco\n"
+                                           "V3,,,sin medir\n"
+                                           "V4,\"-70,6\",-33.6,coma\n"
+                                           "V5, -71.25 ,-37.125,Chillán\n";
+    const Ejecucion corrida = Ejecutar("kestrova-capa --crs-origen EPSG:4248 2 vertices.csv sirgas.csv");
+    EXPECT_EQ(corrida.Estado, 1) << corrida.Errores;
+    EXPECT_NE(corrida.Errores.find("FID 2: rechazada, las columnas «lon» y «lat» no dan un número cada una "
+                                   "(«70°40'00\"W», «33°27'08\"S»)"),
+              std::string::npos)
+        << corrida.Errores;
+    EXPECT_NE(corrida.Errores.find("3 entidades rechazadas"), std::string::npos) << corrida.Errores;
+    const auto filas = [&](const char* nombre) {
+        std::vector<std::string> celdas;
+        GDALDatasetUniquePtr datos = Abrir(Ruta(nombre));
+        for (auto& fila : *datos->GetLayer(0)) {
+            celdas.push_back(std::string(fila->GetFieldAsString("id")) + "|" + fila->GetFieldAsString("lon") + "|" +
+                             fila->GetFieldAsString("lat") + "|" + fila->GetFieldAsString("nombre") + "|" +
+                             (fila->GetGeometryRef() != nullptr ? "punto" : "sin punto"));
+        }
+        return celdas;
+    };
+    EXPECT_EQ(filas("sirgas.csv"), (std::vector<std::string>{"V1|-70.5|-33.5|Renca|punto",
+                                                             "V5| -71.25 |-37.125|Chillán|punto"}));
+    EXPECT_EQ(filas("sirgas-rechazados.csv"),
+              (std::vector<std::string>{"V2|70°40'00\"W|33°27'08\"S|Cerro Blanco|sin punto", "V3|||sin medir|sin punto",
+                                        "V4|-70,6|-33.6|coma|sin punto"}));
 }
 
 }  // namespace
