@@ -15,8 +15,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kCampoBandas = "kv_bandas";
-constexpr const char* kCampoAviso = "kv_aviso";
 // A Shapefile's texts are 80 bytes unless the field says otherwise.
 constexpr int kAnchoAvisoShapefile = 254;
 // Megabytes of SQLite's page cache for an output GeoPackage.
@@ -31,11 +29,6 @@ void ComprobarEscritura(const SalidaAbierta& salida)
     if (const std::optional<FalloEscritura> fallo = FalloDeEscritura(salida.RaizVigilada)) {
         throw ErrorCapa("no se puede escribir en " + Comillas(salida.Nombre()) + ": " + Motivo(fallo->NumeroError));
     }
-}
-
-bool MismoNombre(const char* uno, const char* otro)
-{
-    return EQUAL(uno, otro);
 }
 
 bool OpcionDeCapa(GDALDriver& Controlador, std::string_view Opcion)
@@ -142,15 +135,11 @@ CapaSalida CrearCapa(GDALDataset& Datos, const FormatoCapa& Formato, const PlanC
     salida.Mapa.assign(static_cast<std::size_t>(definicion.GetFieldCount()), -1);
     for (int campo = 0; campo < definicion.GetFieldCount(); ++campo) {
         OGRFieldDefn copia(definicion.GetFieldDefn(campo));
-        // The tool's own fields of an earlier run are written afresh.
-        if (MismoNombre(copia.GetNameRef(), kCampoBandas) || MismoNombre(copia.GetNameRef(), kCampoAviso)) {
-            continue;
-        }
         salida.Mapa[static_cast<std::size_t>(campo)] = crear(copia);
     }
-    OGRFieldDefn bandas(kCampoBandas, OFTString);
+    OGRFieldDefn bandas(Plan.CampoBandas.c_str(), OFTString);
     salida.CampoBandas = crear(bandas);
-    OGRFieldDefn aviso(kCampoAviso, OFTString);
+    OGRFieldDefn aviso(Plan.CampoAviso.c_str(), OFTString);
     if (Formato.Controlador == "ESRI Shapefile") {
         aviso.SetWidth(kAnchoAvisoShapefile);
     }

@@ -44,6 +44,16 @@ std::optional<ColumnasPunto> ColumnasDeCsv(GDALDataset& Entrada, OGRLayer& Capa)
     return columnas;
 }
 
+// `Propio` with the prefix "kv_" again while `Definicion` has a field of
+// that name, in any case.
+std::string NombreApartado(OGRFeatureDefn& Definicion, std::string Propio)
+{
+    while (Definicion.GetFieldIndex(Propio.c_str()) >= 0) {
+        Propio = "kv_" + Propio;
+    }
+    return Propio;
+}
+
 }  // namespace
 
 PlanEjecucion PlanearEjecucion(const OpcionesCapa& Opciones)
@@ -145,6 +155,16 @@ void PlanearCapas(PlanEjecucion& Plan, GDALDataset& Entrada, const OpcionesCapa&
         const std::string nombre = capa->GetName();
         OGRFeatureDefn& definicion = *capa->GetLayerDefn();
         capaPlan.Columnas = ColumnasDeCsv(Entrada, *capa);
+        capaPlan.CampoBandas = NombreApartado(definicion, kCampoBandas);
+        capaPlan.CampoAviso = NombreApartado(definicion, kCampoAviso);
+        for (const auto& [propio, elegido] :
+             {std::pair{kCampoBandas, capaPlan.CampoBandas}, std::pair{kCampoAviso, capaPlan.CampoAviso}}) {
+            if (elegido != propio) {
+                Mensaje("aviso: la capa " + Comillas(nombre) + " ya tiene un campo " +
+                        Comillas(definicion.GetFieldDefn(definicion.GetFieldIndex(propio))->GetNameRef()) +
+                        ", que se conserva; el de esta transformación se llama " + Comillas(elegido));
+            }
+        }
         const int geometrias = capaPlan.Columnas ? 1 : definicion.GetGeomFieldCount();
         for (int campo = 0; campo < geometrias; ++campo) {
             const OGRSpatialReference* srs =

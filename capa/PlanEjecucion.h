@@ -45,7 +45,16 @@ struct PlanCapa {
     // A CSV file's point, read from its columns by the tool (GDAL reads no
     // geometry in them): one geometry field, the columns kept as they are.
     std::optional<ColumnasPunto> Columnas;
+    // The names of the tool's two fields: kv_bandas and kv_aviso, with the
+    // prefix "kv_" again while the layer has a field of that name.
+    std::string CampoBandas;
+    std::string CampoAviso;
 };
+
+// The tool's own fields of each feature: the bands its vertices took, and
+// the warning of a feature bent at a band limit or the reason of a refusal.
+inline constexpr const char* kCampoBandas = "kv_bandas";
+inline constexpr const char* kCampoAviso = "kv_aviso";
 
 // The names the coordinate columns of a CSV file commonly have, in any case.
 inline constexpr const char* kNombresColumnaX[] = {"x", "lon", "long", "longitud", "longitude", "este", "easting"};

@@ -60,7 +60,10 @@ longitud y latitud de WGS 84: sirve para las capas que salen en SIRGAS en
 geográficas. Cada entidad conserva sus atributos y lleva dos campos más:
 kv_bandas, las bandas que tomaron sus vértices («2» o «2,3»), y kv_aviso,
 vacío o un aviso cuando sus vértices tomaron traslaciones distintas (la
-figura se quiebra varios metros en el límite de banda). Las alturas (Z) y las
+figura se quiebra varios metros en el límite de banda). Si la capa ya tiene
+un campo con uno de esos nombres (en mayúsculas o minúsculas), el suyo se
+conserva y el de la herramienta toma otra vez el prefijo kv_ (kv_kv_bandas),
+con un aviso en la salida de errores. Las alturas (Z) y las
 medidas (M) pasan sin cambio; las geometrías curvas conservan su tipo.
 
 Nada se pierde en silencio: una entidad con un vértice fuera de toda banda o

@@ -385,5 +385,32 @@ TEST_F(ProgramaCapa, FilasDeCsvSinNumerosSeRechazanIntactas)
                                         "V4|-70,6|-33.6|coma|sin punto"}));
 }
 
+// A layer of the user's that already has fields named as the tool's own (in
+// any case) keeps them as they are; the tool's take the prefix kv_ again, as
+// kestrova-lote names its result columns apart, and the tool says so.
+TEST_F(ProgramaCapa, LosCamposDelUsuarioLlamadosComoLosPropiosSeConservan)
+{
+    std::ofstream(Ruta("predios.geojson"))
+        << R"({"type":"FeatureCollection","crs":{"type":"name","properties":{"name":"urn:ogc:def:crs:EPSG::4248"}},)"
+           R"("features":[{"type":"Feature","properties":{"rol":"123-4","KV_Aviso":"revisar deslinde","kv_bandas":7},)"
+           R"("geometry":{"type":"Point","coordinates":[-70.5,-33.5]}}]})";
+    const Ejecucion corrida = Ejecutar("kestrova-capa 2 predios.geojson predios.gpkg");
+    ASSERT_EQ(corrida.Estado, 0) << corrida.Errores;
+    EXPECT_NE(corrida.Errores.find("aviso: la capa «predios» ya tiene un campo «KV_Aviso», que se conserva; el de "
+                                   "esta transformación se llama «kv_kv_aviso»"),
+              std::string::npos)
+        << corrida.Errores;
+    EXPECT_NE(corrida.Errores.find("«kv_bandas», que se conserva; el de esta transformación se llama «kv_kv_bandas»"),
+              std::string::npos)
+        << corrida.Errores;
+    GDALDatasetUniquePtr datos = Abrir(Ruta("predios.gpkg"));
+    OGRFeatureUniquePtr predio(datos->GetLayer(0)->GetNextFeature());
+    ASSERT_TRUE(predio);
+    EXPECT_STREQ(predio->GetFieldAsString("KV_Aviso"), "revisar deslinde");
+    EXPECT_EQ(predio->GetFieldAsInteger("kv_bandas"), 7);
+    EXPECT_STREQ(predio->GetFieldAsString("kv_kv_bandas"), "2");
+    EXPECT_STREQ(predio->GetFieldAsString("kv_kv_aviso"), "");
+}
+
 }  // namespace
 }  // namespace kestrova::prueba
