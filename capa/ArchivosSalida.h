@@ -1,8 +1,9 @@
 // ArchivosSalida: where and in which format the layer tool writes, and how
 // it replaces the output only when the output is whole.
 //
-// The format follows SALIDA's extension, or the one the user names; a
-// GeoPackage when the extension names none. Each output is written under a
+// The format follows SALIDA's extension, or the one the user names; an
+// extension of no format that keeps geometries (a spreadsheet's, an
+// unknown one, none) is refused unless the user names the format. Each output is written under a
 // temporary name in SALIDA's own directory (so that the renaming never
 // crosses file systems) and takes SALIDA's name only when it is complete; a
 // Shapefile is several files (.shp, .shx, .dbf, .prj, .cpg), and so is a CSV
@@ -42,8 +43,9 @@ std::span<const FormatoCapa> FormatosCapa();
 const FormatoCapa* FormatoDeNombre(std::string_view Nombre);
 
 // The format of `Salida`: `Pedido` when given, otherwise the one of its
-// extension, otherwise GeoPackage. Throws ErrorCapa for an unknown `Pedido`
-// and for a format that needs an extension `Salida` lacks.
+// extension. Throws ErrorCapa for an unknown `Pedido`, for an extension of
+// no format of the tool without `Pedido`, and for a format that needs an
+// extension `Salida` lacks.
 const FormatoCapa& FormatoDeSalida(const std::filesystem::path& Salida, const std::optional<std::string>& Pedido);
 
 // `Salida` with "-rechazados" before its extension: "red-rechazados.gpkg".

@@ -50,8 +50,10 @@ columnas x, lon, long, longitud o este e y, lat, latitud o norte (números en
 grados decimales o en metros), que siguen en la salida como venían; una fila
 cuyas columnas no son números pasa intacta a SALIDA-rechazados.
 
-SALIDA: el formato sigue a la extensión (.gpkg, .shp, .geojson, .kml, .csv) o a
---formato; sin una extensión conocida, GeoPackage. Cada capa sale en la forma
+SALIDA: el formato sigue a la extensión (.gpkg, .shp, .geojson, .kml, .csv,
+.gml, .fgb, .sqlite) o a --formato; una SALIDA sin extensión, o con la de una
+hoja de cálculo (.xlsx, que no guarda geometrías) u otra, se rechaza si
+--formato no nombra el formato. Cada capa sale en la forma
 de la entrada (geográficas, o UTM de la misma zona) o en la de --destino, con
 el sistema EPSG del datum de destino: PSAD-56 EPSG:4248, 24878, 24879; SAD-69
 EPSG:4618, 29188, 29189; SIRGAS en SIRGAS-Chile 2002 (EPSG:5360, 5362, 5361),
@@ -83,7 +85,7 @@ Opciones:
   --destino FORMA       geograficas, utm18 o utm19: la forma de todas las capas
   --crs-destino EPSG:N  otra realización de SIRGAS, o WGS 84, en geográficas o
                         UTM 18S/19S (solo en los sentidos hacia SIRGAS)
-  --formato FORMATO     gpkg, shp, geojson, kml o csv
+  --formato FORMATO     gpkg, shp, geojson, kml, csv, gml, fgb o sqlite
   --sobrescribir        reemplaza una SALIDA que ya existe
   --help                muestra esta ayuda y termina
   --version             muestra la versión y termina

@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -410,6 +411,47 @@ TEST_F(ProgramaCapa, LosCamposDelUsuarioLlamadosComoLosPropiosSeConservan)
     EXPECT_EQ(predio->GetFieldAsInteger("kv_bandas"), 7);
     EXPECT_STREQ(predio->GetFieldAsString("kv_kv_bandas"), "2");
     EXPECT_STREQ(predio->GetFieldAsString("kv_kv_aviso"), "");
+}
+
+// The output's format is the one its extension names, among those GDAL
+// writes with their geometries; a spreadsheet, an unknown extension or none
+// is refused with the list of formats, unless --formato names one.
+TEST_F(ProgramaCapa, LaExtensionDeLaSalidaEligeElFormatoOSeRechaza)
+{
+    EscribirEntradasDeLosEjemplos(directorio_);
+    struct Caso {
+        const char* Orden;
+        int Estado;
+        const char* Salida;       // the file written, "" for none
+        const char* Controlador;  // GDAL's driver that reads it back
+        const char* Mensaje;      // a part of the standard error, "" for none
+    };
+    const Caso casos[] = {
+        {"2 predios.shp predios.gml", 0, "predios.gml", "GML", ""},
+        {"2 predios.shp predios.fgb", 0, "predios.fgb", "FlatGeobuf", ""},
+        {"2 predios.shp predios.sqlite", 0, "predios.sqlite", "SQLite", ""},
+        {"2 predios.shp predios.xlsx", 2, "", "", "termina en .xlsx, un formato que no guarda geometrías: termínela en "
+                                                 ".gpkg, .shp, .geojson, .kml, .csv, .gml, .fgb o .sqlite"},
+        {"2 predios.shp predios.dat", 2, "", "", "que no es de un formato que la herramienta escriba"},
+        {"2 predios.shp predios", 2, "", "", "la SALIDA «predios» no tiene extensión: termínela en .gpkg"},
+        {"--formato gpkg 2 predios.shp predios", 0, "predios", "GPKG", ""},
+    };
+    for (const Caso& caso : casos) {
+        const Ejecucion corrida = Ejecutar(std::string("kestrova-capa ") + caso.Orden);
+        EXPECT_EQ(corrida.Estado, caso.Estado) << caso.Orden << "\n" << corrida.Errores;
+        EXPECT_NE(corrida.Errores.find(caso.Mensaje), std::string::npos) << caso.Orden << "\n" << corrida.Errores;
+        if (caso.Salida[0] != '\0') {
+            GDALDatasetUniquePtr datos = Abrir(Ruta(caso.Salida));
+            ASSERT_TRUE(datos) << caso.Orden;
+            EXPECT_STREQ(datos->GetDriver()->GetDescription(), caso.Controlador) << caso.Orden;
+            EXPECT_EQ(datos->GetLayer(0)->GetFeatureCount(), 2) << caso.Orden;
+        }
+    }
+    std::vector<std::string> archivos = Archivos();
+    EXPECT_EQ(std::count_if(archivos.begin(), archivos.end(),
+                            [](const std::string& archivo) { return archivo.find(".xlsx") != std::string::npos ||
+                                                                    archivo.find(".dat") != std::string::npos; }),
+              0);
 }
 
 }  // namespace
