@@ -186,21 +186,35 @@ void PlanearCapas(PlanEjecucion& Plan, GDALDataset& Entrada, const OpcionesCapa&
                 origen = Plan.CrsOrigen;
                 geometria.SrsOrigen = SrsDeCodigo(origen->CodigoEpsg);
             } else {
-                origen = IdentificarSistema(*srs);
-                if (origen == nullptr || origen->Datum != datos.DatumOrigen) {
-                    faltas.push_back("la capa " + Comillas(nombre) + " está en " + DescribirSistema(*srs) +
-                                     (origen != nullptr ? ", de " + std::string(origen->Datum) : std::string()) +
-                                     "; el sentido " + std::string(datos.Nombre) + " transforma capas de " +
-                                     std::string(datos.DatumOrigen) + " (" + SistemasDeDatum(datos.DatumOrigen) +
-                                     ")");
-                    continue;
-                }
-                if (Plan.CrsOrigen != nullptr && Plan.CrsOrigen != origen) {
+                std::string como;
+                const SistemaCapa* declarado = IdentificarSistema(*srs, &como);
+                if (Plan.CrsOrigen != nullptr && Plan.CrsOrigen != declarado) {
+                    // The user's word over the file's.
                     Mensaje("aviso: la capa " + Comillas(nombre) + " declara " + DescribirSistema(*srs) +
-                            " y se transforma desde ese sistema, no desde el de --crs-origen");
+                            (declarado != nullptr ? ", de " + std::string(declarado->Datum) : std::string()) +
+                            ", y se transforma desde EPSG:" + std::to_string(Plan.CrsOrigen->CodigoEpsg) +
+                            ", el de --crs-origen");
+                    origen = Plan.CrsOrigen;
+                    geometria.SrsOrigen = SrsDeCodigo(origen->CodigoEpsg);
+                } else {
+                    origen = declarado;
+                    if (origen == nullptr || origen->Datum != datos.DatumOrigen) {
+                        faltas.push_back("la capa " + Comillas(nombre) + " está en " + DescribirSistema(*srs) +
+                                         (origen != nullptr ? ", de " + std::string(origen->Datum) : std::string()) +
+                                         "; el sentido " + std::string(datos.Nombre) + " transforma capas de " +
+                                         std::string(datos.DatumOrigen) + " (" +
+                                         SistemasDeDatum(datos.DatumOrigen) + ")" +
+                                         (origen == nullptr ? ", o indique el de sus datos con --crs-origen" : ""));
+                        continue;
+                    }
+                    if (!como.empty()) {
+                        Mensaje("aviso: la capa " + Comillas(nombre) + " declara " + DescribirSistema(*srs) +
+                                ", que se toma por EPSG:" + std::to_string(origen->CodigoEpsg) + " (" +
+                                std::string(origen->Datum) + ") por " + como);
+                    }
+                    norteEnX = NorteEnPrimerEje(*srs);
+                    geometria.SrsOrigen.reset(srs->Clone());
                 }
-                norteEnX = NorteEnPrimerEje(*srs);
-                geometria.SrsOrigen.reset(srs->Clone());
             }
             const FormaDestino forma = Plan.Forma.value_or(FormaDestino{origen->Forma, origen->Zona});
             const SistemaCapa* destino =

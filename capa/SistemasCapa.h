@@ -7,10 +7,11 @@
 // (EPSG 4248, 24878, 24879), SAD-69 (4618, 29188, 29189, and the deprecated
 // 4291, 29178, 29179 of the same datum), and SIRGAS, which also stands for
 // the realizations whose coordinates differ from it by centimetres: the
-// SIRGAS-Chile realizations, SIRGAS 2000 and WGS 84. The translations of the
-// calculator are registered in EPSG as operations between the older datums
-// and SIRGAS-Chile 2002 (EPSG 5360), which is therefore the system a layer
-// shifted to SIRGAS is given unless the user picks another realization.
+// SIRGAS-Chile realizations, SIRGAS 1995, SIRGAS 2000 and WGS 84. The
+// translations of the calculator are registered in EPSG as operations
+// between the older datums and SIRGAS-Chile 2002 (EPSG 5360), which is
+// therefore the system a layer shifted to SIRGAS is given unless the user
+// picks another realization.
 #pragma once
 
 #include "ParametrosTransformacion.h"
@@ -50,8 +51,12 @@ const SistemaCapa* SistemaDeCodigo(int CodigoEpsg);
 // by the equivalence of its definition with each known system (its axis
 // order aside), and last by GDAL's identification of the definition against
 // PROJ's database (FindMatches), which knows the names of other programs'
-// definitions. nullptr when it is none of the known systems.
-const SistemaCapa* IdentificarSistema(const OGRSpatialReference& Srs);
+// definitions; and for a datum without a name, by its ellipsoid and its
+// translations to WGS 84 when they are those of one of EPSG's operations
+// for Chile (a .prj that GDAL wrote from "+ellps=intl +towgs84=..."), which
+// `Como`, when given, then tells. nullptr when it is none of the known
+// systems.
+const SistemaCapa* IdentificarSistema(const OGRSpatialReference& Srs, std::string* Como = nullptr);
 
 // Whether `Srs` says nothing of where the data lies: a local system or an
 // unknown datum without a code, as a GeoPackage gives for its undefined
@@ -60,7 +65,8 @@ const SistemaCapa* IdentificarSistema(const OGRSpatialReference& Srs);
 bool SistemaIndefinido(const OGRSpatialReference& Srs);
 
 // How a message names `Srs`: its name and its EPSG code when it has one,
-// "PSAD56 / UTM zone 20S (EPSG:24880)".
+// "PSAD56 / UTM zone 20S (EPSG:24880)"; a system without a name by its
+// PROJ definition, "un sistema sin nombre (+proj=utm +zone=20 ...)".
 std::string DescribirSistema(const OGRSpatialReference& Srs);
 
 // "EPSG:4248, EPSG:24878 o EPSG:24879": the current systems of `Datum`.

@@ -41,11 +41,15 @@ todas sus capas, o las que nombre --capa. Cada capa debe estar en el datum de
 origen del sentido, en geográficas o en UTM 18S o 19S:
   PSAD-56  EPSG:4248, 24878, 24879
   SAD-69   EPSG:4618, 29188, 29189 (y los obsoletos 4291, 29178, 29179)
-  SIRGAS   SIRGAS-Chile 2002, 2010, 2013, 2016 y 2021, SIRGAS 2000 y WGS 84,
-           en geográficas o UTM 18S/19S (EPSG:5360, 5362, 5361, 4326, 32719...)
-El sistema se reconoce por su código EPSG o por su definición. Una capa sin
-sistema (un CSV) necesita --crs-origen; una capa en otro datum se rechaza, y
-entonces no se escribe nada. Un CSV sin columna WKT da cada punto por sus
+  SIRGAS   SIRGAS-Chile 2002, 2010, 2013, 2016 y 2021, SIRGAS 1995 y 2000 y
+           WGS 84, en geográficas o UTM 18S/19S (EPSG:5360, 5362, 5361, 4170,
+           4326, 32719...)
+El sistema se reconoce por su código EPSG o por su definición; un datum sin
+nombre, por su elipsoide y sus traslaciones a WGS 84 cuando son las de una
+operación de EPSG para Chile (un .prj de «+ellps=intl +towgs84=-288,175,-376»),
+con un aviso. Una capa sin sistema (un CSV) necesita --crs-origen, que también
+se impone al sistema que declara una capa (con un aviso); una capa en otro
+datum se rechaza, y entonces no se escribe nada. Un CSV sin columna WKT da cada punto por sus
 columnas x, lon, long, longitud o este e y, lat, latitud o norte (números en
 grados decimales o en metros), que siguen en la salida como venían; una fila
 cuyas columnas no son números pasa intacta a SALIDA-rechazados.
@@ -81,7 +85,7 @@ línea de avance para las capas que tardan más de un segundo.
 
 Opciones:
   --capa NOMBRE         transforma la capa NOMBRE (se puede repetir)
-  --crs-origen EPSG:N   sistema de las capas que no declaran ninguno
+  --crs-origen EPSG:N   sistema de los datos de las capas, declaren o no uno
   --destino FORMA       geograficas, utm18 o utm19: la forma de todas las capas
   --crs-destino EPSG:N  otra realización de SIRGAS, o WGS 84, en geográficas o
                         UTM 18S/19S (solo en los sentidos hacia SIRGAS)

@@ -5,6 +5,8 @@
 #include "TextosNumericos.h"
 #include "VersionKestrova.h"
 
+#include <cpl_conv.h>
+
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -452,6 +454,76 @@ TEST_F(ProgramaCapa, LaExtensionDeLaSalidaEligeElFormatoOSeRechaza)
                             [](const std::string& archivo) { return archivo.find(".xlsx") != std::string::npos ||
                                                                     archivo.find(".dat") != std::string::npos; }),
               0);
+}
+
+// The .prj files offices send: PSAD-56 UTM 19S as GDAL writes the PROJ
+// definition with the translations of EPSG:1201 (an ESRI definition on an
+// unnamed datum that carries them in its name), and ESRI's SIRGAS of 1995.
+// Both are recognized, with a note for the first; --crs-origen overrides a
+// declared system, with a note.
+TEST_F(ProgramaCapa, LosSistemasDeclaradosQueUsanLasOficinas)
+{
+    const std::vector<EntidadPrueba> predios{
+        {"POLYGON ((350000 6300000, 350000 6301000, 351000 6301000, 351000 6300000, 350000 6300000))", "Renca"}};
+    EscribirCapa(Ruta("epsg.shp"), "ESRI Shapefile", "epsg", 24879, predios, wkbPolygon);
+    OGRSpatialReference towgs84;
+    ASSERT_EQ(towgs84.importFromProj4("+proj=utm +zone=19 +south +ellps=intl +towgs84=-288,175,-376 +units=m"),
+              OGRERR_NONE);
+    char* wkt = nullptr;
+    const char* const esri[] = {"FORMAT=WKT1_ESRI", nullptr};
+    ASSERT_EQ(towgs84.exportToWkt(&wkt, esri), OGRERR_NONE);
+    const std::string prjPsad(wkt);
+    CPLFree(wkt);
+    ASSERT_NE(prjPsad.find("_using_towgs84_-288_175_-376"), std::string::npos) << prjPsad;
+    const std::string prjSirgas =
+        R"(PROJCS["SIRGAS_UTM_Zone_19S",GEOGCS["GCS_SIRGAS",DATUM["D_SIRGAS",SPHEROID["GRS_1980",6378137.0,)"
+        R"(298.257222101]],PRIMEM["Greenwich",0.0],UNIT["Degree",0.0174532925199433]],)"
+        R"(PROJECTION["Transverse_Mercator"],PARAMETER["False_Easting",500000.0],)"
+        R"(PARAMETER["False_Northing",10000000.0],PARAMETER["Central_Meridian",-69.0],)"
+        R"(PARAMETER["Scale_Factor",0.9996],PARAMETER["Latitude_Of_Origin",0.0],UNIT["Meter",1.0]])";
+    for (const auto& [nombre, prj] : {std::pair{"psad", prjPsad}, std::pair{"sirgas", prjSirgas}}) {
+        for (const char* extension : {".shp", ".shx", ".dbf"}) {
+            fs::copy_file(Ruta(std::string("epsg") + extension), Ruta(nombre + std::string(extension)));
+        }
+        std::ofstream(Ruta(nombre + std::string(".prj"))) << prj;
+    }
+    const auto vertices = [&](const char* salida) {
+        GDALDatasetUniquePtr datos = Abrir(Ruta(salida));
+        OGRFeatureUniquePtr entidad(datos->GetLayer(0)->GetNextFeature());
+        return entidad && entidad->GetGeometryRef() ? VerticesDe(*entidad->GetGeometryRef()) : std::vector<Vertice>{};
+    };
+    const Ejecucion epsg = Ejecutar("kestrova-capa 2 epsg.shp epsg.gpkg");
+    ASSERT_EQ(epsg.Estado, 0) << epsg.Errores;
+    const Ejecucion psad = Ejecutar("kestrova-capa 2 psad.shp psad.gpkg");
+    ASSERT_EQ(psad.Estado, 0) << psad.Errores;
+    EXPECT_NE(psad.Errores.find("aviso: la capa «psad» declara un sistema sin nombre (+proj=utm +zone=19 +south "
+                                "+ellps=intl"),
+              std::string::npos)
+        << psad.Errores;
+    EXPECT_NE(psad.Errores.find("se toma por EPSG:24879 (PSAD-56) por su elipsoide y sus traslaciones a WGS 84, las "
+                                "de EPSG:1201"),
+              std::string::npos)
+        << psad.Errores;
+    const std::vector<Vertice> esperados = vertices("epsg.gpkg");
+    const std::vector<Vertice> obtenidos = vertices("psad.gpkg");
+    ASSERT_EQ(obtenidos.size(), esperados.size());
+    for (std::size_t i = 0; i < esperados.size(); ++i) {
+        EXPECT_EQ(obtenidos[i].X, esperados[i].X);
+        EXPECT_EQ(obtenidos[i].Y, esperados[i].Y);
+    }
+    const Ejecucion sirgas = Ejecutar("kestrova-capa sirgas-psad56 sirgas.shp sirgas.gpkg");
+    EXPECT_EQ(sirgas.Estado, 0) << sirgas.Errores;
+    // The user knows better than the file.
+    const Ejecucion forzada = Ejecutar("kestrova-capa --crs-origen EPSG:24879 2 sirgas.shp forzada.gpkg");
+    EXPECT_EQ(forzada.Estado, 0) << forzada.Errores;
+    EXPECT_NE(forzada.Errores.find("aviso: la capa «sirgas» declara SIRGAS 1995 / UTM zone 19S (EPSG:31994), de "
+                                   "SIRGAS, y se transforma desde EPSG:24879, el de --crs-origen"),
+              std::string::npos)
+        << forzada.Errores;
+    const std::vector<Vertice> forzados = vertices("forzada.gpkg");
+    ASSERT_EQ(forzados.size(), esperados.size());
+    EXPECT_EQ(forzados[0].X, esperados[0].X);
+    EXPECT_EQ(forzados[0].Y, esperados[0].Y);
 }
 
 }  // namespace
