@@ -1,5 +1,6 @@
 #include "ProcesoCapa.h"
 
+#include "CodificacionDbf.h"
 #include "ErroresGdal.h"
 #include "EscrituraCapa.h"
 #include "Interrupcion.h"
@@ -10,6 +11,7 @@
 #include "TransformacionKestrova.h"
 
 #include <cpl_conv.h>
+#include <cpl_string.h>
 #include <gdal_priv.h>
 #include <ogrsf_frmts.h>
 
@@ -128,6 +130,32 @@ void Proceso::AbrirEntrada()
     if (!entrada_ || gdal_.HayFallo()) {
         throw ErrorCapa(gdal_.ConDetalle("no se puede leer la ENTRADA " + Comillas(ruta) +
                                          ": no es una capa vectorial que GDAL conozca, o está dañada"));
+    }
+    // A Shapefile's table that declares no code page and is not UTF-8,
+    // unless the user chose the code page.
+    if (EQUAL(entrada_->GetDriver()->GetDescription(), "ESRI Shapefile") &&
+        CPLGetConfigOption("SHAPE_ENCODING", nullptr) == nullptr) {
+        const CPLStringList archivos(entrada_->GetFileList());
+        std::string supuestos;
+        const char* codificacion = "";
+        for (int i = 0; i < archivos.size(); ++i) {
+            if (const char* supuesta = CodificacionSupuesta(archivos[i]); supuesta[0] != '\0') {
+                codificacion = supuesta;
+                supuestos += (supuestos.empty() ? "" : ", ") + Comillas(archivos[i]);
+            }
+        }
+        if (codificacion[0] != '\0') {
+            const std::string opcion = std::string("ENCODING=") + codificacion;
+            const char* const opciones[] = {opcion.c_str(), nullptr};
+            entrada_.reset(GDALDataset::Open(ruta.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY | GDAL_OF_VERBOSE_ERROR,
+                                             nullptr, opciones));
+            if (!entrada_) {
+                throw ErrorCapa(gdal_.ConDetalle("no se puede leer la ENTRADA " + Comillas(ruta)));
+            }
+            Mensaje("aviso: " + supuestos + " no dice en qué codificación están sus textos (no hay .cpg) y no son "
+                    "UTF-8: se leen como Windows-1252; si es otra, indíquela con la variable SHAPE_ENCODING "
+                    "(p. ej., SHAPE_ENCODING=ISO-8859-15 kestrova-capa ...)");
+        }
     }
 }
 

@@ -53,6 +53,10 @@ datum se rechaza, y entonces no se escribe nada. Un CSV sin columna WKT da cada 
 columnas x, lon, long, longitud o este e y, lat, latitud o norte (números en
 grados decimales o en metros), que siguen en la salida como venían; una fila
 cuyas columnas no son números pasa intacta a SALIDA-rechazados.
+Los textos de un Shapefile se leen en la codificación que declara (su .cpg o
+el idioma de su .dbf, o la variable SHAPE_ENCODING); uno que no declara
+ninguna y no es UTF-8 se lee como Windows-1252, con un aviso. La salida
+siempre está en UTF-8.
 
 SALIDA: el formato sigue a la extensión (.gpkg, .shp, .geojson, .kml, .csv,
 .gml, .fgb, .sqlite) o a --formato; una SALIDA sin extensión, o con la de una

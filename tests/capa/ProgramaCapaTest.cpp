@@ -526,5 +526,54 @@ TEST_F(ProgramaCapa, LosSistemasDeclaradosQueUsanLasOficinas)
     EXPECT_EQ(forzados[0].Y, esperados[0].Y);
 }
 
+// A municipal Shapefile of Latin-1 texts whose .dbf declares no code page (no
+// .cpg, language driver id 0): read as Windows-1252 with a note that names
+// SHAPE_ENCODING, written as UTF-8; what the file or the user declares is
+// honoured, without the note.
+TEST_F(ProgramaCapa, UnDbfSinCodificacionSeLeeComoWindows1252)
+{
+    const std::vector<EntidadPrueba> comunas{{"POINT (-70.6 -33.45)", "Ñuñoa"}, {"POINT (-70.55 -33.48)", "Peñalolén"}};
+    struct Caso {
+        const char* Nombre;
+        const char* Cpg;  // the .cpg beside the .dbf, nullptr for none
+        char IdIdioma;    // the .dbf's language driver id
+        const char* Entorno;
+        bool Aviso;
+    };
+    const Caso casos[] = {
+        {"sin_codificacion", nullptr, 0, "", true},
+        {"de_usuario", nullptr, 0, "SHAPE_ENCODING=ISO-8859-1 ", false},
+        {"con_cpg", "1252", 0, "", false},
+        {"con_id", nullptr, 0x57, "", false},  // ANSI, Windows-1252
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.Nombre);
+        const std::string nombre = caso.Nombre;
+        EscribirCapa(Ruta(nombre + ".shp"), "ESRI Shapefile", nombre, 4248, comunas, wkbPoint, {"ENCODING=ISO-8859-1"});
+        fs::remove(Ruta(nombre + ".cpg"));
+        if (caso.Cpg != nullptr) {
+            std::ofstream(Ruta(nombre + ".cpg")) << caso.Cpg;
+        }
+        {
+            std::fstream dbf(Ruta(nombre + ".dbf"), std::ios::in | std::ios::out | std::ios::binary);
+            dbf.seekp(29);
+            dbf.put(caso.IdIdioma);
+        }
+        const Ejecucion corrida =
+            Ejecutar(std::string(caso.Entorno) + "kestrova-capa 2 " + nombre + ".shp " + nombre + ".gpkg");
+        ASSERT_EQ(corrida.Estado, 0) << corrida.Errores;
+        EXPECT_EQ(corrida.Errores.find("se leen como Windows-1252; si es otra, indíquela con la variable "
+                                       "SHAPE_ENCODING") != std::string::npos,
+                  caso.Aviso)
+            << corrida.Errores;
+        GDALDatasetUniquePtr datos = Abrir(Ruta(nombre + ".gpkg"));
+        std::vector<std::string> textos;
+        for (auto& entidad : *datos->GetLayer(0)) {
+            textos.emplace_back(entidad->GetFieldAsString("nombre"));
+        }
+        EXPECT_EQ(textos, (std::vector<std::string>{"Ñuñoa", "Peñalolén"}));
+    }
+}
+
 }  // namespace
 }  // namespace kestrova::prueba
