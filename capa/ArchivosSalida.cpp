@@ -21,14 +21,14 @@ const std::array<FormatoCapa, 8> kFormatos{{
     // UTF-8 texts, whatever the code page GDAL would write by default.
     {"ESRI Shapefile", "shp", {"shp"}, true, true, false, {"dbf", "shx", "prj", "cpg", "qix", "sbn", "sbx"},
      {"ENCODING=UTF-8"}},
-    {"GeoJSON", "geojson", {"geojson", "json"}, true, false, false, {}, {}},
+    {"GeoJSON", "geojson", {"geojson", "json"}, true, false, false, {}, {}, false},
     // The KML driver turns every other system to WGS 84 through PROJ: only
     // longitude and latitude of SIRGAS go there, as they are.
-    {"KML", "kml", {"kml"}, false, false, true, {}, {}},
+    {"KML", "kml", {"kml"}, false, false, true, {}, {}, false},
     // The geometry as WKT, and the column types beside the file.
     {"CSV", "csv", {"csv"}, true, true, false, {"csvt", "prj"}, {"GEOMETRY=AS_WKT", "CREATE_CSVT=YES"}},
     // The schema beside the file, for a reader to know the fields' types.
-    {"GML", "gml", {"gml"}, false, false, false, {"xsd", "gfs"}, {}},
+    {"GML", "gml", {"gml"}, false, false, false, {"xsd", "gfs"}, {}, false},
     {"FlatGeobuf", "fgb", {"fgb"}, true, true, false, {}, {}},
     {"SQLite", "sqlite", {"sqlite"}, false, false, false, {}, {}},
 }};

@@ -29,6 +29,7 @@ struct FormatoCapa {
     bool SoloGeograficasWgs84;   // the format holds longitude and latitude on WGS 84 only (KML)
     std::vector<std::string_view> Acompanantes;  // extensions of the files beside the main one
     std::vector<const char*> OpcionesCapa;       // layer creation options
+    bool GuardaMedidas = true;                   // the geometries keep their measures (M)
 };
 
 // Whether SQLite writes the files of `Formato` (GeoPackage), not GDAL's

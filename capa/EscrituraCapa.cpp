@@ -37,6 +37,37 @@ bool OpcionDeCapa(GDALDriver& Controlador, std::string_view Opcion)
     return lista != nullptr && std::strstr(lista, ("name='" + std::string(Opcion) + "'").c_str()) != nullptr;
 }
 
+// What a field created as `Creado` for `Pedido` loses in `Formato`.
+std::vector<std::string> Perdidas(const OGRFieldDefn& Pedido, const OGRFieldDefn& Creado, const FormatoCapa& Formato)
+{
+    std::vector<std::string> perdidas;
+    const std::string campo = "el campo " + Comillas(Pedido.GetNameRef());
+    const std::string formato = "el formato " + std::string(Formato.Nombre);
+    if (std::string_view(Pedido.GetNameRef()) != Creado.GetNameRef()) {
+        perdidas.push_back(campo + " se llama " + Comillas(Creado.GetNameRef()) + ": " + formato +
+                           " no admite ese nombre" +
+                           (Formato.Controlador == "ESRI Shapefile" ? " (guarda hasta 10 caracteres)" : ""));
+    }
+    if (Pedido.GetType() == OFTDateTime && Creado.GetType() == OFTDate) {
+        perdidas.push_back(campo + " pierde la hora de sus fechas: " + formato + " guarda solo la fecha");
+    } else if (Pedido.GetType() != Creado.GetType() || Pedido.GetSubType() != Creado.GetSubType()) {
+        const auto tipo = [](const OGRFieldDefn& definicion) {
+            return std::string(OGRFieldDefn::GetFieldTypeName(definicion.GetType())) +
+                   (definicion.GetSubType() != OFSTNone
+                        ? std::string("/") + OGRFieldDefn::GetFieldSubTypeName(definicion.GetSubType())
+                        : std::string());
+        };
+        perdidas.push_back(campo + " de tipo " + tipo(Pedido) + " se guarda como " + tipo(Creado) + ": " + formato +
+                           " no tiene ese tipo");
+    }
+    if (Pedido.GetType() == OFTString && Creado.GetType() == OFTString && Pedido.GetWidth() > 0 &&
+        Creado.GetWidth() > 0 && Creado.GetWidth() < Pedido.GetWidth()) {
+        perdidas.push_back(campo + " guarda " + std::to_string(Creado.GetWidth()) + " caracteres de los " +
+                           std::to_string(Pedido.GetWidth()) + " que tiene: los valores más largos se cortan");
+    }
+    return perdidas;
+}
+
 }  // namespace
 
 Transacciones::Transacciones(GDALDataset& Datos, const CapturaErroresGdal& Errores, std::string Nombre)
@@ -135,7 +166,11 @@ CapaSalida CrearCapa(GDALDataset& Datos, const FormatoCapa& Formato, const PlanC
     salida.Mapa.assign(static_cast<std::size_t>(definicion.GetFieldCount()), -1);
     for (int campo = 0; campo < definicion.GetFieldCount(); ++campo) {
         OGRFieldDefn copia(definicion.GetFieldDefn(campo));
-        salida.Mapa[static_cast<std::size_t>(campo)] = crear(copia);
+        const int creado = crear(copia);
+        salida.Mapa[static_cast<std::size_t>(campo)] = creado;
+        const std::vector<std::string> perdidas = Perdidas(copia, *salida.Capa->GetLayerDefn()->GetFieldDefn(creado),
+                                                           Formato);
+        salida.Perdidas.insert(salida.Perdidas.end(), perdidas.begin(), perdidas.end());
     }
     OGRFieldDefn bandas(Plan.CampoBandas.c_str(), OFTString);
     salida.CampoBandas = crear(bandas);

@@ -26,6 +26,9 @@ struct CapaSalida {
     int CampoBandas = -1;
     int CampoAviso = -1;
     bool ConservaFid = false;
+    // What the format does not keep of the source's fields, one sentence each
+    // ("el campo «revision» pierde la hora: ..."); empty when it keeps all.
+    std::vector<std::string> Perdidas;
 };
 
 // The transactions of one output, committed every kEntidadesPorTransaccion

@@ -19,6 +19,7 @@
 #include <charconv>
 #include <cmath>
 #include <optional>
+#include <set>
 #include <array>
 #include <memory>
 #include <string>
@@ -111,6 +112,7 @@ private:
     LineaProgreso progreso_;
 
     PlanEjecucion plan_;
+    std::set<const PlanCapa*> sinMedidas_;  // the layers told that the output drops their measures
     GDALDatasetUniquePtr entrada_;
     SalidaAbierta salida_;
     SalidaAbierta rechazados_;
@@ -245,6 +247,11 @@ void Proceso::TransformarEntidad(const PlanCapa& plan, const CapaSalida& salida,
             nueva->SetGeomField(indice, geometria);
             continue;
         }
+        if (!plan_.Formato->GuardaMedidas && geometria->IsMeasured() && sinMedidas_.insert(&plan).second) {
+            Mensaje("aviso: en la capa " + Comillas(plan.Origen->GetName()) +
+                    ", las medidas (M) de las geometrías se pierden: el formato " +
+                    std::string(plan_.Formato->Nombre) + " no las guarda");
+        }
         // A copy: a refused feature goes out untouched, and GDAL may have
         // shifted part of a collection before a refused vertex.
         std::unique_ptr<OGRGeometry> copia(geometria->clone());
@@ -333,7 +340,12 @@ int Proceso::Ejecutar()
 
     AbrirSalida(salida_, opciones_.Salida, *plan_.Formato, gdal_);
     for (const PlanCapa& plan : plan_.Capas) {
-        salida_.Capas.emplace(&plan, CrearCapa(*salida_.Datos, *plan_.Formato, plan, false, gdal_, salida_.Nombre()));
+        const CapaSalida& capa =
+            salida_.Capas.emplace(&plan, CrearCapa(*salida_.Datos, *plan_.Formato, plan, false, gdal_, salida_.Nombre()))
+                .first->second;
+        for (const std::string& perdida : capa.Perdidas) {
+            Mensaje("aviso: en la capa " + Comillas(plan.Origen->GetName()) + ", " + perdida);
+        }
     }
     salida_.Transaccion->Empezar();
     for (const PlanCapa& plan : plan_.Capas) {

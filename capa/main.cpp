@@ -74,7 +74,10 @@ figura se quiebra varios metros en el límite de banda). Si la capa ya tiene
 un campo con uno de esos nombres (en mayúsculas o minúsculas), el suyo se
 conserva y el de la herramienta toma otra vez el prefijo kv_ (kv_kv_bandas),
 con un aviso en la salida de errores. Las alturas (Z) y las
-medidas (M) pasan sin cambio; las geometrías curvas conservan su tipo.
+medidas (M) pasan sin cambio; las geometrías curvas conservan su tipo. Lo que
+el formato de SALIDA no guarda se avisa una vez por capa y campo, y se pierde:
+las medidas en GeoJSON, KML y GML; en un Shapefile, la hora de una fecha y
+los nombres de campo de más de 10 caracteres, que se acortan.
 
 Nada se pierde en silencio: una entidad con un vértice fuera de toda banda o
 fuera de los rangos de la calculadora no se transforma; pasa intacta, con el

@@ -575,5 +575,59 @@ TEST_F(ProgramaCapa, UnDbfSinCodificacionSeLeeComoWindows1252)
     }
 }
 
+// What an output format cannot hold is told once per layer and field, naming
+// what is lost: a Shapefile's dates without their time and its names of ten
+// characters, GeoJSON's geometries without their measures.
+TEST_F(ProgramaCapa, LoQueElFormatoNoGuardaSeAvisa)
+{
+    {
+        GDALDatasetUniquePtr datos(GetGDALDriverManager()->GetDriverByName("GPKG")->Create(
+            Ruta("mediciones.gpkg").c_str(), 0, 0, 0, GDT_Unknown, nullptr));
+        OGRSpatialReference srs;
+        srs.importFromEPSG(24879);
+        OGRLayer* capa = datos->CreateLayer("ejes", &srs, wkbLineStringM, nullptr);
+        OGRFieldDefn revision("revision", OFTDateTime);
+        OGRFieldDefn largo("nombre_del_camino", OFTString);
+        ASSERT_EQ(capa->CreateField(&revision), OGRERR_NONE);
+        ASSERT_EQ(capa->CreateField(&largo), OGRERR_NONE);
+        for (int i = 0; i < 3; ++i) {
+            OGRFeatureUniquePtr eje(OGRFeature::CreateFeature(capa->GetLayerDefn()));
+            OGRGeometry* linea = nullptr;
+            const std::string wkt = "LINESTRING M (350000 " + std::to_string(6300000 + i * 100) + " 0, 350500 " +
+                                    std::to_string(6300400 + i * 100) + " 640.3)";
+            ASSERT_EQ(OGRGeometryFactory::createFromWkt(wkt.c_str(), nullptr, &linea), OGRERR_NONE);
+            eje->SetGeometryDirectly(linea);
+            eje->SetField("revision", 2024, 12, 31, 23, 59, 58.0f, 100);
+            eje->SetField("nombre_del_camino", "Ruta G-21");
+            ASSERT_EQ(capa->CreateFeature(eje.get()), OGRERR_NONE);
+        }
+    }
+    const auto veces = [](const std::string& texto, const std::string& parte) {
+        std::size_t cuantas = 0;
+        for (std::size_t en = texto.find(parte); en != std::string::npos; en = texto.find(parte, en + 1)) {
+            ++cuantas;
+        }
+        return cuantas;
+    };
+    const Ejecucion shp = Ejecutar("kestrova-capa 2 mediciones.gpkg ejes.shp");
+    ASSERT_EQ(shp.Estado, 0) << shp.Errores;
+    EXPECT_EQ(veces(shp.Errores, "aviso: en la capa «ejes», el campo «revision» pierde la hora de sus fechas: el "
+                                 "formato shp guarda solo la fecha\n"),
+              1u)
+        << shp.Errores;
+    EXPECT_EQ(veces(shp.Errores, "aviso: en la capa «ejes», el campo «nombre_del_camino» se llama «nombre_del»: el "
+                                 "formato shp no admite ese nombre"),
+              1u)
+        << shp.Errores;
+    EXPECT_EQ(veces(shp.Errores, "medidas (M)"), 0u) << shp.Errores;
+    const Ejecucion geojson = Ejecutar("kestrova-capa 2 mediciones.gpkg ejes.geojson");
+    ASSERT_EQ(geojson.Estado, 0) << geojson.Errores;
+    EXPECT_EQ(veces(geojson.Errores, "aviso: en la capa «ejes», las medidas (M) de las geometrías se pierden: el "
+                                     "formato geojson no las guarda\n"),
+              1u)
+        << geojson.Errores;
+    EXPECT_EQ(veces(geojson.Errores, "aviso"), 1u) << geojson.Errores;
+}
+
 }  // namespace
 }  // namespace kestrova::prueba
