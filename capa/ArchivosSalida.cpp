@@ -1,6 +1,7 @@
 #include "ArchivosSalida.h"
 
 #include "ErroresGdal.h"
+#include "ErroresSistema.h"
 
 #include <unistd.h>
 
@@ -243,7 +244,7 @@ void SalidaTemporal::Confirmar()
         fs::rename(archivo, destino, error);
         if (error) {
             throw ErrorCapa("no se puede dar a «" + archivo.string() + "» el nombre «" + destino.string() +
-                            "»: " + error.message());
+                            "»: " + Motivo(error.value()));
         }
         nuevos.push_back(destino);
     }

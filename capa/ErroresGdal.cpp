@@ -112,6 +112,10 @@ std::string CapturaErroresGdal::ConDetalle(const std::string& Contexto) const
         return Contexto + ": " + causa;
     }
     const std::string detalle = UltimoFallo();
+    // What the context already says.
+    if (detalle.find("not recognized as a supported file format") != std::string::npos) {
+        return Contexto;
+    }
     return detalle.empty() ? Contexto : Contexto + " (GDAL: " + detalle + ")";
 }
 

@@ -1,10 +1,14 @@
 #include "PlanEjecucion.h"
 
 #include "ErroresGdal.h"
+#include "ErroresSistema.h"
 
 #include <cpl_string.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <system_error>
 #include <utility>
 
@@ -100,6 +104,26 @@ PlanEjecucion PlanearEjecucion(const OpcionesCapa& Opciones)
         if (MismoArchivo(Opciones.Entrada, salida)) {
             throw ErrorCapa("la SALIDA " + Comillas(salida.string()) + " es la ENTRADA: elija otro nombre");
         }
+        std::error_code error;
+        if (fs::is_directory(salida, error)) {
+            throw ErrorCapa("la SALIDA " + Comillas(salida.string()) +
+                            " es un directorio: nombre un archivo (p. ej., " +
+                            Comillas((salida / ("salida." + std::string(plan.Formato->Extensiones.front()))).string()) +
+                            ")");
+        }
+    }
+    // The directory the outputs are written in, before anything is.
+    const fs::path directorio = Opciones.Salida.parent_path().empty() ? fs::path(".") : Opciones.Salida.parent_path();
+    std::error_code error;
+    if (!fs::exists(directorio, error)) {
+        throw ErrorCapa("no existe el directorio " + Comillas(directorio.string()) + " de la SALIDA");
+    }
+    if (!fs::is_directory(directorio, error)) {
+        throw ErrorCapa(Comillas(directorio.string()) + ", donde iría la SALIDA, no es un directorio");
+    }
+    if (::access(directorio.c_str(), W_OK | X_OK) != 0) {
+        throw ErrorCapa("no se puede escribir en el directorio " + Comillas(directorio.string()) +
+                        " de la SALIDA: " + Motivo(errno));
     }
     if (!Opciones.Sobrescribir) {
         for (const auto& [ruta, formato] : {std::pair{Opciones.Salida, plan.Formato},

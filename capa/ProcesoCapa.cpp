@@ -2,6 +2,7 @@
 
 #include "CodificacionDbf.h"
 #include "ErroresGdal.h"
+#include "ErroresSistema.h"
 #include "EscrituraCapa.h"
 #include "Interrupcion.h"
 #include "LectorEntidades.h"
@@ -15,13 +16,16 @@
 #include <gdal_priv.h>
 #include <ogrsf_frmts.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <memory>
 #include <optional>
 #include <set>
-#include <array>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -127,8 +131,15 @@ void Proceso::AbrirEntrada()
     if (!fs::exists(opciones_.Entrada, error)) {
         throw ErrorCapa("no existe la ENTRADA " + Comillas(ruta));
     }
+    const bool directorio = fs::is_directory(opciones_.Entrada, error);
+    if (::access(ruta.c_str(), directorio ? R_OK | X_OK : R_OK) != 0) {
+        throw ErrorCapa("no se puede leer la ENTRADA " + Comillas(ruta) + ": " + Motivo(errno));
+    }
     gdal_.Vaciar();
     entrada_.reset(GDALDataset::Open(ruta.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY | GDAL_OF_VERBOSE_ERROR));
+    if (!entrada_ && directorio) {
+        throw ErrorCapa("la ENTRADA " + Comillas(ruta) + " es un directorio sin capas que GDAL conozca");
+    }
     if (!entrada_ || gdal_.HayFallo()) {
         throw ErrorCapa(gdal_.ConDetalle("no se puede leer la ENTRADA " + Comillas(ruta) +
                                          ": no es una capa vectorial que GDAL conozca, o está dañada"));

@@ -2,6 +2,7 @@
 // help shows, its options and arguments are read as the help says, and its
 // vertices are the numbers that kestrova-lote gives for the same points.
 #include "ApoyoCapa.h"
+#include "ErroresGdal.h"
 #include "TextosNumericos.h"
 #include "VersionKestrova.h"
 
@@ -627,6 +628,74 @@ TEST_F(ProgramaCapa, LoQueElFormatoNoGuardaSeAvisa)
               1u)
         << geojson.Errores;
     EXPECT_EQ(veces(geojson.Errores, "aviso"), 1u) << geojson.Errores;
+}
+
+// What the system or GDAL says in English comes out in Spanish: an output
+// that is a directory, a missing directory, an input directory without
+// layers, a system without a name; nothing is written.
+TEST_F(ProgramaCapa, LosErroresDelSistemaEnCastellano)
+{
+    EscribirEntradasDeLosEjemplos(directorio_);
+    fs::create_directory(Ruta("carpeta.gpkg"));
+    fs::create_directory(Ruta("vacia"));
+    OGRSpatialReference huso20;
+    ASSERT_EQ(huso20.importFromProj4("+proj=utm +zone=20 +south +ellps=intl +units=m"), OGRERR_NONE);
+    char* wkt = nullptr;
+    const char* const esri[] = {"FORMAT=WKT1_ESRI", nullptr};
+    ASSERT_EQ(huso20.exportToWkt(&wkt, esri), OGRERR_NONE);
+    for (const char* extension : {".shp", ".shx", ".dbf"}) {
+        fs::copy_file(Ruta(std::string("predios") + extension), Ruta(std::string("huso20") + extension));
+    }
+    std::ofstream(Ruta("huso20.prj")) << wkt;
+    CPLFree(wkt);
+    const std::vector<std::string> antes = Archivos();
+    struct Caso {
+        const char* Orden;
+        const char* Mensaje;
+    };
+    const Caso casos[] = {
+        {"--sobrescribir 2 predios.shp carpeta.gpkg", "la SALIDA «carpeta.gpkg» es un directorio: nombre un archivo"},
+        {"2 predios.shp no/hay/tal.gpkg", "no existe el directorio «no/hay» de la SALIDA"},
+        {"2 predios.shp pozos.csv/salida.geojson", "«pozos.csv», donde iría la SALIDA, no es un directorio"},
+        {"2 vacia salida.gpkg", "la ENTRADA «vacia» es un directorio sin capas que GDAL conozca"},
+        {"2 pozos.csv/nada salida.gpkg", "no existe la ENTRADA «pozos.csv/nada»"},
+        {"2 huso20.shp salida.gpkg", "la capa «huso20» está en un sistema sin nombre (+proj=utm +zone=20 +south "
+                                     "+ellps=intl"},
+    };
+    for (const Caso& caso : casos) {
+        const Ejecucion corrida = Ejecutar(std::string("kestrova-capa ") + caso.Orden);
+        EXPECT_EQ(corrida.Estado, 2) << caso.Orden;
+        EXPECT_NE(corrida.Errores.find(caso.Mensaje), std::string::npos) << caso.Orden << "\n" << corrida.Errores;
+        for (const char* ingles : {"Is a directory", "unknown", "GDAL:", "No such file", "not recognized"}) {
+            EXPECT_EQ(corrida.Errores.find(ingles), std::string::npos) << caso.Orden << "\n" << corrida.Errores;
+        }
+    }
+    EXPECT_EQ(Archivos(), antes);
+}
+
+// SQLite's and the C library's texts of a disk's faults, as GDAL passes them
+// on, become the cause in the tool's words.
+TEST(ErroresGdal, LasFallasDelDiscoEnCastellano)
+{
+    struct Caso {
+        const char* Gdal;
+        const char* Causa;
+    };
+    const Caso casos[] = {
+        {"sqlite3_exec(COMMIT) failed: attempt to write a readonly database",
+         "el archivo o el disco son de solo lectura"},
+        {"sqlite3_exec(COMMIT) failed: database or disk is full", "el disco está lleno"},
+        {"sqlite3_open(/x/.a.gpkg) failed: unable to open database file", "no se puede abrir ni crear el archivo"},
+        {"Failed to create file x.shp: Read-only file system", "el sistema de archivos es de solo lectura"},
+        {"Failed to create file x.shp: Permission denied", "permiso denegado"},
+    };
+    for (const Caso& caso : casos) {
+        CapturaErroresGdal captura;
+        CPLError(CE_Failure, CPLE_AppDefined, "%s", caso.Gdal);
+        EXPECT_EQ(captura.ConDetalle("no se puede escribir en «a.gpkg»"),
+                  std::string("no se puede escribir en «a.gpkg»: ") + caso.Causa)
+            << caso.Gdal;
+    }
 }
 
 }  // namespace
