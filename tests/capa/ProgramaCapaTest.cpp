@@ -505,13 +505,17 @@ TEST_F(ProgramaCapa, LosSistemasDeclaradosQueUsanLasOficinas)
                                 "de EPSG:1201"),
               std::string::npos)
         << psad.Errores;
+    // The same figures as from the layer on EPSG:24879, bit for bit.
     const std::vector<Vertice> esperados = vertices("epsg.gpkg");
-    const std::vector<Vertice> obtenidos = vertices("psad.gpkg");
-    ASSERT_EQ(obtenidos.size(), esperados.size());
-    for (std::size_t i = 0; i < esperados.size(); ++i) {
-        EXPECT_EQ(obtenidos[i].X, esperados[i].X);
-        EXPECT_EQ(obtenidos[i].Y, esperados[i].Y);
-    }
+    const auto comoEpsg = [&](const char* salida) {
+        const std::vector<Vertice> obtenidos = vertices(salida);
+        ASSERT_EQ(obtenidos.size(), esperados.size()) << salida;
+        for (std::size_t i = 0; i < esperados.size(); ++i) {
+            EXPECT_EQ(obtenidos[i].X, esperados[i].X) << salida;
+            EXPECT_EQ(obtenidos[i].Y, esperados[i].Y) << salida;
+        }
+    };
+    comoEpsg("psad.gpkg");
     const Ejecucion sirgas = Ejecutar("kestrova-capa sirgas-psad56 sirgas.shp sirgas.gpkg");
     EXPECT_EQ(sirgas.Estado, 0) << sirgas.Errores;
     // The user knows better than the file.
@@ -521,10 +525,7 @@ TEST_F(ProgramaCapa, LosSistemasDeclaradosQueUsanLasOficinas)
                                    "SIRGAS, y se transforma desde EPSG:24879, el de --crs-origen"),
               std::string::npos)
         << forzada.Errores;
-    const std::vector<Vertice> forzados = vertices("forzada.gpkg");
-    ASSERT_EQ(forzados.size(), esperados.size());
-    EXPECT_EQ(forzados[0].X, esperados[0].X);
-    EXPECT_EQ(forzados[0].Y, esperados[0].Y);
+    comoEpsg("forzada.gpkg");
 }
 
 // A municipal Shapefile of Latin-1 texts whose .dbf declares no code page (no
