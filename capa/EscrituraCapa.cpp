@@ -242,7 +242,6 @@ void CerrarSalida(SalidaAbierta& salida, CapturaErroresGdal& Errores)
     if (Errores.HayFallo()) {
         throw ErrorCapa(Errores.ConDetalle("no se puede terminar de escribir " + Comillas(salida.Nombre())));
     }
-    salida.Temporal->Confirmar();
 }
 
 }  // namespace kestrova

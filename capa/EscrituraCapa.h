@@ -81,9 +81,10 @@ void AbrirSalida(SalidaAbierta& Salida, const std::filesystem::path& Final, cons
 void EscribirEntidad(SalidaAbierta& Salida, const CapaSalida& Destino, OGRFeature& Entidad, GIntBig Fid,
                      const std::string& Capa, const CapturaErroresGdal& Errores);
 
-// Commits, closes the dataset (GDAL writes what it still holds) and renames
-// the files. Throws ErrorCapa when GDAL reports a failure or a write or the
-// close of the output's files failed.
+// Commits and closes the dataset (GDAL writes what it still holds); the
+// files keep their temporary name until Temporal->Confirmar. Throws
+// ErrorCapa when GDAL reports a failure or a write or the close of the
+// output's files failed.
 void CerrarSalida(SalidaAbierta& Salida, CapturaErroresGdal& Errores);
 
 }  // namespace kestrova

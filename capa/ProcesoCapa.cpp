@@ -362,8 +362,6 @@ int Proceso::Ejecutar()
     for (const PlanCapa& plan : plan_.Capas) {
         TransformarCapa(plan);
     }
-    // The refused features first: the output takes its name only when
-    // everything that belongs beside it is there.
     if (rechazados_.Datos) {
         CerrarSalida(rechazados_, gdal_);
     }
@@ -371,6 +369,12 @@ int Proceso::Ejecutar()
     progreso_.Mostrar("terminando de escribir " + Comillas(opciones_.Salida.string()) + "...");
     CerrarSalida(salida_, gdal_);
     progreso_.Terminar();
+    // Both are whole: the refused features take their name first, so that
+    // the output takes its own only when everything beside it is there.
+    if (rechazados_.Temporal) {
+        rechazados_.Temporal->Confirmar();
+    }
+    salida_.Temporal->Confirmar();
     if (!rechazados_.Datos && totales_.Rechazadas == 0 && opciones_.Sobrescribir) {
         // The refused features of an earlier run are no longer true.
         std::error_code error;

@@ -338,7 +338,9 @@ TEST_F(ProgramaCapa, ElDiscoLlenoNoDejaNada)
               << R"(","caudal":12.5},"geometry":{"type":"Point","coordinates":[-70.)" << 1000 + i << ",-33."
               << 4000 + i << "]}}";
     }
-    pozos << "]}\n";
+    // One well outside every band, for a refused output beside the output.
+    pozos << R"(,{"type":"Feature","properties":{"pozo":"P-fuera"},"geometry":{"type":"Point","coordinates":[-70.5,-60]}})"
+          << "]}\n";
     pozos.close();
     for (const char* salida : {"s.geojson", "s.kml", "s.gpkg", "s.shp", "s.csv"}) {
         SCOPED_TRACE(salida);
