@@ -74,7 +74,9 @@ const char* CodificacionSupuesta(const fs::path& Archivo)
     if (!dbf.seekg(kLargoCabecera) || !dbf.read(largo, 2)) {
         return "";
     }
-    const unsigned cabecera = static_cast<unsigned char>(largo[0]) | (static_cast<unsigned char>(largo[1]) << 8U);
+    const unsigned cabecera =
+        static_cast<unsigned>(static_cast<unsigned char>(largo[0])) |
+        (static_cast<unsigned>(static_cast<unsigned char>(largo[1])) << 8U);
     dbf.seekg(cabecera);
     std::vector<char> bloque(1 << 16);
     int pendientes = 0;
