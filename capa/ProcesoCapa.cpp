@@ -137,6 +137,12 @@ void Proceso::AbrirEntrada()
     }
     gdal_.Vaciar();
     entrada_.reset(GDALDataset::Open(ruta.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY | GDAL_OF_VERBOSE_ERROR));
+    if (entrada_ && entrada_->GetDriver() != nullptr && EQUAL(entrada_->GetDriver()->GetDescription(), "CSV")) {
+        // A CSV's WKT column becomes the geometry, and leaves the attributes.
+        const char* const opciones[] = {"KEEP_GEOM_COLUMNS=NO", nullptr};
+        entrada_.reset(GDALDataset::Open(ruta.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY | GDAL_OF_VERBOSE_ERROR,
+                                         nullptr, opciones));
+    }
     if (!entrada_ && directorio) {
         throw ErrorCapa("la ENTRADA " + Comillas(ruta) + " es un directorio sin capas que GDAL conozca");
     }

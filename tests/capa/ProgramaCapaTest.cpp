@@ -389,6 +389,13 @@ TEST_F(ProgramaCapa, FilasDeCsvSinNumerosSeRechazanIntactas)
     EXPECT_EQ(filas("sirgas-rechazados.csv"),
               (std::vector<std::string>{"V2|70°40'00\"W|33°27'08\"S|Cerro Blanco|sin punto", "V3|||sin medir|sin punto",
                                         "V4|-70,6|-33.6|coma|sin punto"}));
+
+    // A CSV of WKT geometries: the column becomes the geometry, and leaves
+    // the attributes.
+    std::ofstream(Ruta("lineas.csv")) << "WKT,nombre\n\"LINESTRING (-70.5 -33.5,-70.6 -33.6)\",Canal\n";
+    ASSERT_EQ(Ejecutar("kestrova-capa --crs-origen EPSG:4248 2 lineas.csv lineas.gpkg").Estado, 0);
+    GDALDatasetUniquePtr lineas = Abrir(Ruta("lineas.gpkg"));
+    EXPECT_EQ(lineas->GetLayer(0)->GetLayerDefn()->GetFieldIndex("WKT"), -1);
 }
 
 // A layer of the user's that already has fields named as the tool's own (in
