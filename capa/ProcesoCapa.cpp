@@ -1,6 +1,7 @@
 #include "ProcesoCapa.h"
 
 #include "CodificacionDbf.h"
+#include "EntradaCsv.h"
 #include "ErroresGdal.h"
 #include "ErroresSistema.h"
 #include "EscrituraCapa.h"
@@ -13,6 +14,7 @@
 
 #include <cpl_conv.h>
 #include <cpl_string.h>
+#include <cpl_vsi.h>
 #include <gdal_priv.h>
 #include <ogrsf_frmts.h>
 
@@ -23,6 +25,9 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <set>
@@ -36,6 +41,9 @@ namespace kestrova {
 namespace fs = std::filesystem;
 
 namespace {
+
+// A CSV ENTRADA up to this size has its stray quotes escaped (in memory).
+constexpr std::uintmax_t kBytesCsvReparable = std::uintmax_t{512} << 20U;
 
 // The same GDAL warning is shown this many times per layer at most.
 constexpr std::size_t kAdvertenciasPorCapa = 5;
@@ -97,11 +105,24 @@ public:
     {
     }
 
+    ~Proceso()
+    {
+        entrada_.reset();
+        for (const std::string& archivo : enMemoria_) {
+            VSIUnlink(archivo.c_str());
+        }
+    }
+    Proceso(const Proceso&) = delete;
+    Proceso& operator=(const Proceso&) = delete;
+
     int Ejecutar();
 
 private:
     void Mensaje(const std::string& texto) { errores_ << kPrograma << ": " << texto << '\n'; }
     void AbrirEntrada();
+    // The name GDAL reads a CSV ENTRADA by: its own, or a copy in memory
+    // whose stray quotes are escaped.
+    std::string RutaCsvLeida();
     void TransformarCapa(const PlanCapa& plan);
     void TransformarEntidad(const PlanCapa& plan, const CapaSalida& salida, OGRFeature& entidad);
     // `punto`: a CSV row's point read from its columns, nullptr for none.
@@ -115,6 +136,7 @@ private:
     CapturaErroresGdal gdal_;
     LineaProgreso progreso_;
 
+    std::vector<std::string> enMemoria_;  // the input's repaired files in GDAL's memory
     PlanEjecucion plan_;
     std::set<const PlanCapa*> sinMedidas_;  // the layers told that the output drops their measures
     GDALDatasetUniquePtr entrada_;
@@ -123,6 +145,47 @@ private:
     RegistroEntidad registro_;
     Totales totales_;
 };
+
+std::string Proceso::RutaCsvLeida()
+{
+    const std::string ruta = opciones_.Entrada.string();
+    std::error_code error;
+    const std::uintmax_t tamano = fs::file_size(opciones_.Entrada, error);
+    if (error || tamano > kBytesCsvReparable) {
+        return ruta;
+    }
+    std::ifstream archivo(opciones_.Entrada, std::ios::binary);
+    const std::string texto{std::istreambuf_iterator<char>(archivo), std::istreambuf_iterator<char>()};
+    const std::optional<CsvReparado> reparado = RepararComillas(texto);
+    if (!reparado) {
+        return ruta;
+    }
+    // The repaired text under the same name in GDAL's memory, with the
+    // column types and the system beside it.
+    const std::string raiz = std::string("/vsimem/kestrova-capa/") + opciones_.Entrada.stem().string();
+    const auto guardar = [&](const std::string& destino, const std::string& contenido) {
+        VSILFILE* memoria = VSIFOpenL(destino.c_str(), "wb");
+        if (memoria != nullptr) {
+            VSIFWriteL(contenido.data(), 1, contenido.size(), memoria);
+            VSIFCloseL(memoria);
+            enMemoria_.push_back(destino);
+        }
+    };
+    guardar(raiz + opciones_.Entrada.extension().string(), reparado->Texto);
+    for (const char* acompanante : {".csvt", ".prj"}) {
+        fs::path otro = opciones_.Entrada;
+        otro.replace_extension(acompanante);
+        if (fs::exists(otro, error)) {
+            std::ifstream lectura(otro, std::ios::binary);
+            guardar(raiz + acompanante,
+                    std::string{std::istreambuf_iterator<char>(lectura), std::istreambuf_iterator<char>()});
+        }
+    }
+    Mensaje("aviso: " + Comillas(ruta) + ", línea " + std::to_string(reparado->Linea) + ": la comilla (\") de " +
+            Comillas(reparado->Campo) +
+            ", en un campo sin comillas, se lee como parte de su texto, y así cada una de esas comillas");
+    return enMemoria_.empty() ? ruta : enMemoria_.front();
+}
 
 void Proceso::AbrirEntrada()
 {
@@ -140,7 +203,8 @@ void Proceso::AbrirEntrada()
     if (entrada_ && entrada_->GetDriver() != nullptr && EQUAL(entrada_->GetDriver()->GetDescription(), "CSV")) {
         // A CSV's WKT column becomes the geometry, and leaves the attributes.
         const char* const opciones[] = {"KEEP_GEOM_COLUMNS=NO", nullptr};
-        entrada_.reset(GDALDataset::Open(ruta.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY | GDAL_OF_VERBOSE_ERROR,
+        const std::string leida = directorio ? ruta : RutaCsvLeida();
+        entrada_.reset(GDALDataset::Open(leida.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY | GDAL_OF_VERBOSE_ERROR,
                                          nullptr, opciones));
     }
     if (!entrada_ && directorio) {

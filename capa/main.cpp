@@ -52,7 +52,8 @@ se impone al sistema que declara una capa (con un aviso); una capa en otro
 datum se rechaza, y entonces no se escribe nada. Un CSV sin columna WKT da cada punto por sus
 columnas x, lon, long, longitud o este e y, lat, latitud o norte (números en
 grados decimales o en metros), que siguen en la salida como venían; una fila
-cuyas columnas no son números pasa intacta a SALIDA-rechazados.
+cuyas columnas no son números pasa intacta a SALIDA-rechazados. Una comilla
+dentro de un campo sin comillas (70°40'00"W) es parte de su texto.
 Los textos de un Shapefile se leen en la codificación que declara (su .cpg o
 el idioma de su .dbf, o la variable SHAPE_ENCODING); uno que no declara
 ninguna y no es UTF-8 se lee como Windows-1252, con un aviso. La salida

@@ -2,6 +2,7 @@
 // help shows, its options and arguments are read as the help says, and its
 // vertices are the numbers that kestrova-lote gives for the same points.
 #include "ApoyoCapa.h"
+#include "EntradaCsv.h"
 #include "ErroresGdal.h"
 #include "TextosNumericos.h"
 #include "VersionKestrova.h"
@@ -366,14 +367,21 @@ TEST_F(ProgramaCapa, FilasDeCsvSinNumerosSeRechazanIntactas)
                                            "V2,\"70°40'00\"\"W\",\"33°27'08\"\"S\",Cerro Blanco\n"
                                            "V3,,,sin medir\n"
                                            "V4,\"-70,6\",-33.6,coma\n"
-                                           "V5, -71.25 ,-37.125,Chillán\n";
+                                           "V5, -71.25 ,-37.125,Chillán\n"
+                                           // As typed: the seconds' marks unquoted.
+                                           "V6,70°40'00\"W,33°27'08\"S,tipeado\n"
+                                           "V7,-72.1,-36.6,Quillón\n";
     const Ejecucion corrida = Ejecutar("kestrova-capa --crs-origen EPSG:4248 2 vertices.csv sirgas.csv");
     EXPECT_EQ(corrida.Estado, 1) << corrida.Errores;
     EXPECT_NE(corrida.Errores.find("FID 2: rechazada, las columnas «lon» y «lat» no dan un número cada una "
                                    "(«70°40'00\"W», «33°27'08\"S»)"),
               std::string::npos)
         << corrida.Errores;
-    EXPECT_NE(corrida.Errores.find("3 entidades rechazadas"), std::string::npos) << corrida.Errores;
+    EXPECT_NE(corrida.Errores.find("4 entidades rechazadas"), std::string::npos) << corrida.Errores;
+    EXPECT_NE(corrida.Errores.find("aviso: «vertices.csv», línea 7: la comilla (\") de «70°40'00\"W», en un campo "
+                                   "sin comillas, se lee como parte de su texto"),
+              std::string::npos)
+        << corrida.Errores;
     const auto filas = [&](const char* nombre) {
         std::vector<std::string> celdas;
         GDALDatasetUniquePtr datos = Abrir(Ruta(nombre));
@@ -384,11 +392,13 @@ TEST_F(ProgramaCapa, FilasDeCsvSinNumerosSeRechazanIntactas)
         }
         return celdas;
     };
-    EXPECT_EQ(filas("sirgas.csv"), (std::vector<std::string>{"V1|-70.5|-33.5|Renca|punto",
-                                                             "V5| -71.25 |-37.125|Chillán|punto"}));
+    EXPECT_EQ(filas("sirgas.csv"),
+              (std::vector<std::string>{"V1|-70.5|-33.5|Renca|punto", "V5| -71.25 |-37.125|Chillán|punto",
+                                        "V7|-72.1|-36.6|Quillón|punto"}));
     EXPECT_EQ(filas("sirgas-rechazados.csv"),
               (std::vector<std::string>{"V2|70°40'00\"W|33°27'08\"S|Cerro Blanco|sin punto", "V3|||sin medir|sin punto",
-                                        "V4|-70,6|-33.6|coma|sin punto"}));
+                                        "V4|-70,6|-33.6|coma|sin punto",
+                                        "V6|70°40'00\"W|33°27'08\"S|tipeado|sin punto"}));
 
     // A CSV of WKT geometries: the column becomes the geometry, and leaves
     // the attributes.
@@ -705,6 +715,32 @@ TEST(ErroresGdal, LasFallasDelDiscoEnCastellano)
         EXPECT_EQ(captura.ConDetalle("no se puede escribir en «a.gpkg»"),
                   std::string("no se puede escribir en «a.gpkg»: ") + caso.Causa)
             << caso.Gdal;
+    }
+}
+
+// Only a quote inside an unquoted field is escaped; quoted fields, doubled
+// quotes and line breaks inside quotes are RFC 4180's and stay as written.
+TEST(EntradaCsv, SoloLasComillasSueltasSeEscapan)
+{
+    struct Caso {
+        const char* Texto;
+        const char* Reparado;  // nullptr: nothing to repair
+        std::size_t Linea;
+    };
+    const Caso casos[] = {
+        {"id,lon\n1,\"70°40'00\"\"W\"\n", nullptr, 0},
+        {"id,nota\n1,\"dos\nlíneas\"\n2,x\n", nullptr, 0},
+        {"id,lon,lat\n1,70°40'00\"W,33\n", "id,lon,lat\n1,\"70°40'00\"\"W\",33\n", 2},
+        {"id;lon\r\n1;5\"\r\n2;\"a;b\"\r\n", "id;lon\r\n1;\"5\"\"\"\r\n2;\"a;b\"\r\n", 2},
+        {"id,nota\n1,\"dos\nlíneas\"\n2,8\"\n", "id,nota\n1,\"dos\nlíneas\"\n2,\"8\"\"\"\n", 4},
+    };
+    for (const Caso& caso : casos) {
+        const std::optional<CsvReparado> reparado = RepararComillas(caso.Texto);
+        ASSERT_EQ(reparado.has_value(), caso.Reparado != nullptr) << caso.Texto;
+        if (reparado) {
+            EXPECT_EQ(reparado->Texto, caso.Reparado);
+            EXPECT_EQ(reparado->Linea, caso.Linea) << caso.Texto;
+        }
     }
 }
 
