@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <regex>
 #include <string_view>
 
 namespace kestrova {
@@ -29,7 +30,41 @@ constexpr int kErroresSistema[] = {ENOSPC, EDQUOT, EFBIG, EROFS, EACCES, EPERM, 
 // file can make GDAL report once per row.
 constexpr std::size_t kAvisosMaximos = 200;
 
+// A value as a message quotes it: its first characters.
+std::string Recortado(const std::string& Valor)
+{
+    constexpr std::size_t kCaracteres = 40;
+    if (Valor.size() <= kCaracteres) {
+        return Valor;
+    }
+    std::size_t fin = kCaracteres;
+    while (fin > 0 && (static_cast<unsigned char>(Valor[fin]) & 0xC0) == 0x80) {
+        --fin;  // not in the middle of a UTF-8 sequence
+    }
+    return Valor.substr(0, fin) + "…";
+}
+
 }  // namespace
+
+std::string AdvertenciaEnCastellano(const std::string& Texto)
+{
+    static const std::regex cortado(R"(Value '([\s\S]*)' of field (.*) has been truncated to (\d+) characters\.[\s\S]*)");
+    static const std::regex desborde(R"(64 bit integer overflow when converting (.*))");
+    static const std::regex tipo(R"(Invalid value type found in record (\d+) for field (.*?)\.[\s\S]*)");
+    std::smatch partes;
+    if (std::regex_match(Texto, partes, cortado)) {
+        return "el valor «" + Recortado(partes[1]) + "» del campo «" + partes[2].str() + "» se cortó a " +
+               partes[3].str() + " caracteres, los que el formato guarda (y así otros que vengan)";
+    }
+    if (std::regex_match(Texto, partes, desborde)) {
+        return "el número " + partes[1].str() + " no cabe en un entero de 64 bits";
+    }
+    if (std::regex_match(Texto, partes, tipo)) {
+        return "el valor del campo «" + partes[2].str() + "» del registro " + partes[1].str() +
+               " no es del tipo de su columna (y así otros que vengan)";
+    }
+    return Texto;
+}
 
 CapturaErroresGdal::CapturaErroresGdal()
 {

@@ -33,6 +33,11 @@ public:
     explicit ErrorCapa(const std::string& mensaje) : std::runtime_error(mensaje) {}
 };
 
+// GDAL's warning `Texto` in Spanish where the tool knows its English (a
+// value cut to a field's width, a number too large for its field, a value
+// not of its column's type); otherwise as it is.
+std::string AdvertenciaEnCastellano(const std::string& Texto);
+
 // One report of GDAL.
 struct AvisoGdal {
     CPLErr Clase = CE_None;  // CE_Warning, CE_Failure or CE_Fatal

@@ -286,7 +286,7 @@ void Proceso::MostrarAdvertencias(const std::string& capa, std::vector<std::stri
         if (std::find(vistas.begin(), vistas.end(), advertencia) == vistas.end() &&
             vistas.size() < kAdvertenciasPorCapa) {
             vistas.push_back(advertencia);
-            Mensaje("aviso de GDAL en la capa " + Comillas(capa) + ": " + advertencia);
+            Mensaje("aviso de GDAL en la capa " + Comillas(capa) + ": " + AdvertenciaEnCastellano(advertencia));
         }
     }
 }

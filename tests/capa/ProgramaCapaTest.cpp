@@ -619,7 +619,7 @@ TEST_F(ProgramaCapa, LoQueElFormatoNoGuardaSeAvisa)
             ASSERT_EQ(OGRGeometryFactory::createFromWkt(wkt.c_str(), nullptr, &linea), OGRERR_NONE);
             eje->SetGeometryDirectly(linea);
             eje->SetField("revision", 2024, 12, 31, 23, 59, 58.0f, 100);
-            eje->SetField("nombre_del_camino", "Ruta G-21");
+            eje->SetField("nombre_del_camino", i == 2 ? ("Ruta G-21, " + std::string(300, 'x')).c_str() : "Ruta G-21");
             ASSERT_EQ(capa->CreateFeature(eje.get()), OGRERR_NONE);
         }
     }
@@ -641,6 +641,10 @@ TEST_F(ProgramaCapa, LoQueElFormatoNoGuardaSeAvisa)
               1u)
         << shp.Errores;
     EXPECT_EQ(veces(shp.Errores, "medidas (M)"), 0u) << shp.Errores;
+    EXPECT_EQ(veces(shp.Errores, "aviso de GDAL en la capa «ejes»: el valor «Ruta G-21, xxxxxxxxxxxxxxxxxxxxxxxxxxxxx…» "
+                                 "del campo «nombre_del» se cortó a 254 caracteres"),
+              1u)
+        << shp.Errores;
     const Ejecucion geojson = Ejecutar("kestrova-capa 2 mediciones.gpkg ejes.geojson");
     ASSERT_EQ(geojson.Estado, 0) << geojson.Errores;
     EXPECT_EQ(veces(geojson.Errores, "aviso: en la capa «ejes», las medidas (M) de las geometrías se pierden: el "
