@@ -85,8 +85,7 @@ std::string Plural(std::uint64_t cuantos, std::string_view singular, std::string
 // The text of kv_aviso of a feature whose vertices took different bands.
 std::string AvisoVariasBandas(const RegistroEntidad& Registro)
 {
-    return "sus vértices tomaron traslaciones de bandas distintas (" + Registro.Bandas() +
-           "): la figura se quiebra varios metros en el límite entre ellas";
+    return AvisoBandasDistintas(Registro.Bandas());
 }
 
 // What the run did, for the closing summary.

@@ -19,48 +19,6 @@ namespace {
 
 using F = FormaCoordenadas;
 
-// Per realization: the geographic system, then UTM 18S and 19S. The current
-// systems of a datum come before its deprecated ones, so that a definition
-// that matches both (SAD-69 on the same ellipsoid) is taken for the current.
-constexpr std::array<SistemaCapa, 33> kSistemas{{
-    {4248, "PSAD-56", F::Geograficas, 0, 4248, true},
-    {24878, "PSAD-56", F::Utm, 18, 4248, true},
-    {24879, "PSAD-56", F::Utm, 19, 4248, true},
-
-    {4618, "SAD-69", F::Geograficas, 0, 4618, true},
-    {29188, "SAD-69", F::Utm, 18, 4618, true},
-    {29189, "SAD-69", F::Utm, 19, 4618, true},
-
-    {5360, "SIRGAS", F::Geograficas, 0, 5360, true},  // SIRGAS-Chile 2002
-    {5362, "SIRGAS", F::Utm, 18, 5360, true},
-    {5361, "SIRGAS", F::Utm, 19, 5360, true},
-    {8949, "SIRGAS", F::Geograficas, 0, 8949, true},  // SIRGAS-Chile 2010
-    {8950, "SIRGAS", F::Utm, 18, 8949, true},
-    {8951, "SIRGAS", F::Utm, 19, 8949, true},
-    {9148, "SIRGAS", F::Geograficas, 0, 9148, true},  // SIRGAS-Chile 2013
-    {9149, "SIRGAS", F::Utm, 18, 9148, true},
-    {9150, "SIRGAS", F::Utm, 19, 9148, true},
-    {9153, "SIRGAS", F::Geograficas, 0, 9153, true},  // SIRGAS-Chile 2016
-    {9154, "SIRGAS", F::Utm, 18, 9153, true},
-    {9155, "SIRGAS", F::Utm, 19, 9153, true},
-    {20041, "SIRGAS", F::Geograficas, 0, 20041, true},  // SIRGAS-Chile 2021
-    {20048, "SIRGAS", F::Utm, 18, 20041, true},
-    {20049, "SIRGAS", F::Utm, 19, 20041, true},
-    {4674, "SIRGAS", F::Geograficas, 0, 4674, true},  // SIRGAS 2000
-    {31978, "SIRGAS", F::Utm, 18, 4674, true},
-    {31979, "SIRGAS", F::Utm, 19, 4674, true},
-    {4170, "SIRGAS", F::Geograficas, 0, 4170, true},  // SIRGAS 1995 (ESRI's GCS_SIRGAS)
-    {31993, "SIRGAS", F::Utm, 18, 4170, true},
-    {31994, "SIRGAS", F::Utm, 19, 4170, true},
-    {4326, "SIRGAS", F::Geograficas, 0, 4326, true},  // WGS 84
-    {32718, "SIRGAS", F::Utm, 18, 4326, true},
-    {32719, "SIRGAS", F::Utm, 19, 4326, true},
-
-    {4291, "SAD-69", F::Geograficas, 0, 4291, false},
-    {29178, "SAD-69", F::Utm, 18, 4291, false},
-    {29179, "SAD-69", F::Utm, 19, 4291, false},
-}};
-
 // The horizontal part of `Srs` in two dimensions: a compound system loses
 // its vertical part, a geographic 3D system its height.
 SrsCompartido Horizontal(const OGRSpatialReference& Srs)
@@ -197,21 +155,6 @@ const SistemaCapa* PorCodigoEpsg(const OGRSpatialReference& Srs)
 
 }  // namespace
 
-std::span<const SistemaCapa> SistemasConocidos()
-{
-    return kSistemas;
-}
-
-const SistemaCapa* SistemaDeCodigo(int CodigoEpsg)
-{
-    for (const SistemaCapa& sistema : kSistemas) {
-        if (sistema.CodigoEpsg == CodigoEpsg) {
-            return &sistema;
-        }
-    }
-    return nullptr;
-}
-
 const SistemaCapa* IdentificarSistema(const OGRSpatialReference& Srs, std::string* Como)
 {
     const SrsCompartido horizontal = Horizontal(Srs);
@@ -221,7 +164,7 @@ const SistemaCapa* IdentificarSistema(const OGRSpatialReference& Srs, std::strin
     // The same definition, whatever the order of the axes.
     const char* const opciones[] = {"IGNORE_DATA_AXIS_TO_SRS_AXIS_MAPPING=YES",
                                     "CRITERION=EQUIVALENT_EXCEPT_AXIS_ORDER_GEOGCRS", nullptr};
-    for (const SistemaCapa& sistema : kSistemas) {
+    for (const SistemaCapa& sistema : SistemasConocidos()) {
         OGRSpatialReference candidato;
         if (candidato.importFromEPSG(sistema.CodigoEpsg) == OGRERR_NONE &&
             horizontal->IsSame(&candidato, opciones)) {
@@ -263,37 +206,6 @@ std::string DescribirSistema(const OGRSpatialReference& Srs)
         descripcion += " (" + std::string(autoridad) + ":" + codigo + ")";
     }
     return descripcion;
-}
-
-std::string SistemasDeDatum(std::string_view Datum)
-{
-    std::vector<int> codigos;
-    for (const SistemaCapa& sistema : kSistemas) {
-        if (sistema.Datum == Datum && sistema.Vigente) {
-            codigos.push_back(sistema.CodigoEpsg);
-        }
-    }
-    std::string texto;
-    for (std::size_t i = 0; i < codigos.size(); ++i) {
-        texto += i == 0 ? "" : (i + 1 == codigos.size() ? " o " : ", ");
-        texto += "EPSG:" + std::to_string(codigos[i]);
-    }
-    return texto;
-}
-
-const SistemaCapa* SistemaDe(std::string_view Datum, FormaCoordenadas Forma, std::int16_t Zona, int CodigoGeograficas)
-{
-    if (CodigoGeograficas == 0) {
-        CodigoGeograficas = Datum == "SIRGAS" ? kSirgasDestino : 0;
-    }
-    for (const SistemaCapa& sistema : kSistemas) {
-        if (sistema.Datum == Datum && sistema.Forma == Forma && sistema.Vigente &&
-            (Forma == FormaCoordenadas::Geograficas || sistema.Zona == Zona) &&
-            (CodigoGeograficas == 0 || sistema.CodigoGeograficas == CodigoGeograficas)) {
-            return &sistema;
-        }
-    }
-    return nullptr;
 }
 
 SrsCompartido SrsDeCodigo(int CodigoEpsg)

@@ -1,23 +1,9 @@
 #include "TransformacionKestrova.h"
 
-#include <charconv>
 #include <optional>
 #include <utility>
 
 namespace kestrova {
-
-namespace {
-
-// The shortest text that reads back as `valor`, without an exponent: a
-// northing of 4400000 as it is, not 4.4e+06.
-std::string Numero(double valor)
-{
-    char texto[400];  // the longest fixed notation of a double, with its sign
-    const auto [fin, error] = std::to_chars(texto, texto + sizeof texto, valor, std::chars_format::fixed);
-    return error == std::errc() ? std::string(texto, fin) : std::string("?");
-}
-
-}  // namespace
 
 std::string RegistroEntidad::Bandas() const
 {
@@ -94,11 +80,7 @@ int TransformacionKestrova::Transform(int nCount, double* x, double* y, double* 
         if (!exito) {
             if (registro_ != nullptr && !registro_->Rechazada) {
                 registro_->Rechazada = true;
-                // The window's range messages begin with a blank.
-                const std::string_view mensaje = punto.Mensaje;
-                registro_->Motivo = "vértice " + std::to_string(orden) + " (" + Numero(primera) + " " +
-                                    Numero(segunda) + "): " +
-                                    std::string(mensaje.substr(mensaje.starts_with(' ') ? 1 : 0));
+                registro_->Motivo = MotivoVertice(orden, primera, segunda, punto.Mensaje);
             }
             continue;
         }

@@ -24,8 +24,6 @@ kestrova_instalar "${kestrova_paquetes_paquete[@]}"
 directorio="$raiz/build-paquete"
 aprobadas=0
 fallidas=0
-sudo=()
-[ "$(id -u)" -ne 0 ] && sudo=(sudo)
 
 # Runs one check (a function that returns non-zero on failure; errexit does
 # not apply inside it) and counts it.
@@ -181,8 +179,8 @@ dpkg-query -W -f='${Status}' "$nombre" 2>/dev/null | grep -q 'install ok install
 instalar() {
   # From a directory that apt's own user can read.
   cp "$deb" "$contenido/" && chmod a+rx "$contenido" && chmod a+r "$contenido/$(basename "$deb")" || return 1
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq -o Dpkg::Use-Pty=0 --no-install-recommends \
-    "$contenido/$(basename "$deb")" || return 1
+  kestrova_apt_get install -y -qq -o Dpkg::Use-Pty=0 --no-install-recommends "$contenido/$(basename "$deb")" ||
+    return 1
   [ "$(dpkg-query -W -f='${Version}' "$nombre")" = "$version" ]
 }
 
@@ -259,7 +257,7 @@ comprobar_ventana() (
 )
 
 quitar() {
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get purge -y -qq -o Dpkg::Use-Pty=0 "$nombre" || return 1
+  kestrova_apt_get purge -y -qq -o Dpkg::Use-Pty=0 "$nombre" || return 1
   ! dpkg-query -W -f='${Status}' "$nombre" 2>/dev/null | grep -q 'install ok installed' &&
     [ ! -e /usr/bin/kestrova-lote ] && [ ! -e /usr/bin/kestrova-capa ] && [ ! -e /usr/bin/kestrova ]
 }

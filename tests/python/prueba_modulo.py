@@ -114,10 +114,12 @@ class Hilos(unittest.TestCase):
 
 class Importacion(unittest.TestCase):
     def test_import_kestrova_no_carga_pandas_ni_dask(self):
-        # numpy alone: pandas comes with transformar_dataframe, Dask with kestrova.dask.
+        # numpy alone: pandas comes with transformar_dataframe, GeoPandas and
+        # shapely with transformar_geodataframe, Dask with kestrova.dask.
         programa = (
             "import sys, kestrova\n"
-            "cargados = [m for m in ('pandas', 'dask', 'distributed') if m in sys.modules]\n"
+            "ajenos = ('pandas', 'geopandas', 'shapely', 'pyproj', 'dask', 'distributed')\n"
+            "cargados = [m for m in ajenos if m in sys.modules]\n"
             "assert not cargados, cargados\n"
             "assert kestrova.dask.transformar and 'dask' not in sys.modules\n"
         )
