@@ -31,6 +31,15 @@ struct Ejecucion {
     std::string Errores;
 };
 
+// Whether the standard error of `Corrida` holds `Texto`; all of it when not.
+::testing::AssertionResult Dice(const Ejecucion& Corrida, std::string_view Texto)
+{
+    if (Corrida.Errores.find(Texto) != std::string::npos) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "falta «" << Texto << "» en:\n" << Corrida.Errores;
+}
+
 std::string Leer(const fs::path& ruta)
 {
     std::ifstream archivo(ruta, std::ios::binary);
@@ -348,8 +357,8 @@ TEST_F(ProgramaCapa, ElDiscoLlenoNoDejaNada)
         const Ejecucion corrida = Ejecutar(std::string("trap '' XFSZ; ulimit -f 100; exec kestrova-capa 2 pozos.geojson ") +
                                            salida);
         EXPECT_EQ(corrida.Estado, 2) << corrida.Errores;
-        EXPECT_NE(corrida.Errores.find(std::string("no se puede ")), std::string::npos) << corrida.Errores;
-        EXPECT_NE(corrida.Errores.find(std::string("«") + salida + "»: "), std::string::npos) << corrida.Errores;
+        EXPECT_TRUE(Dice(corrida, std::string("no se puede ")));
+        EXPECT_TRUE(Dice(corrida, std::string("«") + salida + "»: "));
         EXPECT_EQ(corrida.Errores.find("GDAL"), std::string::npos) << corrida.Errores;
         EXPECT_EQ(corrida.Errores.find("total:"), std::string::npos) << corrida.Errores;
         EXPECT_EQ(Archivos(), std::vector<std::string>{"pozos.geojson"});
@@ -373,15 +382,11 @@ TEST_F(ProgramaCapa, FilasDeCsvSinNumerosSeRechazanIntactas)
                                            "V7,-72.1,-36.6,Quillón\n";
     const Ejecucion corrida = Ejecutar("kestrova-capa --crs-origen EPSG:4248 2 vertices.csv sirgas.csv");
     EXPECT_EQ(corrida.Estado, 1) << corrida.Errores;
-    EXPECT_NE(corrida.Errores.find("FID 2: rechazada, las columnas «lon» y «lat» no dan un número cada una "
-                                   "(«70°40'00\"W», «33°27'08\"S»)"),
-              std::string::npos)
-        << corrida.Errores;
-    EXPECT_NE(corrida.Errores.find("4 entidades rechazadas"), std::string::npos) << corrida.Errores;
-    EXPECT_NE(corrida.Errores.find("aviso: «vertices.csv», línea 7: la comilla (\") de «70°40'00\"W», en un campo "
-                                   "sin comillas, se lee como parte de su texto"),
-              std::string::npos)
-        << corrida.Errores;
+    EXPECT_TRUE(Dice(corrida, "FID 2: rechazada, las columnas «lon» y «lat» no dan un número cada una "
+                                   "(«70°40'00\"W», «33°27'08\"S»)"));
+    EXPECT_TRUE(Dice(corrida, "4 entidades rechazadas"));
+    EXPECT_TRUE(Dice(corrida, "aviso: «vertices.csv», línea 7: la comilla (\") de «70°40'00\"W», en un campo "
+                                   "sin comillas, se lee como parte de su texto"));
     const auto filas = [&](const char* nombre) {
         std::vector<std::string> celdas;
         GDALDatasetUniquePtr datos = Abrir(Ruta(nombre));
@@ -419,13 +424,9 @@ TEST_F(ProgramaCapa, LosCamposDelUsuarioLlamadosComoLosPropiosSeConservan)
            R"("geometry":{"type":"Point","coordinates":[-70.5,-33.5]}}]})";
     const Ejecucion corrida = Ejecutar("kestrova-capa 2 predios.geojson predios.gpkg");
     ASSERT_EQ(corrida.Estado, 0) << corrida.Errores;
-    EXPECT_NE(corrida.Errores.find("aviso: la capa «predios» ya tiene un campo «KV_Aviso», que se conserva; el de "
-                                   "esta transformación se llama «kv_kv_aviso»"),
-              std::string::npos)
-        << corrida.Errores;
-    EXPECT_NE(corrida.Errores.find("«kv_bandas», que se conserva; el de esta transformación se llama «kv_kv_bandas»"),
-              std::string::npos)
-        << corrida.Errores;
+    EXPECT_TRUE(Dice(corrida, "aviso: la capa «predios» ya tiene un campo «KV_Aviso», que se conserva; el de "
+                                   "esta transformación se llama «kv_kv_aviso»"));
+    EXPECT_TRUE(Dice(corrida, "«kv_bandas», que se conserva; el de esta transformación se llama «kv_kv_bandas»"));
     GDALDatasetUniquePtr datos = Abrir(Ruta("predios.gpkg"));
     OGRFeatureUniquePtr predio(datos->GetLayer(0)->GetNextFeature());
     ASSERT_TRUE(predio);
@@ -516,14 +517,10 @@ TEST_F(ProgramaCapa, LosSistemasDeclaradosQueUsanLasOficinas)
     ASSERT_EQ(epsg.Estado, 0) << epsg.Errores;
     const Ejecucion psad = Ejecutar("kestrova-capa 2 psad.shp psad.gpkg");
     ASSERT_EQ(psad.Estado, 0) << psad.Errores;
-    EXPECT_NE(psad.Errores.find("aviso: la capa «psad» declara un sistema sin nombre (+proj=utm +zone=19 +south "
-                                "+ellps=intl"),
-              std::string::npos)
-        << psad.Errores;
-    EXPECT_NE(psad.Errores.find("se toma por EPSG:24879 (PSAD-56) por su elipsoide y sus traslaciones a WGS 84, las "
-                                "de EPSG:1201"),
-              std::string::npos)
-        << psad.Errores;
+    EXPECT_TRUE(Dice(psad, "aviso: la capa «psad» declara un sistema sin nombre (+proj=utm +zone=19 +south "
+                                "+ellps=intl"));
+    EXPECT_TRUE(Dice(psad, "se toma por EPSG:24879 (PSAD-56) por su elipsoide y sus traslaciones a WGS 84, las "
+                                "de EPSG:1201"));
     // The same figures as from the layer on EPSG:24879, bit for bit.
     const std::vector<Vertice> esperados = vertices("epsg.gpkg");
     const auto comoEpsg = [&](const char* salida) {
@@ -540,10 +537,8 @@ TEST_F(ProgramaCapa, LosSistemasDeclaradosQueUsanLasOficinas)
     // The user knows better than the file.
     const Ejecucion forzada = Ejecutar("kestrova-capa --crs-origen EPSG:24879 2 sirgas.shp forzada.gpkg");
     EXPECT_EQ(forzada.Estado, 0) << forzada.Errores;
-    EXPECT_NE(forzada.Errores.find("aviso: la capa «sirgas» declara SIRGAS 1995 / UTM zone 19S (EPSG:31994), de "
-                                   "SIRGAS, y se transforma desde EPSG:24879, el de --crs-origen"),
-              std::string::npos)
-        << forzada.Errores;
+    EXPECT_TRUE(Dice(forzada, "aviso: la capa «sirgas» declara SIRGAS 1995 / UTM zone 19S (EPSG:31994), de "
+                                   "SIRGAS, y se transforma desde EPSG:24879, el de --crs-origen"));
     comoEpsg("forzada.gpkg");
 }
 
