@@ -42,8 +42,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A CSV ENTRADA up to this size has its stray quotes escaped (in memory).
-constexpr std::uintmax_t kBytesCsvReparable = std::uintmax_t{512} << 20U;
+// A CSV ENTRADA up to this size has its stray quotes escaped, in memory; a
+// larger one is read as it is, so that memory stays bounded.
+constexpr std::uintmax_t kBytesCsvReparable = std::uintmax_t{64} << 20U;
 
 // The same GDAL warning is shown this many times per layer at most.
 constexpr std::size_t kAdvertenciasPorCapa = 5;
