@@ -166,6 +166,14 @@ CapaSalida CrearCapa(GDALDataset& Datos, const FormatoCapa& Formato, const PlanC
     salida.Mapa.assign(static_cast<std::size_t>(definicion.GetFieldCount()), -1);
     for (int campo = 0; campo < definicion.GetFieldCount(); ++campo) {
         OGRFieldDefn copia(definicion.GetFieldDefn(campo));
+        // A name that is not UTF-8, read as Windows-1252 as its texts are.
+        if (!CPLIsUTF8(copia.GetNameRef(), -1)) {
+            char* nombreUtf8 = CPLRecode(copia.GetNameRef(), "CP1252", CPL_ENC_UTF8);
+            copia.SetName(nombreUtf8);
+            CPLFree(nombreUtf8);
+            salida.Perdidas.push_back("el nombre de campo " + Comillas(copia.GetNameRef()) +
+                                      " no venía en UTF-8 y se lee como Windows-1252");
+        }
         const int creado = crear(copia);
         salida.Mapa[static_cast<std::size_t>(campo)] = creado;
         const std::vector<std::string> perdidas = Perdidas(copia, *salida.Capa->GetLayerDefn()->GetFieldDefn(creado),

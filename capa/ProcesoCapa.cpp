@@ -128,6 +128,9 @@ private:
     // `punto`: a CSV row's point read from its columns, nullptr for none.
     void EscribirRechazada(const PlanCapa& plan, OGRFeature& entidad, const std::string& motivo,
                            const OGRGeometry* punto = nullptr);
+    // The texts of `entidad` that are not UTF-8 read as Windows-1252, the
+    // usual code page of the files that hold them here; told once per layer.
+    void TextosEnUtf8(const PlanCapa& plan, OGRFeature& entidad);
     void MostrarAdvertencias(const std::string& capa, std::vector<std::string> advertencias);
     void Resumir(std::size_t capas);
 
@@ -139,6 +142,7 @@ private:
     std::vector<std::string> enMemoria_;  // the input's repaired files in GDAL's memory
     PlanEjecucion plan_;
     std::set<const PlanCapa*> sinMedidas_;  // the layers told that the output drops their measures
+    std::set<const PlanCapa*> sinUtf8_;     // the layers told that texts not in UTF-8 were recoded
     GDALDatasetUniquePtr entrada_;
     SalidaAbierta salida_;
     SalidaAbierta rechazados_;
@@ -264,6 +268,7 @@ void Proceso::EscribirRechazada(const PlanCapa& plan, OGRFeature& entidad, const
     const CapaSalida& salida = capa->second;
     OGRFeatureUniquePtr copia(OGRFeature::CreateFeature(salida.Capa->GetLayerDefn()));
     copia->SetFieldsFrom(&entidad, salida.Mapa.data(), TRUE);
+    TextosEnUtf8(plan, *copia);
     for (int campo = 0; campo < entidad.GetGeomFieldCount(); ++campo) {
         copia->SetGeomField(campo, entidad.GetGeomFieldRef(campo));
     }
@@ -275,6 +280,27 @@ void Proceso::EscribirRechazada(const PlanCapa& plan, OGRFeature& entidad, const
     copia->SetFID(salida.ConservaFid ? entidad.GetFID() : OGRNullFID);
     gdal_.Vaciar();
     EscribirEntidad(rechazados_, salida, *copia, entidad.GetFID(), nombre, gdal_);
+}
+
+void Proceso::TextosEnUtf8(const PlanCapa& plan, OGRFeature& entidad)
+{
+    for (int campo = 0; campo < entidad.GetFieldCount(); ++campo) {
+        if (entidad.GetFieldDefnRef(campo)->GetType() != OFTString || !entidad.IsFieldSetAndNotNull(campo)) {
+            continue;
+        }
+        const char* texto = entidad.GetFieldAsString(campo);
+        if (CPLIsUTF8(texto, -1)) {
+            continue;
+        }
+        char* recodificado = CPLRecode(texto, "CP1252", CPL_ENC_UTF8);
+        entidad.SetField(campo, recodificado);
+        CPLFree(recodificado);
+        if (sinUtf8_.insert(&plan).second) {
+            Mensaje("aviso: en la capa " + Comillas(plan.Origen->GetName()) + ", textos que no son UTF-8 (el campo " +
+                    Comillas(entidad.GetFieldDefnRef(campo)->GetNameRef()) + ": " + Comillas(entidad.GetFieldAsString(campo)) +
+                    ") se leen como Windows-1252, y así los demás que no lo son");
+        }
+    }
 }
 
 void Proceso::MostrarAdvertencias(const std::string& capa, std::vector<std::string> advertencias)
@@ -296,6 +322,7 @@ void Proceso::TransformarEntidad(const PlanCapa& plan, const CapaSalida& salida,
     registro_.Vaciar();
     OGRFeatureUniquePtr nueva(OGRFeature::CreateFeature(salida.Capa->GetLayerDefn()));
     nueva->SetFieldsFrom(&entidad, salida.Mapa.data(), TRUE);
+    TextosEnUtf8(plan, *nueva);
     std::string motivo;
     std::unique_ptr<OGRPoint> punto;
     if (plan.Columnas) {

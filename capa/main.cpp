@@ -56,8 +56,9 @@ cuyas columnas no son números pasa intacta a SALIDA-rechazados. Una comilla
 dentro de un campo sin comillas (70°40'00"W) es parte de su texto.
 Los textos de un Shapefile se leen en la codificación que declara (su .cpg o
 el idioma de su .dbf, o la variable SHAPE_ENCODING); uno que no declara
-ninguna y no es UTF-8 se lee como Windows-1252, con un aviso. La salida
-siempre está en UTF-8.
+ninguna y no es UTF-8 se lee como Windows-1252, con un aviso; también los
+textos y nombres de campo de otra capa (un CSV de Excel) que no son UTF-8. La
+salida siempre está en UTF-8.
 
 SALIDA: el formato sigue a la extensión (.gpkg, .shp, .geojson, .kml, .csv,
 .gml, .fgb, .sqlite) o a --formato; una SALIDA sin extensión, o con la de una

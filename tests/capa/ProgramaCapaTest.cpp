@@ -743,5 +743,25 @@ TEST(EntradaCsv, SoloLasComillasSueltasSeEscapan)
     }
 }
 
+// A CSV layer of Latin-1 texts, as Excel writes it here: its names and texts
+// come out in UTF-8, read as Windows-1252, with a note.
+TEST_F(ProgramaCapa, UnCsvEnLatin1SaleEnUtf8)
+{
+    std::ofstream(Ruta("comunas.csv"), std::ios::binary) << "V\xe9rtice,lon,lat\n\xd1u\xf1oa,-70.6,-33.45\n"
+                                                            "Pe\xf1" "alol\xe9n,-70.55,-33.48\n";
+    const Ejecucion corrida = Ejecutar("kestrova-capa --crs-origen EPSG:4248 2 comunas.csv comunas.gpkg");
+    ASSERT_EQ(corrida.Estado, 0) << corrida.Errores;
+    EXPECT_TRUE(Dice(corrida, "aviso: en la capa «comunas», el nombre de campo «Vértice» no venía en UTF-8 y se lee "
+                              "como Windows-1252"));
+    EXPECT_TRUE(Dice(corrida, "aviso: en la capa «comunas», textos que no son UTF-8 (el campo «Vértice»: «Ñuñoa») se "
+                              "leen como Windows-1252"));
+    GDALDatasetUniquePtr datos = Abrir(Ruta("comunas.gpkg"));
+    std::vector<std::string> textos;
+    for (auto& entidad : *datos->GetLayer(0)) {
+        textos.emplace_back(entidad->GetFieldAsString("Vértice"));
+    }
+    EXPECT_EQ(textos, (std::vector<std::string>{"Ñuñoa", "Peñalolén"}));
+}
+
 }  // namespace
 }  // namespace kestrova::prueba
