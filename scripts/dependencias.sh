@@ -16,6 +16,8 @@ kestrova_paquetes=(
   xvfb xauth openbox x11-utils
   pybind11-dev python3-pybind11 python3-dev python3-numpy python3-pandas python3-distributed
   python3-geopandas python3-yaml
+  # QGIS's "Reproject layer" with the grid tool's pipeline (tests/rejilla).
+  qgis
 )
 
 # Making and checking the Debian package (scripts/paquete.sh): cpack's

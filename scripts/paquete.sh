@@ -130,6 +130,7 @@ PYTHON
 comprobar_contenido() {
   local archivo resultado=0
   for archivo in usr/bin/kestrova usr/bin/kestrova-lote usr/bin/kestrova-capa \
+      usr/bin/kestrova-rejilla usr/share/proj/kestrova_{sirgas_psad56,sirgas_sad69,psad56_sirgas,sad69_sirgas}.tif \
       "usr/share/doc/$nombre/copyright" "usr/share/doc/$nombre/changelog.gz" \
       usr/share/applications/org.example.Kestrova.desktop usr/share/metainfo/org.example.Kestrova.metainfo.xml \
       usr/share/icons/hicolor/{32x32,48x48,128x128}/apps/kestrova.png; do
@@ -203,6 +204,15 @@ comprobar_capa() {
   echo "$salida" | grep -q '"kv_bandas": "2"'
 }
 
+# The installed grid, found by PROJ by its name in its own data directory,
+# through the pipeline that the installed tool prints.
+comprobar_rejilla() {
+  local obtenida
+  obtenida="$(echo '-70.666667 -33.45 0 0' | cct -d 9 $(/usr/bin/kestrova-rejilla --tubo psad56-sirgas))" || return 1
+  echo "  $obtenida"
+  echo "$obtenida" | grep -q -- '-70.668785.*-33.453851'
+}
+
 comprobar_punto() {
   local esperada obtenida
   esperada="$(printf "V1\t33° 26' 46.14\t70° 39' 52.37\t19\t6,297,955.\t345,277.\t +/-  5.0 m.")"
@@ -259,13 +269,15 @@ comprobar_ventana() (
 quitar() {
   kestrova_apt_get purge -y -qq -o Dpkg::Use-Pty=0 "$nombre" || return 1
   ! dpkg-query -W -f='${Status}' "$nombre" 2>/dev/null | grep -q 'install ok installed' &&
-    [ ! -e /usr/bin/kestrova-lote ] && [ ! -e /usr/bin/kestrova-capa ] && [ ! -e /usr/bin/kestrova ]
+    [ ! -e /usr/bin/kestrova-lote ] && [ ! -e /usr/bin/kestrova-capa ] && [ ! -e /usr/bin/kestrova ] &&
+    [ ! -e /usr/bin/kestrova-rejilla ] && [ ! -e /usr/share/proj/kestrova_psad56_sirgas.tif ]
 }
 
 comprobar "instalación con apt-get" instalar
 comprobar "/usr/bin/kestrova-lote --version" comprobar_version
 comprobar "un punto por /usr/bin/kestrova-lote" comprobar_punto
 comprobar "una capa por /usr/bin/kestrova-capa" comprobar_capa
+comprobar "la rejilla instalada por cct" comprobar_rejilla
 comprobar "/usr/bin/kestrova se abre y se cierra" comprobar_ventana
 if [ "$instalado_antes" -eq 0 ]; then
   comprobar "el paquete se quita" quitar
