@@ -20,8 +20,12 @@ using SistemaCapa = SistemaCoordenadas;
 // by the equivalence of its definition with each known system (its axis
 // order aside), and last by GDAL's identification of the definition against
 // PROJ's database (FindMatches), which knows the names of other programs'
-// definitions. nullptr when it is none of the known systems.
-const SistemaCapa* IdentificarSistema(const OGRSpatialReference& Srs);
+// definitions; and for a datum without a name, by its ellipsoid and its
+// translations to WGS 84 when they are those of one of EPSG's operations
+// for Chile (a .prj that GDAL wrote from "+ellps=intl +towgs84=..."), which
+// `Como`, when given, then tells. nullptr when it is none of the known
+// systems.
+const SistemaCapa* IdentificarSistema(const OGRSpatialReference& Srs, std::string* Como = nullptr);
 
 // Whether `Srs` says nothing of where the data lies: a local system or an
 // unknown datum without a code, as a GeoPackage gives for its undefined
@@ -30,7 +34,8 @@ const SistemaCapa* IdentificarSistema(const OGRSpatialReference& Srs);
 bool SistemaIndefinido(const OGRSpatialReference& Srs);
 
 // How a message names `Srs`: its name and its EPSG code when it has one,
-// "PSAD56 / UTM zone 20S (EPSG:24880)".
+// "PSAD56 / UTM zone 20S (EPSG:24880)"; a system without a name by its
+// PROJ definition, "un sistema sin nombre (+proj=utm +zone=20 ...)".
 std::string DescribirSistema(const OGRSpatialReference& Srs);
 
 // Why layer `Capa`, on `Srs` (identified as `Origen`, nullptr when it is no

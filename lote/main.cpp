@@ -144,7 +144,8 @@ Opciones:
   --entrada FORMA       gms (por omisión), gd o utm
   --orden ORDEN         norte-este (por omisión) o este-norte, con utm
   --huso 18|19          proyecta todos los puntos en esa zona UTM en vez de la
-                        zona de su longitud (capas que deben quedar en una)
+                        zona de su longitud (capas que deben quedar en una);
+                        fuera de su zona, con la transversa de Mercator exacta
   --huso-entrada 18|19  la zona UTM de todos los puntos de una tabla (utm) sin
                         columna de zona
   --cabecera            la primera línea nombra las columnas (tablas)

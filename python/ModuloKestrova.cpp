@@ -122,8 +122,8 @@ SentidoTransformacion SentidoDeObjeto(py::handle Objeto)
 }
 
 // The zones a point may be projected into, those of continental Chile, as
-// the batch tool's --huso accepts them: the UTM series of the core is exact
-// to the millimetre only near the central meridian of a point's own zone.
+// the batch tool's --huso accepts them (the road projects a point outside its
+// own zone exactly).
 constexpr std::array<std::int16_t, 2> kHusosAdmitidos{18, 19};
 constexpr const char* kTextoHusos = "18 o 19 (las zonas de Chile continental), o None";
 

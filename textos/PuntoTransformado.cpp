@@ -1,6 +1,7 @@
 #include "PuntoTransformado.h"
 
 #include "ComprobacionEntrada.h"
+#include "CuadriculaUtm.h"
 #include "ErrorCalculo.h"
 #include "InversaUtm.h"
 #include "LecturaCoordenadas.h"
@@ -13,6 +14,20 @@
 namespace kestrova {
 
 namespace {
+
+// The grid distance from the central meridian, in metres of the unscaled
+// projection, within which Krüger's series to n^6 holds 5 nm (Karney 2011).
+constexpr double kDistanciaExacta = 3900000.0;
+
+bool LejosDelMeridiano(double Este)
+{
+    return !(std::fabs(Este - kFalsoEsteUtm) <= kDistanciaExacta * kFactorEscalaUtm);
+}
+
+std::string MensajeLejosDelMeridiano(std::int16_t Zona)
+{
+    return "el punto está a más de 3 900 km del meridiano central de la zona " + std::to_string(Zona);
+}
 
 // Sorts the core's outcome into the road's.
 void Clasificar(PuntoTransformado& punto)
@@ -106,6 +121,10 @@ CaminoPunto::CaminoPunto(std::optional<SentidoTransformacion> Sentido, std::stri
     try {
         preparada_.emplace(Sentido, DatumOrigen, DatumDestino);
         ParametrosElipsoide(DatumOrigen, origen_);
+        Elipsoide destino;
+        ParametrosElipsoide(DatumDestino, destino);
+        exactaOrigen_ = PrepararMercatorExacta(origen_.a, origen_.e2);
+        exactaDestino_ = PrepararMercatorExacta(destino.a, destino.e2);
     } catch (const ErrorCalculo& error) {
         error_ = error.what();
     }
@@ -125,6 +144,34 @@ void CaminoPunto::Informar(PuntoTransformado& Punto, double Latitud, double Long
     Punto.LongitudOrigen = Longitud;
     Punto.Banda = BandaDeLatitud(sentido_, Latitud);
     Punto.OperacionEpsg = Punto.Banda ? OperacionEpsgEn(*Punto.Banda, Latitud, Longitud) : 0;
+}
+
+void CaminoPunto::Calcular(PuntoTransformado& Punto, double Latitud, double Longitud,
+                           std::optional<std::int16_t> Zona) const
+{
+    try {
+        Punto.Resultado = preparada_->Transforma(Latitud, Longitud, Zona);
+        ResultadoTransformacion& resultado = Punto.Resultado;
+        // The core's figures in the point's own zone; in another, the exact
+        // projection's.
+        if (Zona && resultado.Estado == EstadoTransformacion::Calculado &&
+            *Zona != ZonaUtm(resultado.LongitudDecimal).Zona) {
+            const CoordenadasUtm utm =
+                ProyeccionUtmExacta(exactaDestino_, *Zona, resultado.LatitudDecimal, resultado.LongitudDecimal);
+            if (LejosDelMeridiano(utm.Este)) {
+                Punto.Resultado = {};
+                Rechazar(Punto, MensajeLejosDelMeridiano(*Zona), MotivoRechazo::FueraDeRango);
+                return;
+            }
+            resultado.Norte = utm.Norte;
+            resultado.Este = utm.Este;
+        }
+    } catch (const ErrorCalculo& error) {
+        Punto.Resultado = {};
+        Rechazar(Punto, error.what(), MotivoRechazo::Calculo);
+        return;
+    }
+    Clasificar(Punto);
 }
 
 PuntoTransformado CaminoPunto::Transformar(const PuntoLeido& Punto, std::optional<std::int16_t> Zona) const
@@ -178,8 +225,11 @@ PuntoTransformado CaminoPunto::Transformar(const AnguloSexagesimal& Latitud, con
             const double latitud = GradosDecimales(Latitud);
             const double longitud = GradosDecimales(Longitud);
             Informar(punto, latitud, longitud);
-            punto.Resultado = Zona ? preparada_->Transforma(latitud, longitud, Zona)
-                                   : preparada_->Transforma(Latitud, Longitud);
+            if (Zona) {
+                Calcular(punto, latitud, longitud, Zona);
+                return punto;
+            }
+            punto.Resultado = preparada_->Transforma(Latitud, Longitud);
         } else {
             punto.Resultado = preparada_->Transforma(Latitud, Longitud);
         }
@@ -215,13 +265,7 @@ PuntoTransformado CaminoPunto::RutaGrados(double Latitud, double Longitud, std::
         Rechazar(punto, mensaje(longitud), longitud.Motivo, longitud.Parte);
         return punto;
     }
-    try {
-        punto.Resultado = preparada_->Transforma(Latitud, Longitud, Zona);
-    } catch (const ErrorCalculo& error) {
-        Rechazar(punto, error.what(), MotivoRechazo::Calculo);
-        return punto;
-    }
-    Clasificar(punto);
+    Calcular(punto, Latitud, Longitud, Zona);
     return punto;
 }
 
@@ -244,9 +288,25 @@ PuntoTransformado CaminoPunto::RutaCuadricula(const PuntoLeido& Punto, std::opti
             return Rechazo(cuadricula.Mensaje, MotivoRechazo::NorteEste);
         }
     }
+    const auto zona = static_cast<std::int16_t>(Punto.Zona);
     CoordenadasGeograficas posicion;
     try {
-        posicion = InversaUtm(origen_.a, origen_.e2, static_cast<std::int16_t>(Punto.Zona), Punto.Norte, Punto.Este);
+        // The core's inverse where it gives a position in the zone, as it
+        // always has; elsewhere, or where it does not converge, the exact
+        // inverse, whose checks of the input are the core's, in the same
+        // order and with the same messages.
+        bool enSuZona = false;
+        try {
+            posicion = InversaUtm(origen_.a, origen_.e2, zona, Punto.Norte, Punto.Este);
+            enSuZona = ZonaUtm(posicion.Longitud).Zona == zona;
+        } catch (const ErrorCalculo&) {
+        }
+        if (!enSuZona) {
+            posicion = InversaUtmExacta(exactaOrigen_, zona, Punto.Norte, Punto.Este);
+            if (LejosDelMeridiano(Punto.Este)) {
+                return Rechazo(MensajeLejosDelMeridiano(zona), MotivoRechazo::FueraDeRango, ParteRechazada::Este);
+            }
+        }
     } catch (const ErrorCalculo& error) {
         return Rechazo(error.what(), MotivoRechazo::Calculo);
     }

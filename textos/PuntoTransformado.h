@@ -14,9 +14,20 @@
 // west positive), decimal degrees (double precision, nothing rounded to
 // single-precision seconds) or UTM grid coordinates on the source datum,
 // first taken back to decimal degrees on the source ellipsoid.
+//
+// A point's own UTM zone is that of its longitude (ZonaUtm), within 3 degrees
+// of the zone's central meridian, where the core's series (ProyeccionUtm and
+// its inverse InversaUtm) hold a tenth of a millimetre. Farther out they lose
+// millimetres (6 mm at 6 degrees, 0.1 m at 9), so the road projects into a
+// zone other than the point's own, and reads grid coordinates that lie
+// outside their zone, with the exact transverse Mercator
+// (MercatorTransversaExacta); a point more than 3 900 km from that zone's
+// central meridian, where the exact series too is no longer known to hold,
+// is refused. In its own zone a point keeps the core's figures, the window's.
 #pragma once
 
 #include "ComprobacionEntrada.h"
+#include "MercatorTransversaExacta.h"
 #include "ParametrosTransformacion.h"
 #include "TextosNumericos.h"
 #include "TransformacionVertices.h"
@@ -125,7 +136,10 @@ public:
     //   save for no number;
     // - grid: the zone whole and within 16 bits, a northing and an easting
     //   that do not look swapped (ComprobarCuadricula), then the grid
-    //   inverse, then the decimal checks on the position it gives.
+    //   inverse (the exact one outside the zone), then the decimal checks on
+    //   the position it gives;
+    // - a forced zone other than the shifted longitude's: projected exactly,
+    //   and refused beyond 3 900 km of its central meridian.
     // This entry serves the front ends without boxes; the window takes the
     // one below.
     PuntoTransformado Transformar(const PuntoLeido& Punto, std::optional<std::int16_t> Zona = std::nullopt) const;
@@ -149,11 +163,16 @@ private:
     PuntoTransformado RutaCuadricula(const PuntoLeido& Punto, std::optional<std::int16_t> Zona) const;
     // The band, its EPSG operation and the source position of `Punto`.
     void Informar(PuntoTransformado& Punto, double Latitud, double Longitud) const;
+    // The core's request into `Punto`, projected exactly into a forced zone
+    // that is not the shifted longitude's own, and the outcome sorted.
+    void Calcular(PuntoTransformado& Punto, double Latitud, double Longitud, std::optional<std::int16_t> Zona) const;
 
     std::optional<SentidoTransformacion> sentido_;
     bool conBanda_;
     std::optional<TransformacionPreparada> preparada_;
     Elipsoide origen_;
+    ElipsoideMercatorExacta exactaOrigen_;   // for grid coordinates outside their zone
+    ElipsoideMercatorExacta exactaDestino_;  // for a forced zone other than the point's own
     std::string error_;  // why the datums could not be prepared
 };
 

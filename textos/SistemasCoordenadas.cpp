@@ -12,7 +12,7 @@ using F = FormaCoordenadas;
 
 // Per realization: the geographic system, then UTM 18S and 19S. The current
 // systems of a datum come before its deprecated ones.
-constexpr std::array<SistemaCoordenadas, 30> kSistemas{{
+constexpr std::array<SistemaCoordenadas, 33> kSistemas{{
     {4248, "PSAD-56", F::Geograficas, 0, 4248, true},
     {24878, "PSAD-56", F::Utm, 18, 4248, true},
     {24879, "PSAD-56", F::Utm, 19, 4248, true},
@@ -39,6 +39,9 @@ constexpr std::array<SistemaCoordenadas, 30> kSistemas{{
     {4674, "SIRGAS", F::Geograficas, 0, 4674, true},  // SIRGAS 2000
     {31978, "SIRGAS", F::Utm, 18, 4674, true},
     {31979, "SIRGAS", F::Utm, 19, 4674, true},
+    {4170, "SIRGAS", F::Geograficas, 0, 4170, true},  // SIRGAS 1995 (ESRI's GCS_SIRGAS)
+    {31993, "SIRGAS", F::Utm, 18, 4170, true},
+    {31994, "SIRGAS", F::Utm, 19, 4170, true},
     {4326, "SIRGAS", F::Geograficas, 0, 4326, true},  // WGS 84
     {32718, "SIRGAS", F::Utm, 18, 4326, true},
     {32719, "SIRGAS", F::Utm, 19, 4326, true},

@@ -8,7 +8,7 @@
 // (EPSG 4248, 24878, 24879), SAD-69 (4618, 29188, 29189, and the deprecated
 // 4291, 29178, 29179 of the same datum), and SIRGAS, which also stands for
 // the realizations whose coordinates differ from it by centimetres: the
-// SIRGAS-Chile realizations, SIRGAS 2000 and WGS 84. The translations of the
+// SIRGAS-Chile realizations, SIRGAS 1995, SIRGAS 2000 and WGS 84. The translations of the
 // calculator are registered in EPSG as operations between the older datums
 // and SIRGAS-Chile 2002 (EPSG 5360), which is therefore the system a layer
 // shifted to SIRGAS is given unless the user picks another realization.

@@ -31,6 +31,8 @@ and compares what it gives. Keys (all but `nombre` optional):
   despues       {NOMBRE: TEXTO}: the files as they must be after the run
   lineas        {errores_minimo: N, errores_de_mas: K}: counts of lines (standard
                 error has K lines more than standard output)
+  cabecera_unica  SEPARADOR: the first line of standard output, cut at it, names
+                no column twice (capitals and small letters alike)
   modo          "terminal": standard input is a pseudo-terminal; `tecleado`
                 lists [LINEA, RESPUESTA or null], each answer read from a pipe
                 before the next line is typed, then Ctrl-D;
@@ -42,9 +44,13 @@ and compares what it gives. Keys (all but `nombre` optional):
                 them, at least `minimo` examples
 
 TEXTO is a string (its UTF-8 bytes), or a list whose strings are lines (each
-followed by "\\n") and whose mappings are pieces without a line end:
-{texto: S}, {hex: "ff fe"}, {repetir: S, veces: N}, {aleatorio: BYTES,
-semilla: N}, {fichero: RUTA} (beside the YAML file).
+followed by "\\n"), whose lists are TEXTOs of their own (an anchored text
+reused inside another) and whose mappings are pieces without a line end:
+{texto: TEXTO}, {hex: "ff fe"}, {repetir: S, veces: N}, {aleatorio: BYTES,
+semilla: N}, {fichero: RUTA} (beside the YAML file). {texto: TEXTO,
+codificacion: C} is that text in the encoding C, one of Python's codecs
+("cp1252", "utf-16-le", "utf-16-be"; a byte order mark is a {hex: ...} of
+its own), so that a table from another system is written as it is read.
 
 A failing case is named with a diff of what differs; the exit status is 1
 when any failed.
@@ -83,6 +89,8 @@ def bytes_de(texto, base, serie=None):
     for elemento in texto:
         if isinstance(elemento, dict):
             partes.append(pieza(elemento, base, serie))
+        elif isinstance(elemento, list):
+            partes.append(bytes_de(elemento, base, serie))
         else:
             partes.append(str(elemento).encode("utf-8") + b"\n")
     return b"".join(partes)
@@ -90,7 +98,13 @@ def bytes_de(texto, base, serie=None):
 
 def pieza(p, base, serie):
     if "texto" in p:
-        return p["texto"].encode("utf-8")
+        contenido = bytes_de(p["texto"], base, serie)
+        if "codificacion" in p:
+            try:
+                contenido = contenido.decode("utf-8").encode(p["codificacion"])
+            except (LookupError, UnicodeError) as e:
+                raise Fallo(f"el texto no se escribe en {p['codificacion']}: {e}")
+        return contenido
     if "hex" in p:
         return bytes.fromhex(p["hex"])
     if "repetir" in p:
@@ -254,6 +268,13 @@ def comprobar_corrida(corrida, caso, base, fallos, directorio):
     for nombre, contenido in (caso.get("despues") or {}).items():
         with open(os.path.join(directorio, nombre), "rb") as f:
             comparar(f"el archivo {nombre}", f.read(), bytes_de(contenido, base), fallos)
+    if "cabecera_unica" in caso:
+        cabecera = corrida.salida.split(b"\n")[0].rstrip(b"\r").decode("utf-8", errors="replace")
+        vistas = set()
+        for columna in cabecera.split(caso["cabecera_unica"]):
+            if columna.lower() in vistas:
+                fallos.append(f"la cabecera de la salida nombra dos veces la columna «{columna}»")
+            vistas.add(columna.lower())
     lineas = caso.get("lineas") or {}
     de_salida, de_errores = corrida.salida.count(b"\n"), corrida.errores.count(b"\n")
     if "errores_minimo" in lineas and de_errores < lineas["errores_minimo"]:

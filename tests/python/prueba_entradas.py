@@ -70,8 +70,7 @@ class ErroresDeLlamada(unittest.TestCase):
             ({"sentido": 1.0}, TypeError, "el sentido es un número o un nombre"),
             ({"sentido": True}, TypeError, "el sentido"),
             ({"sentido": None}, TypeError, "el sentido"),
-            # The zones of the batch tool's --huso alone: the series is off by
-            # metres to kilometres in zones far from a point's own.
+            # The zones of the batch tool's --huso alone.
             ({"huso": 21}, ValueError, r"el huso debe ser 18 o 19 \(las zonas de Chile continental\), o None; es 21"),
             ({"huso": 17}, ValueError, "el huso debe ser 18 o 19.*; es 17"),
             ({"huso": 20}, ValueError, "; es 20"),

@@ -5,6 +5,8 @@
 
 #include "CalculoVerticesGps.h"
 #include "ComprobacionEntrada.h"
+#include "InversaUtm.h"
+#include "MercatorTransversaExacta.h"
 
 #include <gtest/gtest.h>
 
@@ -213,6 +215,64 @@ TEST(CaminoPunto, ForcedZoneAndEpsgOperation)
     EXPECT_EQ(aysen.Desenlace, DesenlacePunto::Transformado);
     EXPECT_EQ(TextoBanda(*aysen.Banda), "36-49");
     EXPECT_EQ(aysen.OperacionEpsg, 0);
+}
+
+// Into a zone other than the point's own, and from grid coordinates outside
+// their zone, the exact transverse Mercator; in the point's own zone, the
+// core's series, the window's figures.
+TEST(CaminoPunto, OutsideThePointsOwnZoneTheProjectionIsExact)
+{
+    const CaminoPunto camino = Camino(SentidoTransformacion::Psad56ASirgas);
+    Elipsoide origen;
+    Elipsoide destino;
+    ASSERT_TRUE(ParametrosElipsoide("PSAD-56", origen));
+    ASSERT_TRUE(ParametrosElipsoide("SIRGAS", destino));
+    const ElipsoideMercatorExacta exacta = PrepararMercatorExacta(destino.a, destino.e2);
+
+    const PuntoTransformado propio = camino.TransformarGradosDecimales(33.45, 70.6);
+    const PuntoTransformado forzadoPropio = camino.TransformarGradosDecimales(33.45, 70.6, std::int16_t{19});
+    const auto bits = [](double valor) { return std::bit_cast<std::uint64_t>(valor); };
+    EXPECT_EQ(bits(forzadoPropio.Resultado.Norte), bits(propio.Resultado.Norte));
+    EXPECT_EQ(bits(forzadoPropio.Resultado.Este), bits(propio.Resultado.Este));
+
+    // 67.3 W in zone 18, 7.7 degrees from its meridian: the core's series is
+    // off by centimetres there.
+    const PuntoTransformado ajeno = camino.TransformarGradosDecimales(22.9, 67.3, std::int16_t{18});
+    ASSERT_EQ(ajeno.Desenlace, DesenlacePunto::Transformado);
+    const ResultadoTransformacion& r = ajeno.Resultado;
+    const CoordenadasUtm esperado = ProyeccionUtmExacta(exacta, 18, r.LatitudDecimal, r.LongitudDecimal);
+    EXPECT_EQ(r.Zona, 18);
+    EXPECT_EQ(r.Norte, esperado.Norte);
+    EXPECT_EQ(r.Este, esperado.Este);
+    const CoordenadasUtm serie = ProyeccionUtm(destino.a, destino.e2, 18, r.LatitudDecimal, r.LongitudDecimal);
+    EXPECT_GT(std::hypot(serie.Norte - r.Norte, serie.Este - r.Este), 0.01);
+    // The window's angles take the same road when a zone is forced.
+    const PuntoTransformado angulos = camino.Transformar(AnguloSexagesimal{22, 54, 0}, AnguloSexagesimal{67, 18, 0},
+                                                         std::int16_t{18});
+    const ResultadoTransformacion& a = angulos.Resultado;
+    EXPECT_EQ(a.Este, ProyeccionUtmExacta(exacta, 18, a.LatitudDecimal, a.LongitudDecimal).Este);
+
+    // Grid coordinates of zone 18 at 67.5 W: the exact inverse; in their own
+    // zone, the core's.
+    const PuntoTransformado cuadricula = camino.TransformarUtm(18, 6297582.0, 1200000.0);
+    ASSERT_EQ(cuadricula.Desenlace, DesenlacePunto::Transformado);
+    const CoordenadasGeograficas g =
+        InversaUtmExacta(PrepararMercatorExacta(origen.a, origen.e2), 18, 6297582.0, 1200000.0);
+    EXPECT_EQ(cuadricula.LatitudOrigen, g.Latitud);
+    EXPECT_EQ(cuadricula.LongitudOrigen, g.Longitud);
+    const PuntoTransformado enSuZona = camino.TransformarUtm(19, 6297582.0, 345093.0);
+    const CoordenadasGeograficas n = InversaUtm(origen.a, origen.e2, 19, 6297582.0, 345093.0);
+    EXPECT_EQ(enSuZona.LatitudOrigen, n.Latitud);
+    EXPECT_EQ(enSuZona.LongitudOrigen, n.Longitud);
+
+    // Beyond 3 900 km of the meridian the exact series is not known to hold.
+    const PuntoTransformado lejos = camino.TransformarGradosDecimales(33.45, 70.6, std::int16_t{26});
+    EXPECT_EQ(lejos.Desenlace, DesenlacePunto::Rechazado);
+    EXPECT_EQ(lejos.Motivo, MotivoRechazo::FueraDeRango);
+    EXPECT_EQ(lejos.Mensaje, "el punto está a más de 3 900 km del meridiano central de la zona 26");
+    const PuntoTransformado lejosCuadricula = camino.TransformarUtm(19, 6297582.0, 5e6);
+    EXPECT_EQ(lejosCuadricula.Parte, ParteRechazada::Este);
+    EXPECT_EQ(lejosCuadricula.Mensaje, "el punto está a más de 3 900 km del meridiano central de la zona 19");
 }
 
 TEST(CaminoPunto, AnUnknownDatumRefusesEveryPoint)
