@@ -24,8 +24,9 @@ void LineaProgreso::Avanzar(std::uint64_t Entidades)
         return;
     }
     ultima_ = ahora;
-    std::string linea = "\r" + std::string(kPrograma) + ": capa " + Comillas(capa_) + ": " +
-                        std::to_string(Entidades);
+    std::string linea(1, '\r');
+    linea += kPrograma;
+    linea += ": capa " + Comillas(capa_) + ": " + std::to_string(Entidades);
     if (total_ > 0) {
         linea += " de " + std::to_string(total_) + " entidades (" +
                  std::to_string(std::min<std::uint64_t>(100, Entidades * 100 / static_cast<std::uint64_t>(total_))) +
@@ -40,7 +41,10 @@ void LineaProgreso::Avanzar(std::uint64_t Entidades)
 void LineaProgreso::Mostrar(const std::string& Texto)
 {
     if (activa_) {
-        const std::string linea = "\r" + std::string(kPrograma) + ": " + Texto;
+        std::string linea(1, '\r');
+        linea += kPrograma;
+        linea += ": ";
+        linea += Texto;
         ancho_ = std::max(ancho_, linea.size());
         errores_ << linea << std::flush;
     }
