@@ -14,6 +14,7 @@
 // the window.
 #include "LecturaCoordenadas.h"
 
+#include "ConversionDecimal.h"
 #include "Conversiones.h"
 #include "TextosNumericos.h"
 
@@ -796,9 +797,9 @@ LecturaCoordenada GradosEnCampos(std::span<const std::string_view> campos, std::
 std::string Metros(double valor)
 {
     char texto[64];
-    auto [fin, error] = std::to_chars(texto, texto + sizeof texto, valor, std::chars_format::fixed);
+    auto [fin, error] = CifrasCortasFijas(texto, texto + sizeof texto, valor);
     if (error != std::errc()) {
-        fin = std::to_chars(texto, texto + sizeof texto, valor).ptr;
+        fin = CifrasCortas(texto, texto + sizeof texto, valor).ptr;
     }
     return std::string(texto, fin);
 }
