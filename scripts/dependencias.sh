@@ -14,6 +14,7 @@ kestrova_paquetes=(
   fonts-dejavu-core
   xvfb xauth openbox x11-utils
   pybind11-dev python3-pybind11 python3-dev python3-numpy python3-pandas python3-distributed
+  emscripten nodejs chromium chromium-driver python3-selenium
 )
 
 # Making and checking the Debian package (scripts/paquete.sh): cpack's

@@ -35,6 +35,12 @@
     document.getElementById("caja-aceptar").focus();
   }
   document.getElementById("caja-aceptar").addEventListener("click", () => caja.close());
+  // The focus stays in the box until it is closed.
+  caja.addEventListener("keydown", (evento) => {
+    if (evento.key === "Tab") {
+      evento.preventDefault();
+    }
+  });
   caja.addEventListener("close", () => {
     const despues = alCerrarCaja;
     alCerrarCaja = null;
@@ -390,8 +396,10 @@
         return;
       }
       const segundos = ((performance.now() - inicio) / 1000).toFixed(1);
-      const estados = ["todos los puntos se transformaron", "algunas líneas se rechazaron (ver abajo)",
-                       "el archivo no se pudo leer entero (ver abajo)"];
+      // kestrova-lote's exit status, in words; a file without points says so.
+      const estados = [data.lineasDiagnostico > 0 ? "no hay puntos que transformar (ver abajo)"
+                                                  : "todos los puntos se transformaron",
+                       "algunas líneas se rechazaron (ver abajo)", "el archivo no se pudo leer entero (ver abajo)"];
       estado.textContent = `${archivo.name}: ${estados[data.estado] || ""}; ${segundos} s.`;
       const base = archivo.name.replace(/\.[^.]*$/, "") || archivo.name;
       Ofrecer(descarga, data.salida, `${base}-${opcion("sentido").value}.${opcion("csv").checked ? "csv" : "txt"}`);
