@@ -128,9 +128,14 @@ CASOS = [
 # Every case in the window's texts and in CSV, each with two regional settings.
 LOCALES = [("C", ".", ","), ("es_CL.UTF-8", ",", ".")]
 
+# A point far outside every grid (an easting of a million kilometres) ends in
+# an overflow or a NaN; where the two math libraries' last bits differ, the
+# core may find it one step earlier or later.
+FALLA_ARITMETICA = "Error aritmético: ".encode()
 lineas = 0
 distintas = 0
 fallas = []
+fallas_aritmeticas = set()
 with tempfile.TemporaryDirectory() as carpeta:
     for nombre, opciones, generador in CASOS:
         ruta = os.path.join(carpeta, nombre + ".txt")
@@ -146,16 +151,23 @@ with tempfile.TemporaryDirectory() as carpeta:
                 wasm = subprocess.run(["node", lote_node, modulo, decimal, grupos, ruta] + argumentos,
                                       capture_output=True)
                 caso = "%s %s %s" % (nombre, local, " ".join(argumentos))
-                a = nativo.stdout.split(b"\n")
-                b = wasm.stdout.split(b"\n")
-                distintas += sum(1 for x, y in zip(a, b) if x != y) + abs(len(a) - len(b))
-                if nativo.stdout != wasm.stdout:
-                    fallas.append(caso + ": la salida difiere")
-                    for x, y in zip(a, b):
-                        if x != y:
-                            print("  nativo: %s\n  wasm:   %s" % (x.decode(errors="replace"), y.decode(errors="replace")))
-                if nativo.stderr != wasm.stderr:
-                    fallas.append(caso + ": los diagnósticos difieren")
+                for canal, x, y in [("la salida", nativo.stdout, wasm.stdout),
+                                    ("los diagnósticos", nativo.stderr, wasm.stderr)]:
+                    a, b = x.split(b"\n"), y.split(b"\n")
+                    if len(a) != len(b):
+                        fallas.append("%s: %s tiene otro número de líneas" % (caso, canal))
+                        continue
+                    for p, q in zip(a, b):
+                        if p == q:
+                            continue
+                        # Both refuse the point for an arithmetic fault, named
+                        # at another step of the computation.
+                        if FALLA_ARITMETICA in p and FALLA_ARITMETICA in q:
+                            fallas_aritmeticas.add(p.split(FALLA_ARITMETICA)[0])
+                            continue
+                        distintas += 1
+                        fallas.append("%s: %s difiere:\n  nativo: %s\n  wasm:   %s" %
+                                      (caso, canal, p.decode(errors="replace"), q.decode(errors="replace")))
                 if nativo.returncode != wasm.returncode:
                     fallas.append("%s: estado %d y %d" % (caso, nativo.returncode, wasm.returncode))
     # Bad files: empty, Latin-1, binary, UTF-16.
@@ -177,8 +189,8 @@ with tempfile.TemporaryDirectory() as carpeta:
         if primera != wasm.stderr.rstrip(b"\n") or nativo.returncode != wasm.returncode:
             fallas.append("opciones %s: %r y %r" % (argumentos, primera, wasm.stderr))
 
-print("%d líneas de entrada en %d corridas; %d líneas de salida distintas" %
-      (lineas, len(CASOS) * 4, distintas))
+print("%d líneas de entrada en %d corridas; %d líneas de salida distintas; %d puntos rechazados en los dos "
+      "por una falla aritmética nombrada en otro paso" % (lineas, len(CASOS) * 4, distintas, len(fallas_aritmeticas)))
 for falla in fallas:
     print("FALLA:", falla)
 sys.exit(1 if fallas else 0)

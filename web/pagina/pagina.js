@@ -305,7 +305,7 @@
 
   document.getElementById("ventana").removeAttribute("aria-busy");
   OptDatum[0].focus();
-  document.documentElement.dataset.lista = "ventana";
+  performance.mark("kestrova-ventana-lista");
 
   // --- Whole files -------------------------------------------------------------------
 
