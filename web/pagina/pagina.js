@@ -327,6 +327,10 @@
   const diagnosticos = document.getElementById("diagnosticos");
   let archivo = null;
   let trabajador = null;
+  // A worker started ahead, its module compiled by the time a file comes.
+  const NuevoTrabajador = () => new Worker(URL.createObjectURL(new Blob(
+    [kFuenteKestrova, "\n(", TrabajoArchivos.toString(), ")();\n"], { type: "text/javascript" })));
+  let preparado = NuevoTrabajador();
 
   // The options of kestrova-lote's command line that the panel gives.
   function Argumentos() {
@@ -374,21 +378,22 @@
     descargaDiagnosticos.hidden = true;
     diagnosticos.hidden = true;
     const argumentos = Argumentos();
-    trabajador = new Worker(URL.createObjectURL(new Blob(
-      [kFuenteKestrova, "\n(", TrabajoArchivos.toString(), ")();\n"], { type: "text/javascript" })));
+    trabajador = preparado;
+    preparado = NuevoTrabajador();
     botonArchivo.disabled = true;
     cancelar.hidden = false;
     progreso.hidden = false;
     progreso.value = 0;
     avance.textContent = "0 %";
     estado.textContent = `Transformando ${archivo.name}…`;
-    const inicio = performance.now();
+    const inicio = performance.mark("kestrova-archivo-inicio").startTime;
     trabajador.onmessage = ({ data }) => {
       if (data.tipo === "avance") {
         progreso.value = data.total > 0 ? data.leidos / data.total : 1;
         avance.textContent = Math.floor(100 * progreso.value) + " %";
         return;
       }
+      performance.measure("kestrova-archivo", "kestrova-archivo-inicio");
       Terminar();
       avance.textContent = "";
       if (data.tipo === "error") {

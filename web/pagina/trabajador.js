@@ -6,7 +6,7 @@
 "use strict";
 
 function TrabajoArchivos() {
-  const kTrozo = 1 << 20;
+  const kTrozo = 4 << 20;  // bytes read from the file at a time
   const kLineasMostradas = 1000;
   const kIntervaloAvance = 100;  // milliseconds between two progress messages
   const listo = KestrovaModulo();
@@ -15,32 +15,35 @@ function TrabajoArchivos() {
     const { archivo, argumentos, decimal, grupos } = evento.data;
     const m = await listo;
     const lector = new FileReaderSync();
-    let posicion = 0;
+    let posicion = 0;       // of the file, read so far
+    let reserva = new Uint8Array(0);  // read and not yet handed to the module
     let ultimoAvance = 0;
     const salida = [];
     const diagnosticos = [];
     let mostrados = "";
-    let lineasMostradas = 0;
     let lineasDiagnostico = 0;
     const decodificador = new TextDecoder();
 
     m.leerFuente = (destino, capacidad) => {
-      if (posicion >= archivo.size) {
-        return 0;
+      if (reserva.length === 0) {
+        if (posicion >= archivo.size) {
+          return 0;
+        }
+        try {
+          reserva = new Uint8Array(lector.readAsArrayBuffer(archivo.slice(posicion, posicion + kTrozo)));
+        } catch (error) {
+          return -1;
+        }
+        posicion += reserva.length;
+        const ahora = Date.now();
+        if (ahora - ultimoAvance >= kIntervaloAvance) {
+          ultimoAvance = ahora;
+          self.postMessage({ tipo: "avance", leidos: posicion, total: archivo.size });
+        }
       }
-      let bytes;
-      try {
-        bytes = new Uint8Array(lector.readAsArrayBuffer(archivo.slice(posicion, posicion + Math.min(capacidad, kTrozo))));
-      } catch (error) {
-        return -1;
-      }
+      const bytes = reserva.subarray(0, capacidad);
       m.HEAPU8.set(bytes, destino);
-      posicion += bytes.length;
-      const ahora = Date.now();
-      if (ahora - ultimoAvance >= kIntervaloAvance) {
-        ultimoAvance = ahora;
-        self.postMessage({ tipo: "avance", leidos: posicion, total: archivo.size });
-      }
+      reserva = reserva.subarray(bytes.length);
       return bytes.length;
     };
     m.escribirSalida = (canal, datos, cuantos) => {
@@ -51,15 +54,10 @@ function TrabajoArchivos() {
       }
       diagnosticos.push(bytes);
       // The first lines are shown on the page; all of them can be downloaded.
-      const texto = decodificador.decode(bytes, { stream: true });
-      for (const linea of texto.split("\n")) {
-        if (linea === "") {
-          continue;
-        }
-        ++lineasDiagnostico;
-        if (lineasMostradas < kLineasMostradas) {
-          mostrados += linea + "\n";
-          ++lineasMostradas;
+      // The writes end at line ends.
+      for (let fin = bytes.indexOf(10), inicio = 0; fin !== -1; inicio = fin + 1, fin = bytes.indexOf(10, inicio)) {
+        if (lineasDiagnostico++ < kLineasMostradas) {
+          mostrados += decodificador.decode(bytes.subarray(inicio, fin + 1));
         }
       }
     };
