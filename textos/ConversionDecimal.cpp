@@ -11,8 +11,6 @@
 
 namespace kestrova {
 
-namespace conversion_c {
-
 namespace {
 
 std::to_chars_result Copiar(char* inicio, char* fin, const std::string& texto)
@@ -125,19 +123,17 @@ std::string EnFijo(const std::string& cientifico)
     return texto;
 }
 
-}  // namespace
-
-std::to_chars_result CifrasCientificas(char* Inicio, char* Fin, double Valor, int Precision)
+std::to_chars_result CientificasC(char* Inicio, char* Fin, double Valor, int Precision)
 {
     return Copiar(Inicio, Fin, Impreso("%.*e", Precision, Valor));
 }
 
-std::to_chars_result CifrasFijas(char* Inicio, char* Fin, double Valor, int Precision)
+std::to_chars_result FijasC(char* Inicio, char* Fin, double Valor, int Precision)
 {
     return Copiar(Inicio, Fin, Impreso("%.*f", Precision, Valor));
 }
 
-std::to_chars_result CifrasCortasCientificas(char* Inicio, char* Fin, float Valor)
+std::to_chars_result CortasCientificasC(char* Inicio, char* Fin, float Valor)
 {
     if (!std::isfinite(Valor)) {
         return Copiar(Inicio, Fin, Impreso("%.*f", 0, static_cast<double>(Valor)));
@@ -145,7 +141,7 @@ std::to_chars_result CifrasCortasCientificas(char* Inicio, char* Fin, float Valo
     return Copiar(Inicio, Fin, CortoCientifico(Valor));
 }
 
-std::to_chars_result CifrasCortasFijas(char* Inicio, char* Fin, double Valor)
+std::to_chars_result CortasFijasC(char* Inicio, char* Fin, double Valor)
 {
     // From 2^53 up every double is a whole number, which no shorter text
     // than its own digits gives back as nearly.
@@ -155,7 +151,7 @@ std::to_chars_result CifrasCortasFijas(char* Inicio, char* Fin, double Valor)
     return Copiar(Inicio, Fin, EnFijo(CortoCientifico(Valor)));
 }
 
-std::to_chars_result CifrasCortas(char* Inicio, char* Fin, double Valor)
+std::to_chars_result CortasC(char* Inicio, char* Fin, double Valor)
 {
     if (!std::isfinite(Valor)) {
         return Copiar(Inicio, Fin, Impreso("%.*f", 0, Valor));
@@ -164,12 +160,12 @@ std::to_chars_result CifrasCortas(char* Inicio, char* Fin, double Valor)
     // without an exponent; from 2^53 up its digits are the exact ones.
     const std::string cientifico = CortoCientifico(Valor);
     if (EnFijo(cientifico).size() <= cientifico.size()) {
-        return CifrasCortasFijas(Inicio, Fin, Valor);
+        return CortasFijasC(Inicio, Fin, Valor);
     }
     return Copiar(Inicio, Fin, cientifico);
 }
 
-std::from_chars_result LeerCifras(const char* Inicio, const char* Fin, double& Valor)
+std::from_chars_result LeerC(const char* Inicio, const char* Fin, double& Valor)
 {
     const std::string texto(Inicio, Fin);
     char* leido = nullptr;
@@ -188,72 +184,53 @@ std::from_chars_result LeerCifras(const char* Inicio, const char* Fin, double& V
     return {fin, std::errc()};
 }
 
-}  // namespace conversion_c
+}  // namespace
 
 #if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
-
-std::to_chars_result CifrasCientificas(char* Inicio, char* Fin, double Valor, int Precision)
-{
-    return std::to_chars(Inicio, Fin, Valor, std::chars_format::scientific, Precision);
-}
-
-std::to_chars_result CifrasFijas(char* Inicio, char* Fin, double Valor, int Precision)
-{
-    return std::to_chars(Inicio, Fin, Valor, std::chars_format::fixed, Precision);
-}
-
-std::to_chars_result CifrasCortasCientificas(char* Inicio, char* Fin, float Valor)
-{
-    return std::to_chars(Inicio, Fin, Valor, std::chars_format::scientific);
-}
-
-std::to_chars_result CifrasCortasFijas(char* Inicio, char* Fin, double Valor)
-{
-    return std::to_chars(Inicio, Fin, Valor, std::chars_format::fixed);
-}
-
-std::to_chars_result CifrasCortas(char* Inicio, char* Fin, double Valor)
-{
-    return std::to_chars(Inicio, Fin, Valor);
-}
-
-std::from_chars_result LeerCifras(const char* Inicio, const char* Fin, double& Valor)
-{
-    return std::from_chars(Inicio, Fin, Valor, std::chars_format::general);
-}
-
+#define KESTROVA_ESTANDAR(llamada) \
+    if (Via == ViaDecimal::Estandar) { \
+        return llamada; \
+    }
 #else
-
-std::to_chars_result CifrasCientificas(char* Inicio, char* Fin, double Valor, int Precision)
-{
-    return conversion_c::CifrasCientificas(Inicio, Fin, Valor, Precision);
-}
-
-std::to_chars_result CifrasFijas(char* Inicio, char* Fin, double Valor, int Precision)
-{
-    return conversion_c::CifrasFijas(Inicio, Fin, Valor, Precision);
-}
-
-std::to_chars_result CifrasCortasCientificas(char* Inicio, char* Fin, float Valor)
-{
-    return conversion_c::CifrasCortasCientificas(Inicio, Fin, Valor);
-}
-
-std::to_chars_result CifrasCortasFijas(char* Inicio, char* Fin, double Valor)
-{
-    return conversion_c::CifrasCortasFijas(Inicio, Fin, Valor);
-}
-
-std::to_chars_result CifrasCortas(char* Inicio, char* Fin, double Valor)
-{
-    return conversion_c::CifrasCortas(Inicio, Fin, Valor);
-}
-
-std::from_chars_result LeerCifras(const char* Inicio, const char* Fin, double& Valor)
-{
-    return conversion_c::LeerCifras(Inicio, Fin, Valor);
-}
-
+#define KESTROVA_ESTANDAR(llamada) static_cast<void>(Via);
 #endif
+
+std::to_chars_result CifrasCientificas(char* Inicio, char* Fin, double Valor, int Precision, ViaDecimal Via)
+{
+    KESTROVA_ESTANDAR(std::to_chars(Inicio, Fin, Valor, std::chars_format::scientific, Precision))
+    return CientificasC(Inicio, Fin, Valor, Precision);
+}
+
+std::to_chars_result CifrasFijas(char* Inicio, char* Fin, double Valor, int Precision, ViaDecimal Via)
+{
+    KESTROVA_ESTANDAR(std::to_chars(Inicio, Fin, Valor, std::chars_format::fixed, Precision))
+    return FijasC(Inicio, Fin, Valor, Precision);
+}
+
+std::to_chars_result CifrasCortasCientificas(char* Inicio, char* Fin, float Valor, ViaDecimal Via)
+{
+    KESTROVA_ESTANDAR(std::to_chars(Inicio, Fin, Valor, std::chars_format::scientific))
+    return CortasCientificasC(Inicio, Fin, Valor);
+}
+
+std::to_chars_result CifrasCortasFijas(char* Inicio, char* Fin, double Valor, ViaDecimal Via)
+{
+    KESTROVA_ESTANDAR(std::to_chars(Inicio, Fin, Valor, std::chars_format::fixed))
+    return CortasFijasC(Inicio, Fin, Valor);
+}
+
+std::to_chars_result CifrasCortas(char* Inicio, char* Fin, double Valor, ViaDecimal Via)
+{
+    KESTROVA_ESTANDAR(std::to_chars(Inicio, Fin, Valor))
+    return CortasC(Inicio, Fin, Valor);
+}
+
+std::from_chars_result LeerCifras(const char* Inicio, const char* Fin, double& Valor, ViaDecimal Via)
+{
+    KESTROVA_ESTANDAR(std::from_chars(Inicio, Fin, Valor, std::chars_format::general))
+    return LeerC(Inicio, Fin, Valor);
+}
+
+#undef KESTROVA_ESTANDAR
 
 }  // namespace kestrova

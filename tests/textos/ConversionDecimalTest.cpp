@@ -18,6 +18,8 @@
 namespace kestrova {
 namespace {
 
+constexpr ViaDecimal kC = ViaDecimal::BibliotecaC;
+
 std::string Texto(char* inicio, std::to_chars_result r)
 {
     return r.ec == std::errc() ? std::string(inicio, r.ptr) : "(error)";
@@ -53,21 +55,21 @@ TEST(ConversionDecimal, TheCLibraryGivesTheStandardTexts)
     char b[1200];
     for (const double x : Dobles()) {
         SCOPED_TRACE(Texto(a, std::to_chars(a, a + sizeof a, x, std::chars_format::scientific, 17)));
-        ASSERT_EQ(Texto(a, conversion_c::CifrasCortas(a, a + sizeof a, x)), Texto(b, std::to_chars(b, b + sizeof b, x)));
-        ASSERT_EQ(Texto(a, conversion_c::CifrasCortasFijas(a, a + sizeof a, x)),
+        ASSERT_EQ(Texto(a, CifrasCortas(a, a + sizeof a, x, kC)), Texto(b, std::to_chars(b, b + sizeof b, x)));
+        ASSERT_EQ(Texto(a, CifrasCortasFijas(a, a + sizeof a, x, kC)),
                   Texto(b, std::to_chars(b, b + sizeof b, x, std::chars_format::fixed)));
         for (const int precision : {0, 2, 3, 6, 9}) {
-            ASSERT_EQ(Texto(a, conversion_c::CifrasCientificas(a, a + sizeof a, x, precision)),
+            ASSERT_EQ(Texto(a, CifrasCientificas(a, a + sizeof a, x, precision, kC)),
                       Texto(b, std::to_chars(b, b + sizeof b, x, std::chars_format::scientific, precision)));
-            ASSERT_EQ(Texto(a, conversion_c::CifrasFijas(a, a + sizeof a, x, precision)),
+            ASSERT_EQ(Texto(a, CifrasFijas(a, a + sizeof a, x, precision, kC)),
                       Texto(b, std::to_chars(b, b + sizeof b, x, std::chars_format::fixed, precision)));
         }
         const auto f = static_cast<float>(x);
-        ASSERT_EQ(Texto(a, conversion_c::CifrasCortasCientificas(a, a + sizeof a, f)),
+        ASSERT_EQ(Texto(a, CifrasCortasCientificas(a, a + sizeof a, f, kC)),
                   Texto(b, std::to_chars(b, b + sizeof b, f, std::chars_format::scientific)));
     }
     // Too little room is refused as the standard refuses it.
-    EXPECT_EQ(conversion_c::CifrasCortas(a, a + 3, 1234.5).ec, std::errc::value_too_large);
+    EXPECT_EQ(CifrasCortas(a, a + 3, 1234.5, kC).ec, std::errc::value_too_large);
 }
 
 TEST(ConversionDecimal, TheCLibraryReadsAsTheStandard)
@@ -92,7 +94,7 @@ TEST(ConversionDecimal, TheCLibraryReadsAsTheStandard)
         SCOPED_TRACE(texto);
         double a = -1.0;
         double b = -1.0;
-        const auto ra = conversion_c::LeerCifras(texto.data(), texto.data() + texto.size(), a);
+        const auto ra = LeerCifras(texto.data(), texto.data() + texto.size(), a, kC);
         const auto rb = std::from_chars(texto.data(), texto.data() + texto.size(), b);
         ASSERT_EQ(ra.ec, rb.ec);
         ASSERT_EQ(ra.ptr, rb.ptr);
