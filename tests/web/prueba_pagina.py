@@ -232,39 +232,54 @@ class PruebaPagina(unittest.TestCase):
         self.assertIsNone(self.Caja())
         self.assertEqual(self.Activo(), "txtLat(0)")
 
-    def test_resultados_como_kestrova_lote(self):
+    def test_resultados_como_el_escritorio(self):
         azar = random.Random(56)
         puntos = [["33", "27", "0", "70", "40", "0"], ["33", "5", "7.5", "70", "", ""],
-                  ["36", "49", "59.99", "73", "3", "1.25"], ["45", "0", "", "66", "0", "0"]]
+                  ["36", "49", "59.99", "73", "3", "1.25"], ["45", "0", "", "66", "0", "0"],
+                  ["58", "0", "0", "70", "0", "0"], ["17", "0", "0", "66", "0", "0"], ["45", "1.2", "1.2.3", "70", "", ""]]
         puntos += [[str(azar.randrange(17, 57)), str(azar.randrange(60)), "%.2f" % azar.uniform(0, 59.99),
                     str(azar.randrange(66, 76)), str(azar.randrange(60)), "%.1f" % azar.uniform(0, 59.9)]
                    for _ in range(4)]
         for idioma, local in LOCALES.items():
+            # Every point in one language and direction, three in the others.
+            casos = [(sentido, punto) for sentido in range(4)
+                     for punto in (puntos if (idioma, sentido) == ("es-CL", 0)
+                                   else [puntos[2], puntos[4], azar.choice(puntos)])]
+            esperados = self.Escritorio(casos, local)
             self.Abrir(idioma)
-            for sentido in range(4):
-                self.Control("OptDatum(%d)" % sentido).click()
-                # Every point in one language, two in the others.
-                for punto in puntos if idioma == "es-CL" else [puntos[2], azar.choice(puntos)]:
-                    with self.subTest(idioma=idioma, sentido=sentido, punto=punto):
-                        self.Escribir(punto)
-                        while self.Caja() is not None:  # a degrees box out of range
-                            self.CerrarCaja()
-                        self.Control("cmdTransformar").click()
-                        linea = " ".join(p or "0" for p in punto) + "\n"
-                        salida, _, _ = TextosLote([str(sentido)], linea.encode(), local)
-                        esperado = salida.decode().rstrip("\n").split("\t")
-                        if len(esperado) == 6:
-                            self.assertEqual(self.Resultados(), esperado)
-                        else:
-                            self.assertEqual(self.Resultados(), [""] * 6)
-                            self.assertEqual(self.Caja(), ("Kestrova", esperado[0]))
-                            self.CerrarCaja()
-        # Out of every band: the message, then the results stay empty.
-        self.Escribir(["57", "0", "0", "70", "0", "0"])
-        self.Control("cmdTransformar").click()
-        self.assertEqual(self.Caja(), ("Kestrova", "No hay parámetros de transformación en esa área"))
-        self.CerrarCaja()
-        self.assertEqual(self.Resultados(), [""] * 6)
+            for (sentido, punto), (mensajes, resultados) in zip(casos, esperados):
+                with self.subTest(idioma=idioma, sentido=sentido, punto=punto):
+                    # Boxes whose checks pass: where a refused box sends the
+                    # keys that follow is each toolkit's own.
+                    self.Control("OptDatum(%d)" % sentido).click()
+                    self.Escribir(punto)
+                    vistos = []
+                    self.Control("cmdTransformar").click()
+                    if self.Caja() is not None:
+                        vistos.append(self.Caja()[1])
+                        self.CerrarCaja()
+                    self.assertEqual((vistos, self.Resultados()), (mensajes, resultados))
+
+    def Escritorio(self, casos, local):
+        """What the desktop window shows for the same keys: the real window
+        driven by GuionVentana where it is built (and an X server is there),
+        else kestrova-lote's window texts, which are the window's."""
+        guion = os.environ.get("KESTROVA_GUION")
+        if guion and os.environ.get("DISPLAY"):
+            entrada = "".join("%d\t%s\n" % (sentido, "\t".join(punto)) for sentido, punto in casos)
+            corrida = subprocess.run([guion], input=entrada.encode(), capture_output=True, check=True,
+                                     env=dict(os.environ, LC_ALL=local, LANG=local, QT_QPA_PLATFORM="xcb"))
+            esperados = []
+            for linea in corrida.stdout.decode().rstrip("\n").split("\n"):
+                campos = linea.split("\t")
+                esperados.append(([m for m in campos[0].split("|") if m], campos[1:]))
+            return esperados
+        esperados = []
+        for sentido, punto in casos:
+            salida, _, _ = TextosLote([str(sentido)], (" ".join(p or "0" for p in punto) + "\n").encode(), local)
+            campos = salida.decode().rstrip("\n").split("\t")
+            esperados.append(([], campos) if len(campos) == 6 else ([campos[0]], [""] * 6))
+        return esperados
 
     def test_sentidos_y_acerca_del_programa(self):
         self.Abrir()
