@@ -1,7 +1,9 @@
 """The WebAssembly module under Node against the native kestrova-lote: the
 same random files (every direction, every input form, tables, CSV, the
 regional separators, many refused lines) through both, byte for byte, the
-output, the diagnostics and the exit status alike.
+output, the diagnostics and the exit status alike; a point refused in both for
+an arithmetic fault (a grid coordinate millions of kilometres off) may have
+its fault named at another step, and is counted apart.
 
     comparar_lote.py KESTROVA_LOTE LOTE_NODE_JS MODULO [LINEAS_POR_CASO]
 

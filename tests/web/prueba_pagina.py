@@ -1,10 +1,12 @@
 """The page in a real browser, headless Chromium driven through chromedriver:
 typing as a user types (keys, Tab, paste, the keys the filter refuses), the
-message boxes, the results against kestrova-lote's window texts for the same
-point under the same regional settings, and whole files through the page's
-worker against kestrova-lote's output, bad files included.
+message boxes, the results and messages against the desktop window typed with
+the same keys under the same regional settings (KESTROVA_GUION, on an X
+server; kestrova-lote's window texts without one), and whole files through
+the page's worker against kestrova-lote's output, bad files included.
 
-    KESTROVA_PAGINA=carpeta KESTROVA_LOTE=kestrova-lote python3 prueba_pagina.py
+    KESTROVA_PAGINA=carpeta KESTROVA_LOTE=kestrova-lote [KESTROVA_GUION=kestrova_guion_ventana] \
+        python3 prueba_pagina.py
 """
 import base64
 import os
