@@ -41,6 +41,9 @@ def Navegador(carpeta_perfil):
         opciones.add_argument(argumento)
     if os.geteuid() == 0:
         opciones.add_argument("--no-sandbox")
+    # A container's small /dev/shm would not hold the files' blobs.
+    if os.statvfs("/dev/shm").f_bavail * os.statvfs("/dev/shm").f_frsize < 1 << 30:
+        opciones.add_argument("--disable-dev-shm-usage")
     return webdriver.Chrome(service=Service(shutil.which("chromedriver") or "/usr/bin/chromedriver"),
                             options=opciones)
 
