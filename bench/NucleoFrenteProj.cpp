@@ -3,9 +3,11 @@
 // proj_trans_generic on the equivalent pipeline over arrays of the same
 // points (already in radians, as PROJ takes them). Beside them, the core's
 // other entries on the same points: the decimal-degree request, the request
-// prepared once for the whole batch (sexagesimal and decimal), and the grid
-// inverse of the results.
+// prepared once for the whole batch (sexagesimal and decimal), the grid
+// inverse of the results, and the exact transverse Mercator beside the
+// core's projection.
 #include "InversaUtm.h"
+#include "MercatorTransversaExacta.h"
 #include "Puntos.h"
 #include "TransformacionVertices.h"
 
@@ -108,28 +110,81 @@ void BM_TransformacionPreparadaDecimal(benchmark::State& estado)
 }
 BENCHMARK(BM_TransformacionPreparadaDecimal);
 
-void BM_InversaUtm(benchmark::State& estado)
+// The transformed points, their positions and grid coordinates on the target
+// ellipsoid.
+const std::vector<ResultadoTransformacion>& Rejilla()
 {
-    // The grid coordinates of the transformed points, on the target ellipsoid.
-    const DatosSentido& datos = DatosDeSentido(banco::kSentido);
+    static const std::vector<ResultadoTransformacion> rejilla = [] {
+        const DatosSentido& datos = DatosDeSentido(banco::kSentido);
+        std::vector<ResultadoTransformacion> v;
+        for (const banco::PuntoBanco& punto : Puntos()) {
+            v.push_back(TransformacionVertices(banco::kSentido, datos.DatumOrigen, datos.DatumDestino, punto.Latitud,
+                                               punto.Longitud));
+        }
+        return v;
+    }();
+    return rejilla;
+}
+
+Elipsoide ElipsoideDestino()
+{
     Elipsoide destino;
-    ParametrosElipsoide(datos.DatumDestino, destino);
-    std::vector<ResultadoTransformacion> rejilla;
-    for (const banco::PuntoBanco& punto : Puntos()) {
-        rejilla.push_back(TransformacionVertices(banco::kSentido, datos.DatumOrigen, datos.DatumDestino,
-                                                 punto.Latitud, punto.Longitud));
-    }
+    ParametrosElipsoide(DatosDeSentido(banco::kSentido).DatumDestino, destino);
+    return destino;
+}
+
+// One routine of the grid over the transformed points, by `calcular(punto)`.
+template <typename Calculo>
+void SobreLaRejilla(benchmark::State& estado, Calculo calcular)
+{
+    const std::vector<ResultadoTransformacion>& rejilla = Rejilla();
     std::size_t i = 0;
     for (auto _ : estado) {
         const ResultadoTransformacion& r = rejilla[i];
         i = i + 1 == rejilla.size() ? 0 : i + 1;
-        const CoordenadasGeograficas g = InversaUtm(destino.a, destino.e2, r.Zona, r.Norte, r.Este);
-        benchmark::DoNotOptimize(g.Latitud);
-        benchmark::DoNotOptimize(g.Longitud);
+        const auto resultado = calcular(r);
+        benchmark::DoNotOptimize(resultado);
     }
     estado.SetItemsProcessed(static_cast<std::int64_t>(estado.iterations()));
 }
+
+void BM_InversaUtm(benchmark::State& estado)
+{
+    const Elipsoide destino = ElipsoideDestino();
+    SobreLaRejilla(estado, [&](const ResultadoTransformacion& r) {
+        return InversaUtm(destino.a, destino.e2, r.Zona, r.Norte, r.Este);
+    });
+}
 BENCHMARK(BM_InversaUtm);
+
+// The core's projection and the exact transverse Mercator side by side, on
+// prepared ellipsoids, each point in its own zone.
+void BM_ProyeccionUtm(benchmark::State& estado)
+{
+    const Elipsoide destino = ElipsoideDestino();
+    const ElipsoideUtm preparado = PrepararElipsoideUtm(destino.a, destino.e2);
+    SobreLaRejilla(estado, [&](const ResultadoTransformacion& r) {
+        return ProyeccionUtm(preparado, r.Zona, r.LatitudDecimal, r.LongitudDecimal);
+    });
+}
+BENCHMARK(BM_ProyeccionUtm);
+
+// The exact transverse Mercator forward (0) and inverse (1).
+void BM_MercatorExacta(benchmark::State& estado)
+{
+    const Elipsoide destino = ElipsoideDestino();
+    const ElipsoideMercatorExacta exacta = PrepararMercatorExacta(destino.a, destino.e2);
+    if (estado.range(0) == 0) {
+        SobreLaRejilla(estado, [&](const ResultadoTransformacion& r) {
+            return ProyeccionUtmExacta(exacta, r.Zona, r.LatitudDecimal, r.LongitudDecimal);
+        });
+    } else {
+        SobreLaRejilla(estado, [&](const ResultadoTransformacion& r) {
+            return InversaUtmExacta(exacta, r.Zona, r.Norte, r.Este);
+        });
+    }
+}
+BENCHMARK(BM_MercatorExacta)->Arg(0)->Arg(1);
 
 void BM_ProjTransGeneric(benchmark::State& estado)
 {

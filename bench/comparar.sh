@@ -130,6 +130,9 @@ awk -F, '
     printf "TransformacionPreparada (sexagesimal):     %10.0f puntos/s\n", velocidad["BM_TransformacionPreparada"]
     printf "TransformacionPreparada (grados decimales): %9.0f puntos/s\n", velocidad["BM_TransformacionPreparadaDecimal"]
     printf "InversaUtm:                                %10.0f puntos/s\n", velocidad["BM_InversaUtm"]
+    printf "ProyeccionUtm (preparada):                 %10.0f puntos/s\n", velocidad["BM_ProyeccionUtm"]
+    printf "ProyeccionUtmExacta:                       %10.0f puntos/s\n", velocidad["BM_MercatorExacta/0"]
+    printf "InversaUtmExacta:                          %10.0f puntos/s\n", velocidad["BM_MercatorExacta/1"]
   }' "$datos/nucleo.csv"
 
 echo

@@ -1,6 +1,7 @@
 #include "ArchivosSalida.h"
 
 #include "ErroresGdal.h"
+#include "ErroresSistema.h"
 
 #include <unistd.h>
 
@@ -16,18 +17,25 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::array<FormatoCapa, 5> kFormatos{{
+const std::array<FormatoCapa, 8> kFormatos{{
     {"GPKG", "gpkg", {"gpkg"}, false, false, false, {}, {}},
     // UTF-8 texts, whatever the code page GDAL would write by default.
     {"ESRI Shapefile", "shp", {"shp"}, true, true, false, {"dbf", "shx", "prj", "cpg", "qix", "sbn", "sbx"},
      {"ENCODING=UTF-8"}},
-    {"GeoJSON", "geojson", {"geojson", "json"}, true, false, false, {}, {}},
+    {"GeoJSON", "geojson", {"geojson", "json"}, true, false, false, {}, {}, false},
     // The KML driver turns every other system to WGS 84 through PROJ: only
     // longitude and latitude of SIRGAS go there, as they are.
-    {"KML", "kml", {"kml"}, false, false, true, {}, {}},
+    {"KML", "kml", {"kml"}, false, false, true, {}, {}, false},
     // The geometry as WKT, and the column types beside the file.
     {"CSV", "csv", {"csv"}, true, true, false, {"csvt", "prj"}, {"GEOMETRY=AS_WKT", "CREATE_CSVT=YES"}},
+    // The schema beside the file, for a reader to know the fields' types.
+    {"GML", "gml", {"gml"}, false, false, false, {"xsd", "gfs"}, {}, false},
+    {"FlatGeobuf", "fgb", {"fgb"}, true, true, false, {}, {}},
+    {"SQLite", "sqlite", {"sqlite"}, false, false, false, {}, {}},
 }};
+
+// Extensions of the formats GDAL writes that keep no geometry.
+constexpr std::string_view kSinGeometria[] = {"xlsx", "xls", "ods", "dbf", "txt"};
 
 // The outputs still under their temporary names, for an interruption to
 // remove; the lock also keeps an interruption from cutting a renaming short.
@@ -72,6 +80,11 @@ bool Existe(const fs::path& ruta)
 
 }  // namespace
 
+bool EscribeSqlite(const FormatoCapa& Formato)
+{
+    return Formato.Controlador == "GPKG" || Formato.Controlador == "SQLite";
+}
+
 std::span<const FormatoCapa> FormatosCapa()
 {
     return kFormatos;
@@ -110,7 +123,20 @@ const FormatoCapa& FormatoDeSalida(const fs::path& Salida, const std::optional<s
             }
         }
         if (formato == nullptr) {
-            formato = &kFormatos.front();
+            std::string extensiones;
+            for (std::size_t i = 0; i < kFormatos.size(); ++i) {
+                extensiones += std::string(i == 0 ? "" : (i + 1 == kFormatos.size() ? " o " : ", ")) + "." +
+                               std::string(kFormatos[i].Extensiones.front());
+            }
+            const bool sinGeometria =
+                std::find(std::begin(kSinGeometria), std::end(kSinGeometria), extension) != std::end(kSinGeometria);
+            throw ErrorCapa(
+                "la SALIDA «" + Salida.string() + "» " +
+                (extension.empty() ? std::string("no tiene extensión")
+                                   : "termina en ." + extension +
+                                         (sinGeometria ? ", un formato que no guarda geometrías"
+                                                       : ", que no es de un formato que la herramienta escriba")) +
+                ": termínela en " + extensiones + ", o elija el formato con --formato");
         }
     }
     if (formato->ExigeExtension &&
@@ -218,7 +244,7 @@ void SalidaTemporal::Confirmar()
         fs::rename(archivo, destino, error);
         if (error) {
             throw ErrorCapa("no se puede dar a «" + archivo.string() + "» el nombre «" + destino.string() +
-                            "»: " + error.message());
+                            "»: " + Motivo(error.value()));
         }
         nuevos.push_back(destino);
     }

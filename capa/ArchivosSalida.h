@@ -1,8 +1,9 @@
 // ArchivosSalida: where and in which format the layer tool writes, and how
 // it replaces the output only when the output is whole.
 //
-// The format follows SALIDA's extension, or the one the user names; a
-// GeoPackage when the extension names none. Each output is written under a
+// The format follows SALIDA's extension, or the one the user names; an
+// extension of no format that keeps geometries (a spreadsheet's, an
+// unknown one, none) is refused unless the user names the format. Each output is written under a
 // temporary name in SALIDA's own directory (so that the renaming never
 // crosses file systems) and takes SALIDA's name only when it is complete; a
 // Shapefile is several files (.shp, .shx, .dbf, .prj, .cpg), and so is a CSV
@@ -28,7 +29,12 @@ struct FormatoCapa {
     bool SoloGeograficasWgs84;   // the format holds longitude and latitude on WGS 84 only (KML)
     std::vector<std::string_view> Acompanantes;  // extensions of the files beside the main one
     std::vector<const char*> OpcionesCapa;       // layer creation options
+    bool GuardaMedidas = true;                   // the geometries keep their measures (M)
 };
+
+// Whether SQLite writes the files of `Formato` (GeoPackage), not GDAL's
+// file handlers.
+bool EscribeSqlite(const FormatoCapa& Formato);
 
 // The formats the tool writes, GeoPackage first.
 std::span<const FormatoCapa> FormatosCapa();
@@ -38,8 +44,9 @@ std::span<const FormatoCapa> FormatosCapa();
 const FormatoCapa* FormatoDeNombre(std::string_view Nombre);
 
 // The format of `Salida`: `Pedido` when given, otherwise the one of its
-// extension, otherwise GeoPackage. Throws ErrorCapa for an unknown `Pedido`
-// and for a format that needs an extension `Salida` lacks.
+// extension. Throws ErrorCapa for an unknown `Pedido`, for an extension of
+// no format of the tool without `Pedido`, and for a format that needs an
+// extension `Salida` lacks.
 const FormatoCapa& FormatoDeSalida(const std::filesystem::path& Salida, const std::optional<std::string>& Pedido);
 
 // `Salida` with "-rechazados" before its extension: "red-rechazados.gpkg".

@@ -12,9 +12,19 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kestrova {
+
+// The name each of the tool's messages begins with.
+inline constexpr std::string_view kPrograma = "kestrova-capa";
+
+// A name as the messages quote it: «red.gpkg».
+inline std::string Comillas(std::string_view Texto)
+{
+    return "«" + std::string(Texto) + "»";
+}
 
 // A fault that stops the run with nothing written (exit status 2). The
 // message is the whole sentence that the user reads.
@@ -22,6 +32,11 @@ class ErrorCapa : public std::runtime_error {
 public:
     explicit ErrorCapa(const std::string& mensaje) : std::runtime_error(mensaje) {}
 };
+
+// GDAL's warning `Texto` in Spanish where the tool knows its English (a
+// value cut to a field's width, a number too large for its field, a value
+// not of its column's type); otherwise as it is.
+std::string AdvertenciaEnCastellano(const std::string& Texto);
 
 // One report of GDAL.
 struct AvisoGdal {
@@ -49,7 +64,13 @@ public:
     // Forgets what came so far.
     void Vaciar();
 
-    // `Contexto`, then GDAL's last failure as its detail ("...: GDAL: ...").
+    // The cause of the failures since the last Vaciar in the user's words,
+    // when GDAL's or SQLite's English text names one that the system gave (a
+    // full disk, a read-only one, a missing directory...); empty otherwise.
+    std::string Causa() const;
+
+    // `Contexto`, then the cause ("...: no queda espacio en el dispositivo"),
+    // or else GDAL's last failure as its detail ("... (GDAL: ...)").
     std::string ConDetalle(const std::string& Contexto) const;
 
 private:

@@ -1,23 +1,36 @@
 #include "ProcesoCapa.h"
 
-#include "ArchivosSalida.h"
+#include "CodificacionDbf.h"
+#include "EntradaCsv.h"
 #include "ErroresGdal.h"
+#include "ErroresSistema.h"
+#include "EscrituraCapa.h"
 #include "Interrupcion.h"
 #include "LectorEntidades.h"
+#include "LineaProgreso.h"
+#include "PlanEjecucion.h"
 #include "PuntoTransformado.h"
 #include "TransformacionKestrova.h"
 
 #include <cpl_conv.h>
 #include <cpl_string.h>
+#include <cpl_vsi.h>
 #include <gdal_priv.h>
 #include <ogrsf_frmts.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
-#include <chrono>
-#include <cstring>
-#include <map>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -29,30 +42,40 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kPrograma = "kestrova-capa";
-constexpr const char* kCampoBandas = "kv_bandas";
-constexpr const char* kCampoAviso = "kv_aviso";
-// A Shapefile's texts are 80 bytes unless the field says otherwise.
-constexpr int kAnchoAvisoShapefile = 254;
-// Megabytes of SQLite's page cache for an output GeoPackage.
-constexpr const char* kMegasCacheSalida = "32";
+// A CSV ENTRADA up to this size has its stray quotes escaped, in memory; a
+// larger one is read as it is, so that memory stays bounded.
+constexpr std::uintmax_t kBytesCsvReparable = std::uintmax_t{64} << 20U;
+
 // The same GDAL warning is shown this many times per layer at most.
 constexpr std::size_t kAdvertenciasPorCapa = 5;
 
-// The names a CSV file's coordinate columns commonly have, for GDAL's CSV
-// reader (which otherwise only knows a WKT column); the columns become the
-// point's geometry and leave the attributes, so that no unshifted copy of the
-// coordinates travels with the shifted ones.
-const char* const kOpcionesCsv[] = {
-    "X_POSSIBLE_NAMES=x,lon,long,longitud,longitude,este,easting",
-    "Y_POSSIBLE_NAMES=y,lat,latitud,latitude,norte,northing",
-    "KEEP_GEOM_COLUMNS=NO",
-    nullptr,
-};
-
-std::string Comillas(std::string_view texto)
+// A CSV cell as a number: a plain decimal, blanks around it allowed, as the
+// user wrote it; a typed column (a .csvt beside the file) as GDAL read it.
+std::optional<double> NumeroDeCelda(const OGRFeature& entidad, int campo)
 {
-    return "«" + std::string(texto) + "»";
+    if (!entidad.IsFieldSetAndNotNull(campo)) {
+        return std::nullopt;
+    }
+    const OGRFieldType tipo = entidad.GetFieldDefnRef(campo)->GetType();
+    if (tipo == OFTReal || tipo == OFTInteger || tipo == OFTInteger64) {
+        return entidad.GetFieldAsDouble(campo);
+    }
+    std::string_view texto = entidad.GetFieldAsString(campo);
+    while (!texto.empty() && (texto.front() == ' ' || texto.front() == '\t')) {
+        texto.remove_prefix(1);
+    }
+    while (!texto.empty() && (texto.back() == ' ' || texto.back() == '\t')) {
+        texto.remove_suffix(1);
+    }
+    if (texto.starts_with('+')) {
+        texto.remove_prefix(1);
+    }
+    double valor = 0.0;
+    const auto [fin, error] = std::from_chars(texto.data(), texto.data() + texto.size(), valor);
+    if (texto.empty() || error != std::errc() || fin != texto.data() + texto.size() || !std::isfinite(valor)) {
+        return std::nullopt;
+    }
+    return valor;
 }
 
 std::string Plural(std::uint64_t cuantos, std::string_view singular, std::string_view plural)
@@ -60,152 +83,11 @@ std::string Plural(std::uint64_t cuantos, std::string_view singular, std::string
     return std::to_string(cuantos) + " " + std::string(cuantos == 1 ? singular : plural);
 }
 
-bool MismoNombre(const char* uno, const char* otro)
-{
-    return EQUAL(uno, otro);
-}
-
 // The text of kv_aviso of a feature whose vertices took different bands.
 std::string AvisoVariasBandas(const RegistroEntidad& Registro)
 {
-    return "sus vértices tomaron traslaciones de bandas distintas (" + Registro.Bandas() +
-           "): la figura se quiebra varios metros en el límite entre ellas";
+    return AvisoBandasDistintas(Registro.Bandas());
 }
-
-// The geometry fields of one layer to transform.
-struct CampoGeometrico {
-    std::unique_ptr<TransformacionKestrova> Transformacion;
-    SrsCompartido SrsOrigen;  // the system the untouched geometries are on
-};
-
-// One layer of the input, as the run will transform it.
-struct PlanCapa {
-    OGRLayer* Origen = nullptr;
-    std::vector<CampoGeometrico> Geometrias;
-};
-
-// One layer of an output, with the map of the source fields to its fields.
-struct CapaSalida {
-    OGRLayer* Capa = nullptr;
-    std::vector<int> Mapa;  // output field of each source field; -1 for a dropped one
-    int CampoBandas = -1;
-    int CampoAviso = -1;
-    bool ConservaFid = false;
-};
-
-// The transactions of one output, committed every kEntidadesPorTransaccion
-// features, when the format has them.
-class Transacciones {
-public:
-    Transacciones(GDALDataset& Datos, const CapturaErroresGdal& Errores, std::string Nombre)
-        : datos_(Datos), errores_(Errores), nombre_(std::move(Nombre)),
-          posible_(Datos.TestCapability(ODsCTransactions) != 0)
-    {
-    }
-
-    void Empezar()
-    {
-        if (posible_ && !activa_) {
-            activa_ = datos_.StartTransaction() == OGRERR_NONE;
-        }
-    }
-
-    void Contar()
-    {
-        if (activa_ && ++entidades_ >= kEntidadesPorTransaccion) {
-            Terminar();
-            Empezar();
-        }
-    }
-
-    void Terminar()
-    {
-        if (activa_) {
-            activa_ = false;
-            entidades_ = 0;
-            if (datos_.CommitTransaction() != OGRERR_NONE) {
-                throw ErrorCapa(errores_.ConDetalle("no se puede escribir en " + Comillas(nombre_)));
-            }
-        }
-    }
-
-private:
-    GDALDataset& datos_;
-    const CapturaErroresGdal& errores_;
-    std::string nombre_;
-    bool posible_;
-    bool activa_ = false;
-    int entidades_ = 0;
-};
-
-// The progress line of a layer that takes more than a second.
-class LineaProgreso {
-public:
-    LineaProgreso(std::ostream& Errores, bool Activa) : errores_(Errores), activa_(Activa) {}
-    // A fault's message starts on a clean line.
-    ~LineaProgreso() { Terminar(); }
-    LineaProgreso(const LineaProgreso&) = delete;
-    LineaProgreso& operator=(const LineaProgreso&) = delete;
-
-    void Empezar(std::string_view Capa, GIntBig Total)
-    {
-        capa_ = Capa;
-        total_ = Total;
-        inicio_ = std::chrono::steady_clock::now();
-        ultima_ = inicio_;
-    }
-
-    void Avanzar(std::uint64_t Entidades)
-    {
-        if (!activa_ || Entidades % 256 != 0) {
-            return;
-        }
-        const auto ahora = std::chrono::steady_clock::now();
-        if (ahora - inicio_ < std::chrono::seconds(1) || ahora - ultima_ < std::chrono::milliseconds(200)) {
-            return;
-        }
-        ultima_ = ahora;
-        std::string linea = "\r" + std::string(kPrograma) + ": capa " + Comillas(capa_) + ": " +
-                            std::to_string(Entidades);
-        if (total_ > 0) {
-            linea += " de " + std::to_string(total_) + " entidades (" +
-                     std::to_string(std::min<std::uint64_t>(100, Entidades * 100 / static_cast<std::uint64_t>(total_))) +
-                     " %)";
-        } else {
-            linea += " entidades";
-        }
-        ancho_ = std::max(ancho_, linea.size());
-        errores_ << linea << std::flush;
-    }
-
-    // A line that stays until Terminar, for a step that reports no progress.
-    void Mostrar(const std::string& Texto)
-    {
-        if (activa_) {
-            const std::string linea = "\r" + std::string(kPrograma) + ": " + Texto;
-            ancho_ = std::max(ancho_, linea.size());
-            errores_ << linea << std::flush;
-        }
-    }
-
-    // Clears the line, when there is one.
-    void Terminar()
-    {
-        if (ancho_ > 0) {
-            errores_ << '\r' << std::string(ancho_, ' ') << '\r' << std::flush;
-            ancho_ = 0;
-        }
-    }
-
-private:
-    std::ostream& errores_;
-    bool activa_;
-    std::string capa_;
-    GIntBig total_ = 0;
-    std::chrono::steady_clock::time_point inicio_;
-    std::chrono::steady_clock::time_point ultima_;
-    std::size_t ancho_ = 0;
-};
 
 // What the run did, for the closing summary.
 struct Totales {
@@ -215,234 +97,98 @@ struct Totales {
     std::array<std::uint64_t, RegistroEntidad::kBandasMaximas> VerticesPorBanda{};
 };
 
-bool OpcionDeCapa(GDALDriver& Controlador, std::string_view Opcion)
-{
-    const char* lista = Controlador.GetMetadataItem(GDAL_DS_LAYER_CREATIONOPTIONLIST);
-    return lista != nullptr && std::strstr(lista, ("name='" + std::string(Opcion) + "'").c_str()) != nullptr;
-}
-
-// Creates in `Datos` the layer of `Plan` with the fields of its source plus
-// kv_bandas and kv_aviso; its geometries on the targets' systems, or, for
-// the refused features, on the sources' own.
-CapaSalida CrearCapa(GDALDataset& Datos, const FormatoCapa& Formato, const PlanCapa& Plan, bool Rechazados,
-                     const CapturaErroresGdal& Errores, const std::string& NombreSalida)
-{
-    OGRLayer& origen = *Plan.Origen;
-    OGRFeatureDefn& definicion = *origen.GetLayerDefn();
-    GDALDriver& controlador = *Datos.GetDriver();
-    CPLStringList opciones;
-    for (const char* opcion : Formato.OpcionesCapa) {
-        opciones.AddString(opcion);
-    }
-    CapaSalida salida;
-    // As GDAL's own translator does: the source's feature identifiers kept
-    // where the format lets them be chosen.
-    if (OpcionDeCapa(controlador, "FID")) {
-        salida.ConservaFid = true;
-        if (origen.GetFIDColumn() != nullptr && origen.GetFIDColumn()[0] != '\0') {
-            opciones.SetNameValue("FID", origen.GetFIDColumn());
-        }
-    }
-    const auto sistema = [&](std::size_t campo) -> OGRSpatialReference* {
-        if (Rechazados) {
-            return Plan.Geometrias[campo].SrsOrigen.get();
-        }
-        return Plan.Geometrias[campo].Transformacion->GetTargetCS();
-    };
-    const int geometrias = definicion.GetGeomFieldCount();
-    OGRwkbGeometryType tipo = wkbNone;
-    OGRSpatialReference* srs = nullptr;
-    if (geometrias > 0) {
-        const OGRGeomFieldDefn& primera = *definicion.GetGeomFieldDefn(0);
-        tipo = primera.GetType();
-        srs = sistema(0);
-        if (primera.GetNameRef()[0] != '\0' && OpcionDeCapa(controlador, "GEOMETRY_NAME")) {
-            opciones.SetNameValue("GEOMETRY_NAME", primera.GetNameRef());
-        }
-    }
-    const std::string nombre = origen.GetName();
-    salida.Capa = Datos.CreateLayer(nombre.c_str(), srs, tipo, opciones.List());
-    if (salida.Capa == nullptr) {
-        throw ErrorCapa(Errores.ConDetalle("no se puede crear la capa " + Comillas(nombre) + " en " +
-                                           Comillas(NombreSalida)));
-    }
-    for (int campo = 1; campo < geometrias; ++campo) {
-        OGRGeomFieldDefn geometria(definicion.GetGeomFieldDefn(campo));
-        geometria.SetSpatialRef(sistema(static_cast<std::size_t>(campo)));
-        if (salida.Capa->CreateGeomField(&geometria) != OGRERR_NONE) {
-            throw ErrorCapa(Errores.ConDetalle("no se puede crear la geometría " +
-                                               Comillas(geometria.GetNameRef()) + " de la capa " + Comillas(nombre) +
-                                               " en " + Comillas(NombreSalida)));
-        }
-    }
-    const auto crear = [&](OGRFieldDefn& campo) {
-        if (salida.Capa->CreateField(&campo, TRUE) != OGRERR_NONE) {
-            throw ErrorCapa(Errores.ConDetalle("no se puede crear el campo " + Comillas(campo.GetNameRef()) +
-                                               " de la capa " + Comillas(nombre) + " en " + Comillas(NombreSalida)));
-        }
-        return salida.Capa->GetLayerDefn()->GetFieldCount() - 1;
-    };
-    salida.Mapa.assign(static_cast<std::size_t>(definicion.GetFieldCount()), -1);
-    for (int campo = 0; campo < definicion.GetFieldCount(); ++campo) {
-        OGRFieldDefn copia(definicion.GetFieldDefn(campo));
-        // The tool's own fields of an earlier run are written afresh.
-        if (MismoNombre(copia.GetNameRef(), kCampoBandas) || MismoNombre(copia.GetNameRef(), kCampoAviso)) {
-            continue;
-        }
-        salida.Mapa[static_cast<std::size_t>(campo)] = crear(copia);
-    }
-    OGRFieldDefn bandas(kCampoBandas, OFTString);
-    salida.CampoBandas = crear(bandas);
-    OGRFieldDefn aviso(kCampoAviso, OFTString);
-    if (Formato.Controlador == "ESRI Shapefile") {
-        aviso.SetWidth(kAnchoAvisoShapefile);
-    }
-    salida.CampoAviso = crear(aviso);
-    return salida;
-}
-
-// An output being written: its dataset under a temporary name, its layers
-// and transactions.
-struct Salida {
-    std::unique_ptr<SalidaTemporal> Temporal;
-    GDALDatasetUniquePtr Datos;
-    std::unique_ptr<Transacciones> Transaccion;
-    std::map<const PlanCapa*, CapaSalida> Capas;
-    const FormatoCapa* Formato = nullptr;
-
-    std::string Nombre() const { return Temporal->Final().string(); }
-};
-
-void Abrir(Salida& salida, const fs::path& Final, const FormatoCapa& Formato, const CapturaErroresGdal& Errores)
-{
-    salida.Formato = &Formato;
-    salida.Temporal = std::make_unique<SalidaTemporal>(Final, Formato);
-    GDALDriver* controlador = GetGDALDriverManager()->GetDriverByName(std::string(Formato.Controlador).c_str());
-    if (controlador == nullptr) {
-        throw ErrorCapa("GDAL no tiene el formato " + std::string(Formato.Controlador));
-    }
-    // The page cache of a GeoPackage being written (SQLite's, fixed in size):
-    // GDAL builds the spatial index when the output closes, one R*Tree insert
-    // per feature all over the index, and SQLite's default two megabytes make
-    // it read and write each page of the index again and again. A cache set
-    // by the user (OGR_SQLITE_CACHE) is kept.
-    CPLConfigOptionSetter cache("OGR_SQLITE_CACHE", kMegasCacheSalida, true);
-    salida.Datos.reset(controlador->Create(salida.Temporal->Temporal().c_str(), 0, 0, 0, GDT_Unknown, nullptr));
-    if (!salida.Datos) {
-        throw ErrorCapa(Errores.ConDetalle("no se puede crear " + Comillas(salida.Nombre())));
-    }
-    salida.Transaccion = std::make_unique<Transacciones>(*salida.Datos, Errores, salida.Nombre());
-}
-
-// Closes the dataset (GDAL writes what it still holds) and renames the files.
-void Cerrar(Salida& salida, CapturaErroresGdal& Errores)
-{
-    salida.Transaccion->Terminar();
-    salida.Transaccion.reset();
-    Errores.Vaciar();
-    salida.Datos->FlushCache();
-    salida.Datos.reset();
-    if (Errores.HayFallo()) {
-        throw ErrorCapa(Errores.ConDetalle("no se puede terminar de escribir " + Comillas(salida.Nombre())));
-    }
-    salida.Temporal->Confirmar();
-}
-
 class Proceso {
 public:
     Proceso(const OpcionesCapa& Opciones, std::ostream& Errores)
-        : opciones_(Opciones), errores_(Errores), datos_(DatosDeSentido(Opciones.Sentido)),
+        : opciones_(Opciones), errores_(Errores),
           progreso_(Errores, Opciones.Progreso)
     {
     }
+
+    ~Proceso()
+    {
+        entrada_.reset();
+        for (const std::string& archivo : enMemoria_) {
+            VSIUnlink(archivo.c_str());
+        }
+    }
+    Proceso(const Proceso&) = delete;
+    Proceso& operator=(const Proceso&) = delete;
 
     int Ejecutar();
 
 private:
     void Mensaje(const std::string& texto) { errores_ << kPrograma << ": " << texto << '\n'; }
-    void ComprobarOpciones();
     void AbrirEntrada();
-    void Planear();
+    // The name GDAL reads a CSV ENTRADA by: its own, or a copy in memory
+    // whose stray quotes are escaped.
+    std::string RutaCsvLeida();
     void TransformarCapa(const PlanCapa& plan);
     void TransformarEntidad(const PlanCapa& plan, const CapaSalida& salida, OGRFeature& entidad);
-    void EscribirRechazada(const PlanCapa& plan, OGRFeature& entidad, const std::string& motivo);
+    // `punto`: a CSV row's point read from its columns, nullptr for none.
+    void EscribirRechazada(const PlanCapa& plan, OGRFeature& entidad, const std::string& motivo,
+                           const OGRGeometry* punto = nullptr);
+    // The texts of `entidad` that are not UTF-8 read as Windows-1252, the
+    // usual code page of the files that hold them here; told once per layer.
+    void TextosEnUtf8(const PlanCapa& plan, OGRFeature& entidad);
     void MostrarAdvertencias(const std::string& capa, std::vector<std::string> advertencias);
     void Resumir(std::size_t capas);
 
     const OpcionesCapa& opciones_;
     std::ostream& errores_;
-    const DatosSentido& datos_;
     CapturaErroresGdal gdal_;
     LineaProgreso progreso_;
 
-    const SistemaCapa* crsOrigen_ = nullptr;
-    const SistemaCapa* crsDestino_ = nullptr;
-    std::optional<FormaDestino> forma_;
-    const FormatoCapa* formato_ = nullptr;
-    const FormatoCapa* formatoRechazados_ = nullptr;
-    fs::path rutaRechazados_;
-
+    std::vector<std::string> enMemoria_;  // the input's repaired files in GDAL's memory
+    PlanEjecucion plan_;
+    std::set<const PlanCapa*> sinMedidas_;  // the layers told that the output drops their measures
+    std::set<const PlanCapa*> sinUtf8_;     // the layers told that texts not in UTF-8 were recoded
     GDALDatasetUniquePtr entrada_;
-    std::vector<PlanCapa> planes_;
-    Salida salida_;
-    Salida rechazados_;
+    SalidaAbierta salida_;
+    SalidaAbierta rechazados_;
     RegistroEntidad registro_;
     Totales totales_;
 };
 
-void Proceso::ComprobarOpciones()
+std::string Proceso::RutaCsvLeida()
 {
-    if (opciones_.CrsOrigen) {
-        crsOrigen_ = SistemaDeCodigo(*opciones_.CrsOrigen);
-        if (crsOrigen_ == nullptr || crsOrigen_->Datum != datos_.DatumOrigen) {
-            throw ErrorCapa("--crs-origen EPSG:" + std::to_string(*opciones_.CrsOrigen) + " no es un sistema de " +
-                            std::string(datos_.DatumOrigen) + ", el datum de origen del sentido " +
-                            std::string(datos_.Nombre) + ": use " + SistemasDeDatum(datos_.DatumOrigen));
+    const std::string ruta = opciones_.Entrada.string();
+    std::error_code error;
+    const std::uintmax_t tamano = fs::file_size(opciones_.Entrada, error);
+    if (error || tamano > kBytesCsvReparable) {
+        return ruta;
+    }
+    std::ifstream archivo(opciones_.Entrada, std::ios::binary);
+    const std::string texto{std::istreambuf_iterator<char>(archivo), std::istreambuf_iterator<char>()};
+    const std::optional<CsvReparado> reparado = RepararComillas(texto);
+    if (!reparado) {
+        return ruta;
+    }
+    // The repaired text under the same name in GDAL's memory, with the
+    // column types and the system beside it.
+    const std::string raiz = std::string("/vsimem/kestrova-capa/") + opciones_.Entrada.stem().string();
+    const auto guardar = [&](const std::string& destino, const std::string& contenido) {
+        VSILFILE* memoria = VSIFOpenL(destino.c_str(), "wb");
+        if (memoria != nullptr) {
+            VSIFWriteL(contenido.data(), 1, contenido.size(), memoria);
+            VSIFCloseL(memoria);
+            enMemoria_.push_back(destino);
+        }
+    };
+    guardar(raiz + opciones_.Entrada.extension().string(), reparado->Texto);
+    for (const char* acompanante : {".csvt", ".prj"}) {
+        fs::path otro = opciones_.Entrada;
+        otro.replace_extension(acompanante);
+        if (fs::exists(otro, error)) {
+            std::ifstream lectura(otro, std::ios::binary);
+            guardar(raiz + acompanante,
+                    std::string{std::istreambuf_iterator<char>(lectura), std::istreambuf_iterator<char>()});
         }
     }
-    forma_ = opciones_.Destino;
-    if (opciones_.CrsDestino) {
-        if (datos_.DatumDestino != "SIRGAS") {
-            throw ErrorCapa("--crs-destino elige la realización de SIRGAS de la salida; el sentido " +
-                            std::string(datos_.Nombre) + " da " + std::string(datos_.DatumDestino));
-        }
-        crsDestino_ = SistemaDeCodigo(*opciones_.CrsDestino);
-        if (crsDestino_ == nullptr || crsDestino_->Datum != "SIRGAS" || !crsDestino_->Vigente) {
-            throw ErrorCapa("--crs-destino EPSG:" + std::to_string(*opciones_.CrsDestino) +
-                            " no es una realización de SIRGAS (ni WGS 84) en geográficas o UTM 18S/19S: use " +
-                            SistemasDeDatum("SIRGAS"));
-        }
-        const FormaDestino suya{crsDestino_->Forma, crsDestino_->Zona};
-        if (forma_ && *forma_ != suya) {
-            throw ErrorCapa("--crs-destino EPSG:" + std::to_string(*opciones_.CrsDestino) +
-                            " no tiene la forma que pide --destino");
-        }
-        forma_ = suya;
-    }
-
-    formato_ = &FormatoDeSalida(opciones_.Salida, opciones_.Formato);
-    // KML holds WGS 84 only: the untouched features of the older datums go
-    // to a GeoPackage.
-    formatoRechazados_ = formato_->SoloGeograficasWgs84 ? &FormatosCapa().front() : formato_;
-    rutaRechazados_ = RutaRechazados(opciones_.Salida);
-    if (formatoRechazados_ != formato_) {
-        rutaRechazados_.replace_extension(std::string(formatoRechazados_->Extensiones.front()));
-    }
-    for (const fs::path& salida : {opciones_.Salida, rutaRechazados_}) {
-        if (MismoArchivo(opciones_.Entrada, salida)) {
-            throw ErrorCapa("la SALIDA " + Comillas(salida.string()) + " es la ENTRADA: elija otro nombre");
-        }
-    }
-    if (!opciones_.Sobrescribir) {
-        for (const auto& [ruta, formato] : {std::pair{opciones_.Salida, formato_},
-                                            std::pair{rutaRechazados_, formatoRechazados_}}) {
-            const std::vector<fs::path> existentes = ArchivosExistentes(ruta, *formato);
-            if (!existentes.empty()) {
-                throw ErrorCapa("ya existe " + Comillas(existentes.front().string()) +
-                                "; use --sobrescribir para reemplazarlo");
-            }
-        }
-    }
+    Mensaje("aviso: " + Comillas(ruta) + ", línea " + std::to_string(reparado->Linea) + ": la comilla (\") de " +
+            Comillas(reparado->Campo) +
+            ", en un campo sin comillas, se lee como parte de su texto, y así cada una de esas comillas");
+    return enMemoria_.empty() ? ruta : enMemoria_.front();
 }
 
 void Proceso::AbrirEntrada()
@@ -452,134 +198,69 @@ void Proceso::AbrirEntrada()
     if (!fs::exists(opciones_.Entrada, error)) {
         throw ErrorCapa("no existe la ENTRADA " + Comillas(ruta));
     }
+    const bool directorio = fs::is_directory(opciones_.Entrada, error);
+    if (::access(ruta.c_str(), directorio ? R_OK | X_OK : R_OK) != 0) {
+        throw ErrorCapa("no se puede leer la ENTRADA " + Comillas(ruta) + ": " + Motivo(errno));
+    }
     gdal_.Vaciar();
     entrada_.reset(GDALDataset::Open(ruta.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY | GDAL_OF_VERBOSE_ERROR));
-    if (entrada_ && entrada_->GetDriver() != nullptr &&
-        std::string_view(entrada_->GetDriver()->GetDescription()) == "CSV") {
-        entrada_.reset(GDALDataset::Open(ruta.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY | GDAL_OF_VERBOSE_ERROR,
-                                         nullptr, kOpcionesCsv));
+    if (entrada_ && entrada_->GetDriver() != nullptr && EQUAL(entrada_->GetDriver()->GetDescription(), "CSV")) {
+        // A CSV's WKT column becomes the geometry, and leaves the attributes.
+        const char* const opciones[] = {"KEEP_GEOM_COLUMNS=NO", nullptr};
+        const std::string leida = directorio ? ruta : RutaCsvLeida();
+        entrada_.reset(GDALDataset::Open(leida.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY | GDAL_OF_VERBOSE_ERROR,
+                                         nullptr, opciones));
+    }
+    if (!entrada_ && directorio) {
+        throw ErrorCapa("la ENTRADA " + Comillas(ruta) + " es un directorio sin capas que GDAL conozca");
     }
     if (!entrada_ || gdal_.HayFallo()) {
         throw ErrorCapa(gdal_.ConDetalle("no se puede leer la ENTRADA " + Comillas(ruta) +
                                          ": no es una capa vectorial que GDAL conozca, o está dañada"));
     }
-}
-
-void Proceso::Planear()
-{
-    std::vector<OGRLayer*> capas;
-    if (opciones_.Capas.empty()) {
-        for (int i = 0; i < entrada_->GetLayerCount(); ++i) {
-            capas.push_back(entrada_->GetLayer(i));
-        }
-    } else {
-        for (const std::string& nombre : opciones_.Capas) {
-            OGRLayer* capa = entrada_->GetLayerByName(nombre.c_str());
-            if (capa == nullptr) {
-                std::string hay;
-                for (int i = 0; i < entrada_->GetLayerCount(); ++i) {
-                    hay += (i == 0 ? "" : ", ") + Comillas(entrada_->GetLayer(i)->GetName());
-                }
-                throw ErrorCapa("la ENTRADA no tiene la capa " + Comillas(nombre) +
-                                (hay.empty() ? std::string() : "; tiene " + hay));
-            }
-            if (std::find(capas.begin(), capas.end(), capa) == capas.end()) {
-                capas.push_back(capa);
+    // A Shapefile's table that declares no code page and is not UTF-8,
+    // unless the user chose the code page.
+    if (EQUAL(entrada_->GetDriver()->GetDescription(), "ESRI Shapefile") &&
+        CPLGetConfigOption("SHAPE_ENCODING", nullptr) == nullptr) {
+        const CPLStringList archivos(entrada_->GetFileList());
+        std::string supuestos;
+        const char* codificacion = "";
+        for (int i = 0; i < archivos.size(); ++i) {
+            if (const char* supuesta = CodificacionSupuesta(archivos[i]); supuesta[0] != '\0') {
+                codificacion = supuesta;
+                supuestos += (supuestos.empty() ? "" : ", ") + Comillas(archivos[i]);
             }
         }
-    }
-    if (capas.empty()) {
-        throw ErrorCapa("la ENTRADA " + Comillas(opciones_.Entrada.string()) + " no tiene capas");
-    }
-    if (formato_->UnaCapa && capas.size() > 1) {
-        throw ErrorCapa("el formato " + std::string(formato_->Nombre) + " guarda una sola capa y la ENTRADA tiene " +
-                        std::to_string(capas.size()) + ": elija una con --capa o escriba un GeoPackage");
-    }
-
-    // Every layer is checked before anything is written; all the faults are told.
-    std::vector<std::string> faltas;
-    for (OGRLayer* capa : capas) {
-        PlanCapa plan;
-        plan.Origen = capa;
-        const std::string nombre = capa->GetName();
-        OGRFeatureDefn& definicion = *capa->GetLayerDefn();
-        for (int campo = 0; campo < definicion.GetGeomFieldCount(); ++campo) {
-            const OGRSpatialReference* srs = definicion.GetGeomFieldDefn(campo)->GetSpatialRef();
-            if (srs != nullptr && SistemaIndefinido(*srs)) {
-                srs = nullptr;
+        if (codificacion[0] != '\0') {
+            const std::string opcion = std::string("ENCODING=") + codificacion;
+            const char* const opciones[] = {opcion.c_str(), nullptr};
+            entrada_.reset(GDALDataset::Open(ruta.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY | GDAL_OF_VERBOSE_ERROR,
+                                             nullptr, opciones));
+            if (!entrada_) {
+                throw ErrorCapa(gdal_.ConDetalle("no se puede leer la ENTRADA " + Comillas(ruta)));
             }
-            const SistemaCapa* origen = nullptr;
-            bool norteEnX = false;
-            CampoGeometrico geometria;
-            if (srs == nullptr) {
-                if (crsOrigen_ == nullptr) {
-                    faltas.push_back("la capa " + Comillas(nombre) +
-                                     " no declara su sistema de coordenadas: indique el de sus datos con "
-                                     "--crs-origen, uno de " +
-                                     SistemasDeDatum(datos_.DatumOrigen));
-                    continue;
-                }
-                origen = crsOrigen_;
-                geometria.SrsOrigen = SrsDeCodigo(origen->CodigoEpsg);
-            } else {
-                origen = IdentificarSistema(*srs);
-                if (origen == nullptr || origen->Datum != datos_.DatumOrigen) {
-                    faltas.push_back("la capa " + Comillas(nombre) + " está en " + DescribirSistema(*srs) +
-                                     (origen != nullptr ? ", de " + std::string(origen->Datum) : std::string()) +
-                                     "; el sentido " + std::string(datos_.Nombre) + " transforma capas de " +
-                                     std::string(datos_.DatumOrigen) + " (" + SistemasDeDatum(datos_.DatumOrigen) +
-                                     ")");
-                    continue;
-                }
-                if (crsOrigen_ != nullptr && crsOrigen_ != origen) {
-                    Mensaje("aviso: la capa " + Comillas(nombre) + " declara " + DescribirSistema(*srs) +
-                            " y se transforma desde ese sistema, no desde el de --crs-origen");
-                }
-                norteEnX = NorteEnPrimerEje(*srs);
-                geometria.SrsOrigen.reset(srs->Clone());
-            }
-            const FormaDestino forma = forma_.value_or(FormaDestino{origen->Forma, origen->Zona});
-            const SistemaCapa* destino =
-                crsDestino_ != nullptr ? crsDestino_ : SistemaDe(datos_.DatumDestino, forma.Forma, forma.Zona);
-            if (destino == nullptr) {
-                throw ErrorCapa("no hay sistema de " + std::string(datos_.DatumDestino) + " para esa forma");
-            }
-            if (formato_->SoloGeograficasWgs84 &&
-                (destino->Datum != "SIRGAS" || destino->Forma != FormaCoordenadas::Geograficas)) {
-                faltas.push_back("el formato KML guarda longitud y latitud de WGS 84: la capa " + Comillas(nombre) +
-                                 " en " + std::string(destino->Datum) +
-                                 (destino->Forma == FormaCoordenadas::Utm ? " UTM" : "") +
-                                 " necesita otro formato (GeoPackage, Shapefile, GeoJSON o CSV)");
-                continue;
-            }
-            geometria.Transformacion =
-                std::make_unique<TransformacionKestrova>(opciones_.Sentido, *origen, norteEnX, *destino);
-            plan.Geometrias.push_back(std::move(geometria));
+            Mensaje("aviso: " + supuestos + " no dice en qué codificación están sus textos (no hay .cpg) y no son "
+                    "UTF-8: se leen como Windows-1252; si es otra, indíquela con la variable SHAPE_ENCODING "
+                    "(p. ej., SHAPE_ENCODING=ISO-8859-15 kestrova-capa ...)");
         }
-        planes_.push_back(std::move(plan));
-    }
-    if (!faltas.empty()) {
-        for (std::size_t i = 0; i + 1 < faltas.size(); ++i) {
-            Mensaje(faltas[i]);
-        }
-        throw ErrorCapa(faltas.back() + "; no se escribió nada");
     }
 }
 
-void Proceso::EscribirRechazada(const PlanCapa& plan, OGRFeature& entidad, const std::string& motivo)
+void Proceso::EscribirRechazada(const PlanCapa& plan, OGRFeature& entidad, const std::string& motivo,
+                                const OGRGeometry* punto)
 {
     const std::string nombre = plan.Origen->GetName();
     Mensaje("capa " + Comillas(nombre) + ", FID " + std::to_string(entidad.GetFID()) + ": rechazada, " + motivo);
     ++totales_.Rechazadas;
     if (!rechazados_.Datos) {
-        Abrir(rechazados_, rutaRechazados_, *formatoRechazados_, gdal_);
+        AbrirSalida(rechazados_, plan_.RutaRechazados, *plan_.FormatoRechazados, gdal_);
     }
     auto capa = rechazados_.Capas.find(&plan);
     if (capa == rechazados_.Capas.end()) {
         // A layer is created outside a transaction.
         rechazados_.Transaccion->Terminar();
         capa = rechazados_.Capas
-                   .emplace(&plan, CrearCapa(*rechazados_.Datos, *formatoRechazados_, plan, true, gdal_,
+                   .emplace(&plan, CrearCapa(*rechazados_.Datos, *plan_.FormatoRechazados, plan, true, gdal_,
                                              rechazados_.Nombre()))
                    .first;
         rechazados_.Transaccion->Empezar();
@@ -587,19 +268,39 @@ void Proceso::EscribirRechazada(const PlanCapa& plan, OGRFeature& entidad, const
     const CapaSalida& salida = capa->second;
     OGRFeatureUniquePtr copia(OGRFeature::CreateFeature(salida.Capa->GetLayerDefn()));
     copia->SetFieldsFrom(&entidad, salida.Mapa.data(), TRUE);
+    TextosEnUtf8(plan, *copia);
     for (int campo = 0; campo < entidad.GetGeomFieldCount(); ++campo) {
         copia->SetGeomField(campo, entidad.GetGeomFieldRef(campo));
+    }
+    if (punto != nullptr) {
+        copia->SetGeomField(0, punto);
     }
     copia->SetField(salida.CampoBandas, "");
     copia->SetField(salida.CampoAviso, motivo.c_str());
     copia->SetFID(salida.ConservaFid ? entidad.GetFID() : OGRNullFID);
     gdal_.Vaciar();
-    if (salida.Capa->CreateFeature(copia.get()) != OGRERR_NONE || gdal_.HayFallo()) {
-        throw ErrorCapa(gdal_.ConDetalle("no se puede escribir la entidad FID " + std::to_string(entidad.GetFID()) +
-                                         " de la capa " + Comillas(nombre) + " en " +
-                                         Comillas(rechazados_.Nombre())));
+    EscribirEntidad(rechazados_, salida, *copia, entidad.GetFID(), nombre, gdal_);
+}
+
+void Proceso::TextosEnUtf8(const PlanCapa& plan, OGRFeature& entidad)
+{
+    for (int campo = 0; campo < entidad.GetFieldCount(); ++campo) {
+        if (entidad.GetFieldDefnRef(campo)->GetType() != OFTString || !entidad.IsFieldSetAndNotNull(campo)) {
+            continue;
+        }
+        const char* texto = entidad.GetFieldAsString(campo);
+        if (CPLIsUTF8(texto, -1)) {
+            continue;
+        }
+        char* recodificado = CPLRecode(texto, "CP1252", CPL_ENC_UTF8);
+        entidad.SetField(campo, recodificado);
+        CPLFree(recodificado);
+        if (sinUtf8_.insert(&plan).second) {
+            Mensaje("aviso: en la capa " + Comillas(plan.Origen->GetName()) + ", textos que no son UTF-8 (el campo " +
+                    Comillas(entidad.GetFieldDefnRef(campo)->GetNameRef()) + ": " + Comillas(entidad.GetFieldAsString(campo)) +
+                    ") se leen como Windows-1252, y así los demás que no lo son");
+        }
     }
-    rechazados_.Transaccion->Contar();
 }
 
 void Proceso::MostrarAdvertencias(const std::string& capa, std::vector<std::string> advertencias)
@@ -611,7 +312,7 @@ void Proceso::MostrarAdvertencias(const std::string& capa, std::vector<std::stri
         if (std::find(vistas.begin(), vistas.end(), advertencia) == vistas.end() &&
             vistas.size() < kAdvertenciasPorCapa) {
             vistas.push_back(advertencia);
-            Mensaje("aviso de GDAL en la capa " + Comillas(capa) + ": " + advertencia);
+            Mensaje("aviso de GDAL en la capa " + Comillas(capa) + ": " + AdvertenciaEnCastellano(advertencia));
         }
     }
 }
@@ -621,10 +322,31 @@ void Proceso::TransformarEntidad(const PlanCapa& plan, const CapaSalida& salida,
     registro_.Vaciar();
     OGRFeatureUniquePtr nueva(OGRFeature::CreateFeature(salida.Capa->GetLayerDefn()));
     nueva->SetFieldsFrom(&entidad, salida.Mapa.data(), TRUE);
+    TextosEnUtf8(plan, *nueva);
     std::string motivo;
+    std::unique_ptr<OGRPoint> punto;
+    if (plan.Columnas) {
+        const std::optional<double> x = NumeroDeCelda(entidad, plan.Columnas->X);
+        const std::optional<double> y = NumeroDeCelda(entidad, plan.Columnas->Y);
+        if (!x || !y) {
+            gdal_.Vaciar();
+            EscribirRechazada(plan, entidad,
+                              "las columnas " + Comillas(entidad.GetFieldDefnRef(plan.Columnas->X)->GetNameRef()) +
+                                  " y " + Comillas(entidad.GetFieldDefnRef(plan.Columnas->Y)->GetNameRef()) +
+                                  " no dan un número cada una (" +
+                                  Comillas(entidad.GetFieldAsString(plan.Columnas->X)) + ", " +
+                                  Comillas(entidad.GetFieldAsString(plan.Columnas->Y)) + ")" +
+                                  (std::string_view(entidad.GetFieldAsString(plan.Columnas->X)).find('\n') !=
+                                           std::string_view::npos
+                                       ? "; una comilla (\") sin cerrar juntó en esta fila las líneas siguientes"
+                                       : ""));
+            return;
+        }
+        punto = std::make_unique<OGRPoint>(*x, *y);
+    }
     for (std::size_t campo = 0; campo < plan.Geometrias.size() && motivo.empty(); ++campo) {
         const int indice = static_cast<int>(campo);
-        const OGRGeometry* geometria = entidad.GetGeomFieldRef(indice);
+        const OGRGeometry* geometria = punto ? punto.get() : entidad.GetGeomFieldRef(indice);
         if (geometria == nullptr) {
             continue;
         }
@@ -632,6 +354,11 @@ void Proceso::TransformarEntidad(const PlanCapa& plan, const CapaSalida& salida,
         if (geometria->IsEmpty()) {
             nueva->SetGeomField(indice, geometria);
             continue;
+        }
+        if (!plan_.Formato->GuardaMedidas && geometria->IsMeasured() && sinMedidas_.insert(&plan).second) {
+            Mensaje("aviso: en la capa " + Comillas(plan.Origen->GetName()) +
+                    ", las medidas (M) de las geometrías se pierden: el formato " +
+                    std::string(plan_.Formato->Nombre) + " no las guarda");
         }
         // A copy: a refused feature goes out untouched, and GDAL may have
         // shifted part of a collection before a refused vertex.
@@ -651,18 +378,13 @@ void Proceso::TransformarEntidad(const PlanCapa& plan, const CapaSalida& salida,
     if (!motivo.empty()) {
         // GDAL's complaint of a partial reprojection is this refusal.
         gdal_.Vaciar();
-        EscribirRechazada(plan, entidad, motivo);
+        EscribirRechazada(plan, entidad, motivo, punto.get());
         return;
     }
     nueva->SetField(salida.CampoBandas, registro_.Bandas().c_str());
     nueva->SetField(salida.CampoAviso, registro_.CuantasBandas() > 1 ? AvisoVariasBandas(registro_).c_str() : "");
     nueva->SetFID(salida.ConservaFid ? entidad.GetFID() : OGRNullFID);
-    if (salida.Capa->CreateFeature(nueva.get()) != OGRERR_NONE || gdal_.HayFallo()) {
-        throw ErrorCapa(gdal_.ConDetalle("no se puede escribir la entidad FID " + std::to_string(entidad.GetFID()) +
-                                         " de la capa " + Comillas(plan.Origen->GetName()) + " en " +
-                                         Comillas(opciones_.Salida.string())));
-    }
-    salida_.Transaccion->Contar();
+    EscribirEntidad(salida_, salida, *nueva, entidad.GetFID(), plan.Origen->GetName(), gdal_);
     totales_.Vertices += registro_.Vertices;
     for (std::size_t banda = 0; banda < registro_.VerticesPorBanda.size(); ++banda) {
         totales_.VerticesPorBanda[banda] += registro_.VerticesPorBanda[banda];
@@ -706,7 +428,7 @@ void Proceso::Resumir(std::size_t capas)
                           Plural(totales_.Vertices, "vértice transformado", "vértices transformados") + ", " +
                           Plural(totales_.Rechazadas, "entidad rechazada", "entidades rechazadas");
     if (totales_.Rechazadas > 0) {
-        resumen += " (en " + Comillas(rutaRechazados_.string()) + ")";
+        resumen += " (en " + Comillas(plan_.RutaRechazados.string()) + ")";
     }
     Mensaje(resumen);
     for (const BandaTraslacion& banda : BandasTraslacion(opciones_.Sentido)) {
@@ -720,35 +442,44 @@ void Proceso::Resumir(std::size_t capas)
 
 int Proceso::Ejecutar()
 {
-    ComprobarOpciones();
+    plan_ = PlanearEjecucion(opciones_);
     AbrirEntrada();
-    Planear();
+    PlanearCapas(plan_, *entrada_, opciones_, [this](const std::string& texto) { Mensaje(texto); });
 
-    Abrir(salida_, opciones_.Salida, *formato_, gdal_);
-    for (const PlanCapa& plan : planes_) {
-        salida_.Capas.emplace(&plan, CrearCapa(*salida_.Datos, *formato_, plan, false, gdal_, salida_.Nombre()));
+    AbrirSalida(salida_, opciones_.Salida, *plan_.Formato, gdal_);
+    for (const PlanCapa& plan : plan_.Capas) {
+        const CapaSalida& capa =
+            salida_.Capas.emplace(&plan, CrearCapa(*salida_.Datos, *plan_.Formato, plan, false, gdal_, salida_.Nombre()))
+                .first->second;
+        for (const std::string& perdida : capa.Perdidas) {
+            Mensaje("aviso: en la capa " + Comillas(plan.Origen->GetName()) + ", " + perdida);
+        }
     }
     salida_.Transaccion->Empezar();
-    for (const PlanCapa& plan : planes_) {
+    for (const PlanCapa& plan : plan_.Capas) {
         TransformarCapa(plan);
     }
-    // The refused features first: the output takes its name only when
-    // everything that belongs beside it is there.
     if (rechazados_.Datos) {
-        Cerrar(rechazados_, gdal_);
+        CerrarSalida(rechazados_, gdal_);
     }
     // GDAL builds a GeoPackage's spatial index now, which takes a while.
     progreso_.Mostrar("terminando de escribir " + Comillas(opciones_.Salida.string()) + "...");
-    Cerrar(salida_, gdal_);
+    CerrarSalida(salida_, gdal_);
     progreso_.Terminar();
+    // Both are whole: the refused features take their name first, so that
+    // the output takes its own only when everything beside it is there.
+    if (rechazados_.Temporal) {
+        rechazados_.Temporal->Confirmar();
+    }
+    salida_.Temporal->Confirmar();
     if (!rechazados_.Datos && totales_.Rechazadas == 0 && opciones_.Sobrescribir) {
         // The refused features of an earlier run are no longer true.
         std::error_code error;
-        for (const fs::path& viejo : ArchivosExistentes(rutaRechazados_, *formatoRechazados_)) {
+        for (const fs::path& viejo : ArchivosExistentes(plan_.RutaRechazados, *plan_.FormatoRechazados)) {
             fs::remove(viejo, error);
         }
     }
-    Resumir(planes_.size());
+    Resumir(plan_.Capas.size());
     return totales_.Rechazadas > 0 ? kSalidaConRechazos : kSalidaCompleta;
 }
 

@@ -1,15 +1,14 @@
 // ProcesoCapa: one run of the layer tool, from its options to its exit
 // status.
 //
-// The run checks everything it can before it writes anything: the options,
-// the paths, and the coordinate system of every layer it is to transform. It
-// then streams the features of each layer, in bounded transactions, into the
-// output under a temporary name: each feature's geometries walked by GDAL
-// through TransformacionKestrova, its attributes copied with their types and
-// nulls, and two fields added, kv_bandas and kv_aviso. A feature with a
-// vertex that the road refuses goes untouched, with the reason, to a layer
-// of the same name beside the output ("-rechazados"). The outputs take their
-// names only when they are whole.
+// The run first settles its plan (PlanEjecucion): the options, the paths,
+// and the coordinate system of every layer it is to transform. It then
+// streams the features of each layer into the output (EscrituraCapa): each
+// feature's geometries walked by GDAL through TransformacionKestrova, its
+// attributes copied with their types and nulls, and two fields added,
+// kv_bandas and kv_aviso. A feature with a vertex that the road refuses goes
+// untouched, with the reason, to a layer of the same name beside the output
+// ("-rechazados"). The outputs take their names only when they are whole.
 #pragma once
 
 #include "ParametrosTransformacion.h"

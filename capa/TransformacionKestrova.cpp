@@ -1,23 +1,9 @@
 #include "TransformacionKestrova.h"
 
-#include <charconv>
 #include <optional>
 #include <utility>
 
 namespace kestrova {
-
-namespace {
-
-// The shortest text that reads back as `valor`, without an exponent: a
-// northing of 4400000 as it is, not 4.4e+06.
-std::string Numero(double valor)
-{
-    char texto[400];  // the longest fixed notation of a double, with its sign
-    const auto [fin, error] = std::to_chars(texto, texto + sizeof texto, valor, std::chars_format::fixed);
-    return error == std::errc() ? std::string(texto, fin) : std::string("?");
-}
-
-}  // namespace
 
 std::string RegistroEntidad::Bandas() const
 {
@@ -45,7 +31,7 @@ int RegistroEntidad::CuantasBandas() const
 TransformacionKestrova::TransformacionKestrova(SentidoTransformacion Sentido, const SistemaCapa& Origen,
                                                bool NorteEnX, const SistemaCapa& Destino)
     : sentido_(Sentido),
-      camino_(Sentido, DatosDeSentido(Sentido).DatumOrigen, DatosDeSentido(Sentido).DatumDestino),
+      camino_(Sentido),
       origen_(Origen),
       destino_(Destino),
       norteEnX_(NorteEnX),
@@ -83,10 +69,10 @@ int TransformacionKestrova::Transform(int nCount, double* x, double* y, double* 
         const double primera = norteEnX_ ? y[i] : x[i];
         const double segunda = norteEnX_ ? x[i] : y[i];
         const std::uint64_t orden = registro_ != nullptr ? ++registro_->Vistos : 0;
-        // The road holds south and west positive.
-        const PuntoTransformado punto = geograficasOrigen
-                                            ? camino_.TransformarGradosDecimales(-segunda, -primera, zona)
-                                            : camino_.TransformarUtm(origen_.Zona, segunda, primera, zona);
+        const PuntoTransformado punto =
+            camino_.Transformar(geograficasOrigen ? PuntoLeido::DeGradosConSigno(segunda, primera)
+                                                  : PuntoLeido::DeCuadricula(origen_.Zona, segunda, primera),
+                                zona);
         const bool exito = punto.Desenlace == DesenlacePunto::Transformado;
         if (pabSuccess != nullptr) {
             pabSuccess[i] = exito ? TRUE : FALSE;
@@ -94,19 +80,15 @@ int TransformacionKestrova::Transform(int nCount, double* x, double* y, double* 
         if (!exito) {
             if (registro_ != nullptr && !registro_->Rechazada) {
                 registro_->Rechazada = true;
-                // The window's range messages begin with a blank.
-                const std::string_view mensaje = punto.Mensaje;
-                registro_->Motivo = "vértice " + std::to_string(orden) + " (" + Numero(primera) + " " +
-                                    Numero(segunda) + "): " +
-                                    std::string(mensaje.substr(mensaje.starts_with(' ') ? 1 : 0));
+                registro_->Motivo = MotivoVertice(orden, primera, segunda, punto.Mensaje);
             }
             continue;
         }
         ++transformados;
         // The target is written longitude or easting first.
         if (geograficasDestino) {
-            x[i] = -punto.Resultado.LongitudDecimal;
-            y[i] = -punto.Resultado.LatitudDecimal;
+            x[i] = LongitudConSigno(punto.Resultado);
+            y[i] = LatitudConSigno(punto.Resultado);
         } else {
             x[i] = punto.Resultado.Este;
             y[i] = punto.Resultado.Norte;

@@ -41,14 +41,29 @@ todas sus capas, o las que nombre --capa. Cada capa debe estar en el datum de
 origen del sentido, en geográficas o en UTM 18S o 19S:
   PSAD-56  EPSG:4248, 24878, 24879
   SAD-69   EPSG:4618, 29188, 29189 (y los obsoletos 4291, 29178, 29179)
-  SIRGAS   SIRGAS-Chile 2002, 2010, 2013, 2016 y 2021, SIRGAS 2000 y WGS 84,
-           en geográficas o UTM 18S/19S (EPSG:5360, 5362, 5361, 4326, 32719...)
-El sistema se reconoce por su código EPSG o por su definición. Una capa sin
-sistema (un CSV) necesita --crs-origen; una capa en otro datum se rechaza, y
-entonces no se escribe nada.
+  SIRGAS   SIRGAS-Chile 2002, 2010, 2013, 2016 y 2021, SIRGAS 1995 y 2000 y
+           WGS 84, en geográficas o UTM 18S/19S (EPSG:5360, 5362, 5361, 4170,
+           4326, 32719...)
+El sistema se reconoce por su código EPSG o por su definición; un datum sin
+nombre, por su elipsoide y sus traslaciones a WGS 84 cuando son las de una
+operación de EPSG para Chile (un .prj de «+ellps=intl +towgs84=-288,175,-376»),
+con un aviso. Una capa sin sistema (un CSV) necesita --crs-origen, que también
+se impone al sistema que declara una capa (con un aviso); una capa en otro
+datum se rechaza, y entonces no se escribe nada. Un CSV sin columna WKT da cada punto por sus
+columnas x, lon, long, longitud o este e y, lat, latitud o norte (números en
+grados decimales o en metros), que siguen en la salida como venían; una fila
+cuyas columnas no son números pasa intacta a SALIDA-rechazados. Una comilla
+dentro de un campo sin comillas (70°40'00"W) es parte de su texto.
+Los textos de un Shapefile se leen en la codificación que declara (su .cpg o
+el idioma de su .dbf, o la variable SHAPE_ENCODING); uno que no declara
+ninguna y no es UTF-8 se lee como Windows-1252, con un aviso; también los
+textos y nombres de campo de otra capa (un CSV de Excel) que no son UTF-8. La
+salida siempre está en UTF-8.
 
-SALIDA: el formato sigue a la extensión (.gpkg, .shp, .geojson, .kml, .csv) o a
---formato; sin una extensión conocida, GeoPackage. Cada capa sale en la forma
+SALIDA: el formato sigue a la extensión (.gpkg, .shp, .geojson, .kml, .csv,
+.gml, .fgb, .sqlite) o a --formato; una SALIDA sin extensión, o con la de una
+hoja de cálculo (.xlsx, que no guarda geometrías) u otra, se rechaza si
+--formato no nombra el formato. Cada capa sale en la forma
 de la entrada (geográficas, o UTM de la misma zona) o en la de --destino, con
 el sistema EPSG del datum de destino: PSAD-56 EPSG:4248, 24878, 24879; SAD-69
 EPSG:4618, 29188, 29189; SIRGAS en SIRGAS-Chile 2002 (EPSG:5360, 5362, 5361),
@@ -57,8 +72,14 @@ longitud y latitud de WGS 84: sirve para las capas que salen en SIRGAS en
 geográficas. Cada entidad conserva sus atributos y lleva dos campos más:
 kv_bandas, las bandas que tomaron sus vértices («2» o «2,3»), y kv_aviso,
 vacío o un aviso cuando sus vértices tomaron traslaciones distintas (la
-figura se quiebra varios metros en el límite de banda). Las alturas (Z) y las
-medidas (M) pasan sin cambio; las geometrías curvas conservan su tipo.
+figura se quiebra varios metros en el límite de banda). Si la capa ya tiene
+un campo con uno de esos nombres (en mayúsculas o minúsculas), el suyo se
+conserva y el de la herramienta toma otra vez el prefijo kv_ (kv_kv_bandas),
+con un aviso en la salida de errores. Las alturas (Z) y las
+medidas (M) pasan sin cambio; las geometrías curvas conservan su tipo. Lo que
+el formato de SALIDA no guarda se avisa una vez por capa y campo, y se pierde:
+las medidas en GeoJSON, KML y GML; en un Shapefile, la hora de una fecha y
+los nombres de campo de más de 10 caracteres, que se acortan.
 
 Nada se pierde en silencio: una entidad con un vértice fuera de toda banda o
 fuera de los rangos de la calculadora no se transforma; pasa intacta, con el
@@ -73,11 +94,13 @@ línea de avance para las capas que tardan más de un segundo.
 
 Opciones:
   --capa NOMBRE         transforma la capa NOMBRE (se puede repetir)
-  --crs-origen EPSG:N   sistema de las capas que no declaran ninguno
+  --crs-origen EPSG:N   sistema de los datos de las capas, declaren o no uno
   --destino FORMA       geograficas, utm18 o utm19: la forma de todas las capas
+                        (un vértice de otra zona, con la transversa de
+                        Mercator exacta)
   --crs-destino EPSG:N  otra realización de SIRGAS, o WGS 84, en geográficas o
                         UTM 18S/19S (solo en los sentidos hacia SIRGAS)
-  --formato FORMATO     gpkg, shp, geojson, kml o csv
+  --formato FORMATO     gpkg, shp, geojson, kml, csv, gml, fgb o sqlite
   --sobrescribir        reemplaza una SALIDA que ya existe
   --help                muestra esta ayuda y termina
   --version             muestra la versión y termina

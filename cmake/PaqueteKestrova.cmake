@@ -15,6 +15,17 @@ set_target_properties(kestrova_nucleo PROPERTIES EXPORT_NAME nucleo)
 add_library(Kestrova::nucleo ALIAS kestrova_nucleo)
 install(TARGETS kestrova_nucleo EXPORT KestrovaObjetivos)
 
+# The public headers, in one directory that consumers name in their includes
+# (#include <kestrova/PuntoTransformado.h>): every header of core/ and
+# textos/, taken by pattern when installing, so that a header added to either
+# folder is installed without a line here, and the generated version. The
+# headers include one another by their plain names, which the compiler finds
+# beside the including header.
+set(KESTROVA_DESTINO_CABECERAS ${CMAKE_INSTALL_INCLUDEDIR}/kestrova)
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/core/ ${PROJECT_SOURCE_DIR}/textos/
+        DESTINATION ${KESTROVA_DESTINO_CABECERAS} FILES_MATCHING PATTERN "*.h")
+install(FILES ${PROJECT_BINARY_DIR}/textos/VersionKestrova.h DESTINATION ${KESTROVA_DESTINO_CABECERAS})
+
 set(KESTROVA_DESTINO_CMAKE ${CMAKE_INSTALL_LIBDIR}/cmake/Kestrova)
 install(EXPORT KestrovaObjetivos NAMESPACE Kestrova:: FILE KestrovaObjetivos.cmake
         DESTINATION ${KESTROVA_DESTINO_CMAKE})

@@ -33,6 +33,7 @@
 
 #include "ArcoMeridiano.h"
 #include "Conversiones.h"
+#include "CuadriculaUtm.h"
 #include "ErrorCalculo.h"
 
 #include <array>
@@ -45,13 +46,6 @@ namespace {
 
 // K: the square of sin 1", a fixed value.
 constexpr double kSenoSegundoCuadrado = 2.350443054e-11;
-// Scale factor on the central meridian.
-constexpr double kFactorEscala = 0.9996;
-// False northing (southern hemisphere) and false easting, metres.
-constexpr double kFalsoNorte = 10000000.0;
-constexpr double kFalsoEste = 500000.0;
-// Width of a UTM zone, degrees.
-constexpr int kAnchoZona = 6;
 
 struct FilaElipsoide {
     std::string_view Datum;
@@ -110,10 +104,10 @@ AnguloSexagesimal GradosSexagesimales(double x)
 
 ZonaMeridiano ZonaUtm(double Longitud)
 {
-    const std::int16_t k = PisoEntero16(Longitud / kAnchoZona, "el número de husos al oeste de Greenwich");
+    const std::int16_t k = PisoEntero16(Longitud / kAnchoZonaUtm, "el número de husos al oeste de Greenwich");
     ZonaMeridiano zona;
     zona.Zona = Entero16(30LL - k, "el número de zona");
-    zona.MeridianoCentral = Entero16(static_cast<long long>(kAnchoZona) * k + 3, "el meridiano central");
+    zona.MeridianoCentral = Entero16(static_cast<long long>(kAnchoZonaUtm) * k + 3, "el meridiano central");
     return zona;
 }
 
@@ -152,7 +146,7 @@ CoordenadasUtm ProyeccionUtm(const ElipsoideUtm& Elipsoide, std::int16_t Zona, d
     const double K = kSenoSegundoCuadrado;
 
     // Central meridian of the zone, degrees west.
-    const double lambda0 = (30.0 - Zona) * kAnchoZona + 3.0;
+    const double lambda0 = MeridianoCentralUtm(Zona);
 
     const double a = Elipsoide.a;
     const double e2 = Elipsoide.e2;
@@ -222,15 +216,15 @@ CoordenadasUtm ProyeccionUtm(const ElipsoideUtm& Elipsoide, std::int16_t Zona, d
     const double p2 = p * p;
 
     CoordenadasUtm utm;
-    utm.Norte = kFalsoNorte - kFactorEscala * (S + N2 * p2 + N4 * p2 * p2 + N6 * p2 * p2 * p2);
-    const double T = kFactorEscala * (E1 * p + E3 * p2 * p + E5 * p2 * p2 * p);
+    utm.Norte = kFalsoNorteUtm - kFactorEscalaUtm * (S + N2 * p2 + N4 * p2 * p2 + N6 * p2 * p2 * p2);
+    const double T = kFactorEscalaUtm * (E1 * p + E3 * p2 * p + E5 * p2 * p2 * p);
     // West of the meridian the easting lies below the false easting, east of it
     // above; on the meridian both tests hold and T is 0.
     if (delta >= 0.0) {
-        utm.Este = kFalsoEste - T;
+        utm.Este = kFalsoEsteUtm - T;
     }
     if (delta <= 0.0) {
-        utm.Este = kFalsoEste + T;
+        utm.Este = kFalsoEsteUtm + T;
     }
     ExigeFinito(utm.Norte, "el norte");
     ExigeFinito(utm.Este, "el este");

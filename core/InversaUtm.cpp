@@ -38,6 +38,7 @@
 #include "InversaUtm.h"
 
 #include "CalculoVerticesGps.h"
+#include "CuadriculaUtm.h"
 #include "ErrorCalculo.h"
 
 #include <cmath>
@@ -46,12 +47,6 @@
 namespace kestrova {
 
 namespace {
-
-// The grid constants of ProyeccionUtm; they must be the same numbers.
-constexpr double kFactorEscala = 0.9996;    // scale on the central meridian
-constexpr double kFalsoNorte = 10000000.0;  // metres, southern hemisphere
-constexpr double kFalsoEste = 500000.0;     // metres
-constexpr int kAnchoZona = 6;               // degrees
 
 // Corrections of the estimate through the projection.
 constexpr int kCorreccionesMaximas = 8;
@@ -80,8 +75,8 @@ struct Elipsoidal {
     // a, e2 and e'2 are the projection's own, the ones it corrects against.
     Elipsoidal(const ElipsoideUtm& proyeccion, std::int16_t zona)
         : a(proyeccion.a), e2(proyeccion.e2), ep2(proyeccion.ep2), grados(45.0 / std::atan(1.0)),
-          lambda0((30.0 - zona) * kAnchoZona + 3.0), inversaUnoMenosE2(1.0 / (1.0 - proyeccion.e2)),
-          inversaAk0(1.0 / (proyeccion.a * kFactorEscala))
+          lambda0(MeridianoCentralUtm(zona)), inversaUnoMenosE2(1.0 / (1.0 - proyeccion.e2)),
+          inversaAk0(1.0 / (proyeccion.a * kFactorEscalaUtm))
     {
         const double e4 = e2 * e2;
         inversaArcoRectificante = 1.0 / (a * (1.0 - e2 / 4.0 - 3.0 * e4 / 64.0 - 5.0 * e4 * e2 / 256.0));
@@ -97,7 +92,7 @@ struct Elipsoidal {
     }
 };
 
-constexpr double kInversaFactorEscala = 1.0 / kFactorEscala;
+constexpr double kInversaFactorEscala = 1.0 / kFactorEscalaUtm;
 
 // The inverse series of the transverse Mercator: the first estimate. The
 // footpoint latitude phi1 is the book's series of the meridian arc S of the
@@ -105,7 +100,7 @@ constexpr double kInversaFactorEscala = 1.0 / kFactorEscala;
 // w = 1 - e2 sin^2 phi1.
 CoordenadasGeograficas EstimacionSerie(const Elipsoidal& el, double Norte, double Este)
 {
-    const double S = (kFalsoNorte - Norte) * kInversaFactorEscala;  // meridian arc of the footpoint
+    const double S = (kFalsoNorteUtm - Norte) * kInversaFactorEscala;  // meridian arc of the footpoint
     const double mu = S * el.inversaArcoRectificante;
     // sin 2mu to sin 8mu from the sine and cosine of 2mu.
     const double s2 = std::sin(2.0 * mu);
@@ -125,7 +120,7 @@ CoordenadasGeograficas EstimacionSerie(const Elipsoidal& el, double Norte, doubl
     const double T1 = t * t;
     const double C1 = el.ep2 * c * c;
     const double w = 1.0 - el.e2 * s * s;
-    const double D = (kFalsoEste - Este) * std::sqrt(w) * el.inversaAk0;  // positive west, over N1 k0
+    const double D = (kFalsoEsteUtm - Este) * std::sqrt(w) * el.inversaAk0;  // positive west, over N1 k0
     const double D2 = D * D;
     constexpr double kSexto = 1.0 / 6.0;
     constexpr double kVeinticuatroavo = 1.0 / 24.0;

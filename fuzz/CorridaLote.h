@@ -127,18 +127,21 @@ inline std::uint64_t LineasDe(const std::string& texto)
 // Output lines pair with points: one per transformed or refused point (and
 // the CSV header, or a table's, which goes out with the first header
 // accepted and before any row); one diagnostic per refused point, and at
-// most one about each source as a whole.
+// most two about each source as a whole (how its bytes were read, and that
+// it held no point).
 inline void ComprobarPares(const CorridaLote& corrida, FormatoSalida formato, std::size_t fuentes, bool tabla = false)
 {
     const std::uint64_t puntos = corrida.Transformados + corrida.Rechazados;
     const std::uint64_t lineas = LineasDe(corrida.Salida);
-    const bool emparejadas = tabla ? lineas == puntos + 1 || (puntos == 0 && lineas == 0)
+    // A table's row may hold line ends in its quoted fields.
+    const bool emparejadas = tabla ? lineas == puntos + 1 || (puntos == 0 && lineas == 0) ||
+                                         (lineas > puntos + 1 && corrida.Salida.find('"') != std::string::npos)
                                    : lineas == puntos + (formato == FormatoSalida::Csv ? 1 : 0);
     if (!emparejadas) {
         std::abort();
     }
     const std::uint64_t diagnosticos = LineasDe(corrida.Diagnosticos);
-    if (diagnosticos < corrida.Rechazados || diagnosticos > corrida.Rechazados + fuentes) {
+    if (diagnosticos < corrida.Rechazados || diagnosticos > corrida.Rechazados + 2 * fuentes) {
         std::abort();
     }
 }

@@ -25,6 +25,7 @@
 #include "ComprobacionEntrada.h"
 #include "Conversiones.h"
 #include "ErrorCalculo.h"
+#include "TeclasCuadros.h"
 #include "TextosNumericos.h"
 
 #include <algorithm>

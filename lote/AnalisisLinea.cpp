@@ -1,13 +1,17 @@
+// AnalisisLinea: the pipeline of one line of the batch tool: split into
+// fields (one splitter, one set of separator rules), classified by its form,
+// read, and handed on for the road of a point.
 #include "AnalisisLinea.h"
 
-#include "AnalisisFormas.h"
 #include "ClasesBytes.h"
-#include "ComprobacionEntrada.h"
 #include "TextosNumericos.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
+#include <string>
 
 namespace kestrova {
 
@@ -16,15 +20,114 @@ namespace {
 using lineas::Clase;
 using lineas::ClaseDe;
 
+constexpr std::size_t kLongitudCita = 40;
+
+void Rechazar(LineaAnalizada& resultado, std::string_view mensaje)
+{
+    resultado.Clase = ClaseLinea::Rechazada;
+    resultado.Mensaje.assign(mensaje);
+    resultado.Motivo = MotivoRechazo::Lectura;
+    resultado.Parte = ParteRechazada::Ninguna;
+    resultado.SinCampos = false;
+}
+
+void Rechazar(LineaAnalizada& resultado, const LecturaCoordenada& lectura)
+{
+    Rechazar(resultado, MensajeDeLectura(lectura));
+    resultado.Motivo = lectura.Motivo;
+    resultado.Parte = lectura.Parte;
+}
+
+// --- Split ----------------------------------------------------------------------
+
+// A field that may be one of the six plain numbers: the plain decimal at its
+// start (EscanearDecimal), and whether it is the whole field.
+struct CampoNumerico {
+    CifrasDecimal Cifras;
+    bool Llano;  // the whole field, of 1 to kCifrasDecimalExacto digits
+};
+
+// The fields of a line: blanks and tabs around a field are padding, each ";"
+// ends a field, and a ";" that ends the line (blanks aside) opens no other.
+// Every field is counted; the first kMaximo are kept, the first seven with
+// their plain decimal.
+struct CamposLinea {
+    static constexpr std::size_t kMaximo = 20;
+    static constexpr std::size_t kNumericos = 7;
+    std::array<std::string_view, kMaximo> Lista;
+    std::array<CampoNumerico, kNumericos> Numericos;
+    std::size_t Total = 0;
+    bool Control = false;  // a control character in a field: a binary file
+
+    std::size_t Cuantos() const { return std::min(Total, kMaximo); }
+    bool Demasiados() const { return Total > kMaximo; }
+    std::span<const std::string_view> Vista() const { return {Lista.data(), Cuantos()}; }
+};
+
+// False for a line that holds no point: blanks only, or a comment.
+bool Partir(std::string_view linea, CamposLinea& campos)
+{
+    const std::size_t n = linea.size();
+    std::size_t i = 0;
+    while (i < n && ClaseDe(linea[i]) == Clase::Blanco) {
+        ++i;
+    }
+    if (i == n || linea[i] == '#') {
+        return false;
+    }
+    for (;;) {
+        const std::size_t comienzo = i;
+        CifrasDecimal cifras;
+        if (campos.Total < CamposLinea::kNumericos) {
+            cifras = EscanearDecimal(linea.substr(i), '.');
+            i += cifras.Longitud;
+        }
+        const std::size_t finNumero = i;
+        for (; i < n; ++i) {
+            const Clase clase = ClaseDe(linea[i]);
+            if (clase == Clase::Blanco || clase == Clase::PuntoYComa) {
+                break;
+            }
+            campos.Control = campos.Control || clase == Clase::Control;
+        }
+        if (campos.Total < CamposLinea::kNumericos) {
+            campos.Numericos[campos.Total] = {
+                cifras, i == finNumero && cifras.Digitos > 0 && cifras.Digitos <= kCifrasDecimalExacto};
+        }
+        if (campos.Total < CamposLinea::kMaximo) {
+            campos.Lista[campos.Total] = linea.substr(comienzo, i - comienzo);
+        }
+        ++campos.Total;
+        while (i < n && ClaseDe(linea[i]) == Clase::Blanco) {
+            ++i;
+        }
+        if (i == n) {
+            break;
+        }
+        if (linea[i] == ';') {
+            ++i;
+            while (i < n && ClaseDe(linea[i]) == Clase::Blanco) {
+                ++i;
+            }
+            if (i == n) {
+                break;
+            }
+        }
+    }
+    return true;
+}
+
+// --- Six plain fields -------------------------------------------------------------
+
 // The six numeric fields in the order they stand on the line.
 enum class Forma { Entero, Decimal };
 
-struct CampoNumerico {
+struct NombreCampo {
     std::string_view Nombre;
     Forma Tipo;
 };
 
-constexpr std::array<CampoNumerico, 6> kCampos{{
+constexpr std::array<NombreCampo, 6> kCampos{{
     {"grados de la latitud", Forma::Entero},
     {"minutos de la latitud", Forma::Entero},
     {"segundos de la latitud", Forma::Decimal},
@@ -32,15 +135,6 @@ constexpr std::array<CampoNumerico, 6> kCampos{{
     {"minutos de la longitud", Forma::Entero},
     {"segundos de la longitud", Forma::Decimal},
 }};
-
-constexpr std::size_t kMaximoCampos = 7;
-constexpr std::size_t kLongitudCita = 40;
-
-void Rechazar(LineaAnalizada& resultado, std::string_view mensaje)
-{
-    resultado.Clase = ClaseLinea::Rechazada;
-    resultado.Mensaje.assign(mensaje);
-}
 
 // "campo 3 (segundos de la latitud) " and then what is wrong with it.
 void RechazarCampo(LineaAnalizada& resultado, std::size_t posicion, std::size_t indice, std::string_view falta,
@@ -60,6 +154,7 @@ void RechazarCampo(LineaAnalizada& resultado, std::size_t posicion, std::size_t 
     mensaje += nota;
     resultado.Clase = ClaseLinea::Rechazada;
     resultado.Mensaje = std::move(mensaje);
+    resultado.Motivo = MotivoRechazo::Lectura;
 }
 
 bool Contiene(std::string_view texto, char c)
@@ -67,80 +162,248 @@ bool Contiene(std::string_view texto, char c)
     return texto.find(c) != std::string_view::npos;
 }
 
-// A field as the splitter leaves it: its text and, when it is a plain
-// decimal of at most kCifrasDecimalExacto digits, the digits read on the way,
-// whose value ValorDecimalExacto gives (reading the field again with
-// LeerDecimalCompleto would cost a second pass over every line).
-//
-// The members have no initializers, so that the splitter's array of fields
-// costs nothing until a field is read into it; kCampoNuevo is the field
-// before its first byte.
-struct CampoLeido {
-    std::string_view Texto;
-    std::uint64_t Entero;
-    int Cifras;
-    int Decimales;
-    bool Negativo;
-    bool TienePunto;
-    bool Llano;
-};
-
-constexpr CampoLeido kCampoNuevo{{}, 0, 0, 0, false, false, true};
-
 // The form of one numeric field: a whole plain decimal, and for degrees and
 // minutes a whole number. Yields its value read as the window reads a box.
-bool FormaValida(LineaAnalizada& resultado, const CampoLeido& campo, std::size_t posicion, std::size_t indice,
-                 double& valor)
+bool FormaValida(LineaAnalizada& resultado, std::string_view texto, const CampoNumerico& campo,
+                 std::size_t posicion, std::size_t indice, double& valor)
 {
-    bool tienePunto = campo.TienePunto;
+    bool tienePunto = campo.Cifras.Separador;
     if (campo.Llano) {
-        valor = ValorDecimalExacto(campo.Entero, campo.Decimales, campo.Negativo);
-    } else if (campo.Texto.empty()) {
-        RechazarCampo(resultado, posicion, indice, "está vacío", campo.Texto, "");
+        valor = ValorDecimalExacto(campo.Cifras.Entero, campo.Cifras.Decimales, campo.Cifras.Negativo);
+    } else if (texto.empty()) {
+        RechazarCampo(resultado, posicion, indice, "está vacío", texto, "");
         return false;
-    } else if (!LeerDecimalCompleto(campo.Texto, valor, tienePunto)) {
+    } else if (!LeerDecimalCompleto(texto, valor, tienePunto)) {
         std::string_view nota;
-        if (Contiene(campo.Texto, ',')) {
+        if (Contiene(texto, ',')) {
             nota = " (el separador decimal es el punto)";
-        } else if (LeerNumeroInicial(campo.Texto).Longitud == campo.Texto.size()) {
+        } else if (LeerNumeroInicial(texto).Longitud == texto.size()) {
             // A whole number that is not plain: it has an exponent.
             nota = " (no se admite la notación exponencial)";
         }
-        RechazarCampo(resultado, posicion, indice, "no es un número", campo.Texto, nota);
+        RechazarCampo(resultado, posicion, indice, "no es un número", texto, nota);
         return false;
     }
     if (kCampos[indice].Tipo == Forma::Entero && tienePunto) {
-        RechazarCampo(resultado, posicion, indice, "debe ser un número entero", campo.Texto, "");
+        RechazarCampo(resultado, posicion, indice, "debe ser un número entero", texto, "");
+        resultado.Motivo = MotivoRechazo::NoEsEntero;
+        resultado.Parte = static_cast<ParteRechazada>(static_cast<int>(ParteRechazada::LatitudGrados) +
+                                                      static_cast<int>(indice));
         return false;
     }
     return true;
 }
 
-// The window's range checks of one angle, in the order of its boxes. Once
-// they have passed, the conversions below are defined and are the window's:
-// the degrees and minutes are whole numbers within 16 bits, and the seconds
-// lie within single precision, where the conversion rounds to the nearest
-// float as LeerSegundos does.
-bool AnguloValido(LineaAnalizada& resultado, const double* valores, Coordenada cual, AnguloSexagesimal& angulo)
+// Six plain fields, or an identifier and six: true with the point read,
+// false with the message of the first field at fault.
+bool LeerSeisCampos(const CamposLinea& campos, LineaAnalizada& resultado)
 {
-    ComprobacionEntrada comprobacion = ComprobarEntrada(cual, 0, valores[0]);
-    if (comprobacion.Aceptado) {
-        comprobacion = ComprobarEntrada(cual, 1, valores[1]);
+    const std::size_t primero = campos.Total - 6;
+    if (primero == 1) {
+        resultado.TieneIdentificador = true;
+        resultado.Identificador = campos.Lista[0];
     }
-    if (comprobacion.Aceptado) {
-        comprobacion = ComprobarEntrada(cual, 2, valores[2]);
+    resultado.Punto.Forma = FormaPunto::Sexagesimal;
+    for (std::size_t k = 0; k < 6; ++k) {
+        if (!FormaValida(resultado, campos.Lista[primero + k], campos.Numericos[primero + k], primero + k + 1, k,
+                         resultado.Punto.Sexagesimal[k])) {
+            return false;
+        }
     }
-    if (!comprobacion.Aceptado) {
-        Rechazar(resultado, comprobacion.Mensaje);
+    resultado.Clase = ClaseLinea::Punto;
+    return true;
+}
+
+void RechazarCuenta(LineaAnalizada& resultado, std::size_t cuenta)
+{
+    std::string mensaje = "la línea tiene ";
+    mensaje += std::to_string(cuenta);
+    mensaje += cuenta == 1 ? " campo" : " campos";
+    mensaje +=
+        "; se esperan 6 (grados, minutos y segundos de la latitud y de la longitud) o 7 con un identificador "
+        "delante";
+    Rechazar(resultado, mensaje);
+    resultado.SinCampos = true;
+}
+
+// --- Marked coordinates, decimal degrees, grid --------------------------------------
+
+void Identificar(LineaAnalizada& resultado, std::string_view identificador)
+{
+    resultado.TieneIdentificador = true;
+    resultado.Identificador = identificador;
+}
+
+// A reading of the point in the fields after the identifier, if any, into
+// `resultado`; returns the outcome without touching the line's class.
+using Lectura = LecturaCoordenada (*)(std::span<const std::string_view>, const LecturaEntrada&, LineaAnalizada&);
+
+// The identifier rule of every form: a first field that does not begin as a
+// number is the identifier; one that does is the identifier only when the
+// rest holds a point and the whole line does not. The message of a refused
+// line is that of the reading the rule chose.
+void LeerConIdentificador(const CamposLinea& campos, const LecturaEntrada& entrada, Lectura leer,
+                          LineaAnalizada& resultado)
+{
+    const std::span<const std::string_view> todos = campos.Vista();
+    LecturaCoordenada lectura;
+    if (!EmpiezaComoNumero(todos[0])) {
+        Identificar(resultado, todos[0]);
+        lectura = leer(todos.subspan(1), entrada, resultado);
+    } else {
+        lectura = leer(todos, entrada, resultado);
+        if (!lectura.Aceptada && todos.size() > 1) {
+            const LecturaCoordenada resto = leer(todos.subspan(1), entrada, resultado);
+            if (resto.Aceptada) {
+                Identificar(resultado, todos[0]);
+                lectura = resto;
+            }
+        }
+    }
+    if (lectura.Aceptada) {
+        resultado.Clase = ClaseLinea::Punto;
+    } else {
+        Rechazar(resultado, lectura);
+    }
+}
+
+LecturaCoordenada LeerSexagesimal(std::span<const std::string_view> campos, const LecturaEntrada&,
+                                  LineaAnalizada& resultado)
+{
+    PosicionLeida posicion;
+    LecturaCoordenada lectura = LeerPosicionSexagesimal(campos, posicion);
+    if (!lectura.Aceptada) {
+        return lectura;
+    }
+    resultado.Punto = PuntoDe(posicion.Latitud, posicion.Longitud);
+    return lectura;
+}
+
+LecturaCoordenada LeerDecimales(std::span<const std::string_view> campos, const LecturaEntrada& entrada,
+                                LineaAnalizada& resultado)
+{
+    resultado.Punto.Forma = FormaPunto::GradosDecimales;
+    return LeerPosicionDecimal(campos, entrada.Separador, resultado.Punto.Latitud, resultado.Punto.Longitud);
+}
+
+LecturaCoordenada LeerCuadricula(std::span<const std::string_view> campos, const LecturaEntrada& entrada,
+                                 LineaAnalizada& resultado)
+{
+    CuadriculaLeida cuadricula;
+    const LecturaCoordenada lectura = LeerPosicionUtm(campos, entrada.Separador, entrada.EsteNorte, cuadricula);
+    if (lectura.Aceptada) {
+        resultado.Punto = PuntoLeido::DeCuadricula(cuadricula.Zona, cuadricula.Norte, cuadricula.Este);
+    }
+    return lectura;
+}
+
+bool ContieneComa(std::span<const std::string_view> campos)
+{
+    for (const std::string_view campo : campos) {
+        if (campo.find(',') != std::string_view::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+
+// A line that is not six plain numbers read as marked coordinates (or bare
+// numbers with the decimal comma): true when the line's outcome is set,
+// false to leave it to the six-field reading (the first field, when no
+// number, may have been taken for the identifier).
+bool OtraFormaSexagesimal(const CamposLinea& campos, const LecturaEntrada& Entrada, LineaAnalizada& Resultado)
+{
+    if (campos.Demasiados()) {
         return false;
     }
-    angulo.Grados = static_cast<std::int16_t>(valores[0]);
-    angulo.Minutos = static_cast<std::int16_t>(valores[1]);
-    angulo.Segundos = static_cast<float>(valores[2]);
-    return true;
+    const std::span<const std::string_view> todos = campos.Vista();
+    const std::span<const std::string_view> resto = todos.subspan(1);
+    // Marks or hemisphere letters where the point should be; with the
+    // decimal comma, bare numbers too.
+    const auto esOtraForma = [&Entrada](std::span<const std::string_view> parte) {
+        return TieneMarcasSexagesimales(parte) || (Entrada.Separador == SeparadorDecimal::Coma && ContieneComa(parte));
+    };
+    const auto aceptar = [&Resultado](const LecturaCoordenada& lectura) {
+        if (lectura.Aceptada) {
+            Resultado.Clase = ClaseLinea::Punto;
+        } else {
+            Rechazar(Resultado, lectura);
+        }
+        return true;
+    };
+    const bool identificador = !EmpiezaComoNumero(todos[0]);
+    // A first field that is a hemisphere letter may lead the latitude
+    // ("S 33 27 08 O 70 40"); one that is a number may be the identifier
+    // ("7 33°27'S 70°40'W").
+    const bool letraDelante = identificador && std::all_of(todos[0].begin(), todos[0].end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    }) && TieneMarcasSexagesimales(todos.first(1));
+    LecturaCoordenada lectura;
+    if ((!identificador || letraDelante) && esOtraForma(todos)) {
+        ReiniciarLinea(Resultado);
+        lectura = LeerSexagesimal(todos, Entrada, Resultado);
+        if (lectura.Aceptada || !identificador) {
+            if (!lectura.Aceptada && esOtraForma(resto)) {
+                const LecturaCoordenada sinPrimero = LeerSexagesimal(resto, Entrada, Resultado);
+                if (sinPrimero.Aceptada) {
+                    Identificar(Resultado, todos[0]);
+                    return aceptar(sinPrimero);
+                }
+            }
+            return aceptar(lectura);
+        }
+    }
+    if (identificador && esOtraForma(resto)) {
+        ReiniciarLinea(Resultado);
+        Identificar(Resultado, todos[0]);
+        return aceptar(LeerSexagesimal(resto, Entrada, Resultado));
+    }
+    if (!identificador || todos[0].empty()) {
+        return false;
+    }
+    // Not a point of another form: the first field names it, and the count
+    // of the rest says what is missing.
+    Identificar(Resultado, todos[0]);
+    if (campos.Total == 6) {
+        Rechazar(Resultado, "tras el identificador \xC2\xAB" + CampoCitado(todos[0]) +
+                                "\xC2\xBB hay 5 campos; se esperan 6 (grados, minutos y segundos de la latitud y de "
+                                "la longitud)");
+        return true;
+    }
+    return false;
+}
+
+// A line in the default form: six plain fields, or marked coordinates.
+void LeerLineaSexagesimal(const CamposLinea& campos, const LecturaEntrada& entrada, LineaAnalizada& resultado)
+{
+    if (campos.Total == 6 || campos.Total == 7) {
+        // Not six plain fields nor a marked point: the six fields' message,
+        // even where the marked reading began ("S 33 27 x 70 40 0").
+        if (!LeerSeisCampos(campos, resultado) && !OtraFormaSexagesimal(campos, entrada, resultado) &&
+            resultado.Clase != ClaseLinea::Rechazada) {
+            ReiniciarLinea(resultado);
+            LeerSeisCampos(campos, resultado);
+        }
+        return;
+    }
+    if (!OtraFormaSexagesimal(campos, entrada, resultado)) {
+        RechazarCuenta(resultado, campos.Total);
+    }
 }
 
 }  // namespace
+
+void ReiniciarLinea(LineaAnalizada& Resultado)
+{
+    Resultado.Clase = ClaseLinea::SinPunto;
+    Resultado.Punto.Forma = FormaPunto::Sexagesimal;
+    Resultado.TieneIdentificador = false;
+    Resultado.Identificador = {};
+    Resultado.Mensaje.clear();
+    Resultado.Motivo = MotivoRechazo::Ninguno;
+    Resultado.SinCampos = false;
+}
 
 std::string CampoCitado(std::string_view Campo)
 {
@@ -157,115 +420,41 @@ std::string CampoCitado(std::string_view Campo)
     return cita;
 }
 
+std::string MensajeDeLectura(const LecturaCoordenada& Lectura, bool Tabla)
+{
+    switch (Lectura.Pista) {
+    case PistaLectura::ComaDecimal:
+        return Lectura.Mensaje + "; --coma-decimal lee la coma como separador decimal";
+    case PistaLectura::Intercambiados:
+        return Lectura.Mensaje + (Tabla ? "; revise las columnas del norte y del este (--columnas)"
+                                        : "; si el archivo da primero el este, use --orden este-norte");
+    case PistaLectura::Ninguna:
+        break;
+    }
+    return Lectura.Mensaje;
+}
+
 void AnalizarLinea(std::string_view Linea, LineaAnalizada& Resultado, const LecturaEntrada& Entrada)
 {
-    Resultado.Clase = ClaseLinea::SinPunto;
-    Resultado.Forma = FormaPunto::Sexagesimal;
-    Resultado.TieneIdentificador = false;
-    Resultado.Identificador = {};
-    Resultado.Mensaje.clear();
-
-    const std::size_t n = Linea.size();
-    std::size_t i = 0;
-    while (i < n && ClaseDe(Linea[i]) == Clase::Blanco) {
-        ++i;
-    }
-    if (i == n || Linea[i] == '#') {
+    ReiniciarLinea(Resultado);
+    CamposLinea campos;
+    if (!Partir(Linea, campos)) {
         return;
     }
-
-    // Split into fields, reading the digits of each on the way; beyond seven
-    // only the count matters.
-    std::array<CampoLeido, kMaximoCampos> campos;
-    std::size_t cuenta = 0;
-    bool control = false;
-    for (;;) {
-        const std::size_t comienzo = i;
-        CampoLeido campo = kCampoNuevo;
-        if (i < n && (Linea[i] == '+' || Linea[i] == '-')) {
-            campo.Negativo = Linea[i] == '-';
-            ++i;
-        }
-        for (; i < n; ++i) {
-            const char c = Linea[i];
-            const unsigned digito = static_cast<unsigned>(static_cast<unsigned char>(c)) - '0';
-            if (digito <= 9) {
-                campo.Entero = campo.Entero * 10 + digito;
-                ++campo.Cifras;
-                campo.Decimales += campo.TienePunto ? 1 : 0;
-                continue;
-            }
-            if (c == '.' && !campo.TienePunto) {
-                campo.TienePunto = true;
-                continue;
-            }
-            const Clase clase = ClaseDe(c);
-            if (clase == Clase::Blanco || clase == Clase::PuntoYComa) {
-                break;
-            }
-            control = control || clase == Clase::Control;
-            campo.Llano = false;
-        }
-        // Beyond that many digits the value is left to the general reading.
-        campo.Llano = campo.Llano && campo.Cifras > 0 && campo.Cifras <= kCifrasDecimalExacto;
-        if (cuenta < kMaximoCampos) {
-            campo.Texto = Linea.substr(comienzo, i - comienzo);
-            campos[cuenta] = campo;
-        }
-        ++cuenta;
-        while (i < n && ClaseDe(Linea[i]) == Clase::Blanco) {
-            ++i;
-        }
-        if (i == n) {
-            break;
-        }
-        if (Linea[i] == ';') {
-            ++i;
-            while (i < n && ClaseDe(Linea[i]) == Clase::Blanco) {
-                ++i;
-            }
-            // A ";" that ends the line ends the last field; none follows it.
-            if (i == n) {
-                break;
-            }
-        }
-    }
-
-    if (control) {
-        Rechazar(Resultado, "la línea contiene caracteres de control (¿es un archivo binario?)");
+    if (campos.Control) {
+        Rechazar(Resultado, kMensajeControl);
         return;
     }
-    if (cuenta != 6 && cuenta != 7) {
-        if (AnalizarOtraFormaSexagesimal(Linea, Entrada, Resultado)) {
-            return;
-        }
-        std::string mensaje = "la línea tiene ";
-        mensaje += std::to_string(cuenta);
-        mensaje += cuenta == 1 ? " campo" : " campos";
-        mensaje +=
-            "; se esperan 6 (grados, minutos y segundos de la latitud y de la longitud) o 7 con un identificador "
-            "delante";
-        Rechazar(Resultado, mensaje);
+    if (Entrada.Forma == FormaEntrada::Gms) {
+        LeerLineaSexagesimal(campos, Entrada, Resultado);
         return;
     }
-    const std::size_t primero = cuenta - 6;
-    if (primero == 1) {
-        Resultado.TieneIdentificador = true;
-        Resultado.Identificador = campos[0].Texto;
-    }
-
-    std::array<double, 6> valores{};
-    for (std::size_t k = 0; k < 6; ++k) {
-        if (!FormaValida(Resultado, campos[primero + k], primero + k + 1, k, valores[k])) {
-            AnalizarOtraFormaSexagesimal(Linea, Entrada, Resultado);
-            return;
-        }
-    }
-    if (!AnguloValido(Resultado, &valores[0], Coordenada::Latitud, Resultado.Latitud) ||
-        !AnguloValido(Resultado, &valores[3], Coordenada::Longitud, Resultado.Longitud)) {
+    if (campos.Demasiados()) {
+        Rechazar(Resultado, "la línea tiene más de " + std::to_string(CamposLinea::kMaximo) + " campos");
         return;
     }
-    Resultado.Clase = ClaseLinea::Punto;
+    LeerConIdentificador(campos, Entrada, Entrada.Forma == FormaEntrada::Gd ? LeerDecimales : LeerCuadricula,
+                         Resultado);
 }
 
 }  // namespace kestrova

@@ -29,6 +29,18 @@ bool SoloRelleno(std::string_view texto)
     return texto.find_first_not_of(" \t") == std::string_view::npos;
 }
 
+// The line end of `n` bytes at `p`, as a text that outlives the buffer.
+std::string_view FinDeLinea(const char* p, std::size_t n)
+{
+    if (n == 0) {
+        return {};
+    }
+    if (*p == '\n') {
+        return "\n";
+    }
+    return n == 2 ? "\r\n" : "\r";
+}
+
 }  // namespace
 
 LectorLineas::LectorLineas(FuenteBytes& Fuente, std::size_t LongitudMaxima, std::size_t TamanoBloque)
@@ -109,6 +121,67 @@ std::size_t LectorLineas::TrasFinLinea(std::size_t posicion)
 
 bool LectorLineas::Siguiente(Linea& Resultado)
 {
+    if (siguienteApartada_ < apartadas_.size()) {
+        const Apartada& apartada = apartadas_[siguienteApartada_++];
+        Resultado.Texto = std::string_view(registro_).substr(apartada.Inicio, apartada.Longitud);
+        Resultado.Numero = apartada.Numero;
+        Resultado.DemasiadoLarga = apartada.DemasiadoLarga;
+        return true;
+    }
+    if (!SiguienteLinea(Resultado)) {
+        return false;
+    }
+    if (!fin_registro_ || Resultado.DemasiadoLarga ||
+        std::memchr(Resultado.Texto.data(), '"', Resultado.Texto.size()) == nullptr ||
+        fin_registro_(Resultado.Texto) != FinRegistro::Abierto) {
+        return true;
+    }
+    if (Unir(Resultado)) {
+        return true;
+    }
+    return Siguiente(Resultado);
+}
+
+bool LectorLineas::Unir(Linea& Primera)
+{
+    apartadas_.clear();
+    siguienteApartada_ = 0;
+    registro_.assign(Primera.Texto);
+    apartadas_.push_back({0, registro_.size(), Primera.Numero, false});
+    std::string_view finAnterior = finLinea_;
+    Linea linea;
+    for (;;) {
+        if (!SiguienteLinea(linea)) {
+            return false;
+        }
+        // A CR that ended a read, and the LF that came with the next one.
+        registro_ += finAnterior;
+        if (lfTrasRetorno_) {
+            registro_ += '\n';
+        }
+        apartadas_.push_back({registro_.size(), linea.Texto.size(), linea.Numero, linea.DemasiadoLarga});
+        registro_ += linea.Texto;
+        finAnterior = finLinea_;
+        if (linea.DemasiadoLarga || registro_.size() > longitudMaxima_) {
+            return false;
+        }
+        switch (fin_registro_(registro_)) {
+        case FinRegistro::Abierto:
+            break;
+        case FinRegistro::Completo:
+            apartadas_.clear();
+            Primera.Texto = registro_;
+            Primera.DemasiadoLarga = false;
+            return true;
+        case FinRegistro::Roto:
+            return false;
+        }
+    }
+}
+
+bool LectorLineas::SiguienteLinea(Linea& Resultado)
+{
+    lfTrasRetorno_ = false;
     if (!inicioExaminado_) {
         ExaminarInicio();
     }
@@ -121,6 +194,7 @@ bool LectorLineas::Siguiente(Linea& Resultado)
         retornoPendiente_ = false;
         if ((inicio_ < fin_ || Rellenar()) && buffer_[inicio_] == '\n') {
             ++inicio_;
+            lfTrasRetorno_ = true;
         }
     }
     for (;;) {
@@ -131,6 +205,7 @@ bool LectorLineas::Siguiente(Linea& Resultado)
             Resultado.DemasiadoLarga = texto.size() > longitudMaxima_ && !SoloRelleno(texto.substr(longitudMaxima_));
             Resultado.Texto = texto.substr(0, longitudMaxima_);
             inicio_ = TrasFinLinea(finLinea);
+            finLinea_ = FinDeLinea(buffer_.data() + finLinea, inicio_ - finLinea);
             return true;
         }
         const std::size_t pendiente = fin_ - inicio_;
@@ -146,6 +221,7 @@ bool LectorLineas::Siguiente(Linea& Resultado)
             Resultado.DemasiadoLarga = false;
             Resultado.Texto = std::string_view(buffer_.data() + inicio_, pendiente);
             inicio_ = fin_;
+            finLinea_ = {};
             return true;
         }
     }
@@ -176,6 +252,7 @@ bool LectorLineas::EntregarLarga(Linea& Resultado)
     Resultado.DemasiadoLarga = !relleno;
     Resultado.Texto = std::string_view(buffer_.data() + inicio_, longitudMaxima_);
     inicio_ = finLinea < fin_ ? TrasFinLinea(finLinea) : fin_;
+    finLinea_ = FinDeLinea(buffer_.data() + finLinea, inicio_ - finLinea);
     return true;
 }
 

@@ -13,12 +13,23 @@
 // line without a line end counts. A UTF-8 byte-order mark at the very start
 // of the source is dropped; a UTF-16 byte-order mark is reported so that the
 // caller can refuse the file with a clear message instead of a line of
-// garbage per point.
+// garbage per point (the batch tool hands the reader UTF-8 made from it,
+// CodificacionTexto).
+//
+// The records of a table may go on past a line end inside a quoted field
+// (RFC 4180; a spreadsheet's cell of several lines): once told how to see
+// that a record is still open (UnirRegistros), the reader joins such a line
+// with those that follow, their line ends kept as they were, into one record
+// numbered by its first line. A record that would grow beyond the limit, that
+// the source ends or a line too long breaks before its quote closes, or that
+// its closing quote leaves malformed (a stray quote joined it with lines of
+// their own), is handed out line by line, as if it had not been joined.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -80,6 +91,13 @@ inline constexpr std::size_t kLongitudMaximaLinea = 64 * 1024;
 // Bytes read from the source at a time.
 inline constexpr std::size_t kTamanoBloque = 1024 * 1024;
 
+// Where a record stands at the end of its text so far.
+enum class FinRegistro {
+    Completo,  // it ends there
+    Abierto,   // inside a quoted field: it goes on in the next line
+    Roto,      // its quotes do not make fields
+};
+
 struct Linea {
     std::string_view Texto;     // without its line end; only the first bytes beyond the limit
     std::uint64_t Numero = 0;   // 1 for the first line of the source
@@ -95,6 +113,11 @@ public:
     // Throws ErrorLectura when the source cannot be read.
     bool Siguiente(Linea& Resultado);
 
+    // From now on a line that `Fin` finds FinRegistro::Abierto is joined
+    // with the next ones into one record, until `Fin` finds the record
+    // Completo. Only lines with a quote are asked.
+    void UnirRegistros(std::function<FinRegistro(std::string_view)> Fin) { fin_registro_ = std::move(Fin); }
+
     // True when the source starts with a UTF-16 byte-order mark; known after
     // the first call of Siguiente, which then yields no line.
     bool EsUtf16() const { return utf16_; }
@@ -103,6 +126,11 @@ public:
     std::uint64_t BytesLeidos() const { return bytesLeidos_; }
 
 private:
+    // The next line of the source, whatever its record.
+    bool SiguienteLinea(Linea& Resultado);
+    // Line `Primera` and those after it into one record in `registro_`;
+    // false when they stay apart, to be handed out from `apartadas_`.
+    bool Unir(Linea& Primera);
     bool Rellenar();  // false at the end of the source
     void ExaminarInicio();
     // The first line end at or after `desde`, or fin_ when the buffer holds none.
@@ -124,6 +152,19 @@ private:
     bool retornoPendiente_ = false;  // the last line ended in a CR that ended a read
     std::uint64_t numero_ = 0;
     std::uint64_t bytesLeidos_ = 0;
+    std::string_view finLinea_;  // the line end of the last line, as it was
+    bool lfTrasRetorno_ = false;  // an LF taken after a pending CR, ending the last line
+    std::function<FinRegistro(std::string_view)> fin_registro_;
+    std::string registro_;  // the lines of a record, with their line ends
+    // Lines taken for a record that stayed apart: their place in registro_.
+    struct Apartada {
+        std::size_t Inicio;
+        std::size_t Longitud;
+        std::uint64_t Numero;
+        bool DemasiadoLarga;
+    };
+    std::vector<Apartada> apartadas_;
+    std::size_t siguienteApartada_ = 0;
 };
 
 }  // namespace kestrova

@@ -66,13 +66,15 @@ ResultadoOpcion LeerOpcionFormas(std::string_view Argumento, const char* Siguien
         nombre = Argumento.substr(0, igual);
         valor = Argumento.substr(igual + 1);
     }
-    if (nombre == "--cabecera" || nombre == "--coma-decimal") {
+    if (nombre == "--cabecera" || nombre == "--coma-decimal" || nombre == "--bom") {
         if (valor) {
             Mensaje = "la opción " + std::string(nombre) + " no lleva valor";
             return ResultadoOpcion::Error;
         }
         if (nombre == "--cabecera") {
             Opciones.Tabla.Cabecera = true;
+        } else if (nombre == "--bom") {
+            Opciones.MarcaUtf8 = true;
         } else {
             Opciones.Entrada.Separador = SeparadorDecimal::Coma;
         }
@@ -82,10 +84,12 @@ ResultadoOpcion LeerOpcionFormas(std::string_view Argumento, const char* Siguien
         std::string_view Nombre;
         std::string_view Valores;  // for the message
     };
-    static constexpr std::array<ConValor, 5> kConValor{{
+    static constexpr std::array<ConValor, 7> kConValor{{
         {"--entrada", "gms, gd o utm"},
         {"--orden", "norte-este o este-norte"},
         {"--huso", "18 o 19"},
+        {"--huso-entrada", "18 o 19"},
+        {"--codificacion", "utf-8 o windows-1252 (cp1252, latin-1)"},
         {"--separador", "tab, «;» o «,»"},
         {"--columnas", "CLAVE=NOMBRE,..."},
     }};
@@ -127,11 +131,17 @@ ResultadoOpcion LeerOpcionFormas(std::string_view Argumento, const char* Siguien
             return desconocido();
         }
         Opciones.Entrada.EsteNorte = v == "este-norte";
-    } else if (nombre == "--huso") {
+    } else if (nombre == "--huso" || nombre == "--huso-entrada") {
         if (v != "18" && v != "19") {
             return desconocido();
         }
-        Opciones.Huso = static_cast<std::int16_t>(v == "18" ? 18 : 19);
+        (nombre == "--huso" ? Opciones.Huso : Opciones.Tabla.HusoEntrada) = static_cast<std::int16_t>(v == "18" ? 18 : 19);
+    } else if (nombre == "--codificacion") {
+        const std::optional<Codificacion> codificacion = CodificacionDeNombre(v);
+        if (!codificacion) {
+            return desconocido();
+        }
+        Opciones.CodificacionEntrada = *codificacion;
     } else if (nombre == "--separador") {
         if (v == "tab" || v == "tabulador" || v == "\t") {
             Opciones.Tabla.Separador = '\t';
@@ -149,9 +159,13 @@ ResultadoOpcion LeerOpcionFormas(std::string_view Argumento, const char* Siguien
 bool ComprobarOpcionesFormas(const OpcionesLote& Opciones, std::string& Mensaje)
 {
     const OpcionesTabla& tabla = Opciones.Tabla;
-    if (!tabla.Cabecera && (tabla.Separador || !tabla.Columnas.empty())) {
-        Mensaje = std::string(tabla.Separador ? "--separador" : "--columnas") +
+    if (!tabla.Cabecera && (tabla.Separador || !tabla.Columnas.empty() || tabla.HusoEntrada)) {
+        Mensaje = std::string(tabla.Separador ? "--separador" : tabla.HusoEntrada ? "--huso-entrada" : "--columnas") +
                   " es para tablas con cabecera: use también --cabecera";
+        return false;
+    }
+    if (tabla.HusoEntrada && Opciones.Entrada.Forma != FormaEntrada::Utm) {
+        Mensaje = "--huso-entrada es para coordenadas UTM: use también --entrada utm";
         return false;
     }
     if (Opciones.Entrada.EsteNorte && Opciones.Entrada.Forma != FormaEntrada::Utm) {

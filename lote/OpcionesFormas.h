@@ -8,6 +8,9 @@
 //   --separador tab|;|,         the delimiter of the columns (with --cabecera)
 //   --columnas CLAVE=NOMBRE,... the columns of the coordinates (with --cabecera)
 //   --coma-decimal              "," as decimal separator, "." between thousands
+//   --huso-entrada 18|19        the zone of every grid point of a table
+//   --codificacion NOMBRE       the encoding of the sources (CodificacionTexto)
+//   --bom                       a UTF-8 mark at the start of the output
 //
 // A value follows its option as the next argument or after "=".
 #pragma once

@@ -3,13 +3,41 @@
 #include "TandasLote.h"
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace kestrova {
+
+namespace {
+
+// What the diagnostics say of a source not read as plain UTF-8.
+std::string_view NotaCodificacion(LecturaFuente lectura)
+{
+    switch (lectura) {
+    case LecturaFuente::Windows1252Hallada:
+        return "no está en UTF-8: se leyó como Windows-1252 (--codificacion nombra otra)";
+    case LecturaFuente::Mezclada:
+        return "tiene bytes que no son UTF-8: se leyeron como caracteres de Windows-1252 (--codificacion nombra "
+               "la del archivo entero)";
+    case LecturaFuente::Sustituida:
+        return "tiene bytes que no son UTF-8: se leyeron como «\xEF\xBF\xBD»";
+    case LecturaFuente::Utf8:
+    case LecturaFuente::Utf16:
+    case LecturaFuente::Windows1252:
+        break;
+    }
+    return {};
+}
+
+}  // namespace
 
 ProcesoLote::ProcesoLote(const OpcionesLote& Opciones, SalidaBuffer& Salida, SalidaBuffer& Diagnosticos)
     : opciones_(Opciones), salida_(Salida), diagnosticos_(Diagnosticos)
 {
+    if (opciones_.MarcaUtf8) {
+        Salida.Agregar("\xEF\xBB\xBF");
+    }
     // A table's header comes with its first source.
     if (!opciones_.Tabla.Cabecera) {
         EscritorResultados(Salida, Opciones.Formato, Opciones.Separadores).Cabecera();
@@ -19,9 +47,25 @@ ProcesoLote::ProcesoLote(const OpcionesLote& Opciones, SalidaBuffer& Salida, Sal
 ProcesoLote::Cabecera ProcesoLote::LeerCabecera(LectorLineas& Lector, std::string_view Nombre, bool Interactiva)
 {
     Linea linea;
+    OpcionesTabla tabla = opciones_.Tabla;
+    bool primera = true;
     while (Lector.Siguiente(linea)) {
         const std::size_t primero = linea.Texto.find_first_not_of(" \t");
         if (primero == std::string_view::npos || linea.Texto[primero] == '#') {
+            continue;
+        }
+        // A spreadsheet's "sep=;" before the header names its delimiter,
+        // unless the user named one.
+        if (const std::optional<char> declarado = primera ? SeparadorDeclarado(linea.Texto) : std::nullopt) {
+            primera = false;
+            if (*declarado != '\t' && *declarado != ';' && *declarado != ',') {
+                errorFuente_ = true;
+                Diagnostico(diagnosticos_, Nombre, linea.Numero,
+                            "«" + CampoCitado(linea.Texto) +
+                                "» declara un separador que no se admite (tabulador, «;» o «,»); se salta el archivo");
+                return Cabecera::Rechazada;
+            }
+            tabla.Separador = tabla.Separador ? tabla.Separador : declarado;
             continue;
         }
         const auto rechazar = [&](std::string_view mensaje) {
@@ -35,7 +79,7 @@ ProcesoLote::Cabecera ProcesoLote::LeerCabecera(LectorLineas& Lector, std::strin
         }
         auto disposicion = std::make_shared<DisposicionTabla>();
         std::string mensaje;
-        const bool dispuesta = DisponerTabla(linea.Texto, opciones_.Tabla, opciones_.Entrada, *disposicion, mensaje);
+        const bool dispuesta = DisponerTabla(linea.Texto, tabla, opciones_.Entrada, *disposicion, mensaje);
         // Every later table has the columns of the first, whose rows went
         // out under the first header.
         if (opciones_.Disposicion) {
@@ -90,13 +134,21 @@ void ProcesoLote::ProcesarEnOrden(LectorLineas& Lector, std::string_view Nombre,
 
 void ProcesoLote::ProcesarFuente(FuenteBytes& Fuente, std::string_view Nombre)
 {
-    LectorLineas lector(Fuente, opciones_.LongitudMaxima, opciones_.TamanoBloque);
+    FuenteUtf8 texto(Fuente, opciones_.CodificacionEntrada);
+    LectorLineas lector(texto, opciones_.LongitudMaxima, opciones_.TamanoBloque);
     CuentasLote cuentas;
     try {
         const Cabecera cabecera = opciones_.Tabla.Cabecera ? LeerCabecera(lector, Nombre, Fuente.Interactiva())
                                                            : Cabecera::Leida;
         if (cabecera == Cabecera::Rechazada) {
             return;
+        }
+        if (cabecera == Cabecera::Leida && opciones_.Disposicion) {
+            // A quoted field of a row may go on past its line end.
+            lector.UnirRegistros([separador = opciones_.Disposicion->Separador,
+                                  campos = std::vector<CampoFila>()](std::string_view fila) mutable {
+                return FinDeRegistro(fila, separador, campos);
+            });
         }
         if (cabecera == Cabecera::Ninguna) {
             // Nothing of the source is left to read: the reports below.
@@ -115,10 +167,10 @@ void ProcesoLote::ProcesarFuente(FuenteBytes& Fuente, std::string_view Nombre)
         return;
     }
     cuentas_ += cuentas;
-    if (lector.EsUtf16()) {
-        errorFuente_ = true;
-        Diagnostico(diagnosticos_, Nombre, 0, "está codificado en UTF-16; se espera texto en UTF-8 (o ASCII)");
-    } else if (lector.BytesLeidos() == 0) {
+    if (const std::string_view nota = NotaCodificacion(texto.Lectura()); !nota.empty()) {
+        Diagnostico(diagnosticos_, Nombre, 0, nota);
+    }
+    if (lector.BytesLeidos() == 0) {
         Diagnostico(diagnosticos_, Nombre, 0, "está vacío");
     } else if (cuentas.LineasConPunto == 0) {
         Diagnostico(diagnosticos_, Nombre, 0, "no contiene ningún punto");

@@ -1,8 +1,10 @@
 // ProcesoLote: the batch transformation of one or more sources of points.
 //
-// Each source is read line by line; every line that should hold a point is
-// transformed in the chosen direction and gives one output line, its results
-// or the reason it was refused (TrabajoLineas). A refused line also gets a
+// Each source is read as UTF-8 (CodificacionTexto; a source read otherwise
+// is named so once in the diagnostics) line by line, or a table's record by
+// record; every line that should hold a point is transformed in the chosen
+// direction and gives one output line, its results or the reason it was
+// refused (TrabajoLineas). A refused line also gets a
 // diagnostic "NOMBRE:LÍNEA: mensaje", and the work goes on with the next
 // line. With more than one thread the lines go in batches to worker threads
 // that serve the whole run (TandasLote), except those of a source typed at a

@@ -7,17 +7,6 @@
 
 namespace kestrova {
 
-namespace {
-
-// The window's messages begin with a blank of their own; a column holds
-// the message without it.
-std::string_view SinBlancoInicial(std::string_view mensaje)
-{
-    return !mensaje.empty() && mensaje.front() == ' ' ? mensaje.substr(1) : mensaje;
-}
-
-}  // namespace
-
 SalidaBuffer::SalidaBuffer(DestinoBytes& Destino, bool Interactiva)
     : destino_(Destino), interactiva_(Interactiva), datos_(new char[2 * kUmbral]), capacidad_(2 * kUmbral)
 {
@@ -132,9 +121,9 @@ void EscritorResultados::NumerosCsv(const ResultadoTransformacion& Resultado, ch
 {
     char* p = salida_.Reservar(longitudNumeros_);
     *p++ = Separador;
-    p = EscribirDecimalFijo(p, -Resultado.LatitudDecimal, kDecimalesGrados);
+    p = EscribirDecimalFijo(p, LatitudConSigno(Resultado), kDecimalesGrados);
     *p++ = Separador;
-    p = EscribirDecimalFijo(p, -Resultado.LongitudDecimal, kDecimalesGrados);
+    p = EscribirDecimalFijo(p, LongitudConSigno(Resultado), kDecimalesGrados);
     *p++ = Separador;
     p = EscribirZona(p, Resultado.Zona);
     *p++ = Separador;
@@ -183,12 +172,13 @@ void EscritorResultados::EscribirPunto(bool TieneIdentificador, std::string_view
     salida_.FinLinea();
 }
 
-void EscritorResultados::Rechazo(bool TieneIdentificador, std::string_view Identificador, std::string_view Mensaje)
+void EscritorResultados::Rechazo(bool TieneIdentificador, std::string_view Identificador, std::string_view Mensaje,
+                                 bool DeCuadro)
 {
     if (formato_ == FormatoSalida::Csv) {
         CampoCsv(Identificador);
         salida_.Agregar(",,,,,,");
-        CampoCsv(SinBlancoInicial(Mensaje));
+        CampoCsv(Mensaje);
         salida_.Agregar(",,,");
         salida_.FinLinea("\r\n");
         return;
@@ -197,7 +187,11 @@ void EscritorResultados::Rechazo(bool TieneIdentificador, std::string_view Ident
         salida_.Agregar(Identificador);
         salida_.Agregar('\t');
     }
-    salida_.Agregar(Mensaje);
+    if (DeCuadro) {
+        salida_.Agregar(MensajeVentana(Mensaje));
+    } else {
+        salida_.Agregar(Mensaje);
+    }
     salida_.FinLinea();
 }
 
@@ -257,7 +251,7 @@ void EscritorResultados::RechazoFila(std::string_view Fila, std::size_t Faltan, 
     for (std::size_t k = 0; k < vacias; ++k) {
         salida_.Agregar(Separador);
     }
-    CampoCsv(SinBlancoInicial(Mensaje), Separador);
+    CampoCsv(Mensaje, Separador);
     if (formato_ == FormatoSalida::Csv) {
         ColumnasBanda({}, Separador);
     }

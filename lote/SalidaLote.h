@@ -134,8 +134,10 @@ public:
                const InformeBanda& Banda);
 
     // A refused point: its identifier when given, then the reason (in CSV
-    // without a leading blank, and the band's columns empty).
-    void Rechazo(bool TieneIdentificador, std::string_view Identificador, std::string_view Mensaje);
+    // with the band's columns empty). `DeCuadro`: a message of the window's
+    // box checks, which the window's format shows after a blank.
+    void Rechazo(bool TieneIdentificador, std::string_view Identificador, std::string_view Mensaje,
+                 bool DeCuadro = false);
 
     // --- Tables: each row as it was written, `Faltan` empty fields for the
     // columns it is short of, then the result columns, with the table's

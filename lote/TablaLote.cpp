@@ -1,7 +1,7 @@
 #include "TablaLote.h"
 
-#include "AnalisisFormas.h"
 
+#include <algorithm>
 #include <array>
 
 namespace kestrova {
@@ -14,23 +14,23 @@ namespace {
 struct ClaveColumna {
     std::string_view Clave;
     std::string_view Que;
-    std::array<std::string_view, 4> Nombres;
+    std::array<std::string_view, 7> Nombres;
 };
 
 constexpr ClaveColumna kIdentificador{"id", "del identificador", {"id", "punto", "nombre", "identificador"}};
-constexpr ClaveColumna kLatitud{"lat", "de latitud", {"lat", "latitud", "", ""}};
-constexpr ClaveColumna kLongitud{"lon", "de longitud", {"lon", "long", "longitud", ""}};
-constexpr ClaveColumna kZona{"zona", "de zona", {"zona", "huso", "", ""}};
-constexpr ClaveColumna kNorte{"norte", "del norte", {"norte", "n", "northing", "y"}};
-constexpr ClaveColumna kEste{"este", "del este", {"este", "e", "easting", "x"}};
+constexpr ClaveColumna kLatitud{"lat", "de latitud", {"lat", "latitud"}};
+constexpr ClaveColumna kLongitud{"lon", "de longitud", {"lon", "long", "longitud"}};
+constexpr ClaveColumna kZona{"zona", "de zona", {"zona", "huso"}};
+constexpr ClaveColumna kNorte{"norte", "del norte", {"norte", "n", "northing", "y", "norte_utm", "utm_n", "coord_y"}};
+constexpr ClaveColumna kEste{"este", "del este", {"este", "e", "easting", "x", "este_utm", "utm_e", "coord_x"}};
 // Six columns of a sexagesimal table, found by the keys' own names.
 constexpr std::array<ClaveColumna, 6> kPartes{{
-    {"lat_grados", "de los grados de la latitud", {"lat_grados", "", "", ""}},
-    {"lat_minutos", "de los minutos de la latitud", {"lat_minutos", "", "", ""}},
-    {"lat_segundos", "de los segundos de la latitud", {"lat_segundos", "", "", ""}},
-    {"lon_grados", "de los grados de la longitud", {"lon_grados", "", "", ""}},
-    {"lon_minutos", "de los minutos de la longitud", {"lon_minutos", "", "", ""}},
-    {"lon_segundos", "de los segundos de la longitud", {"lon_segundos", "", "", ""}},
+    {"lat_grados", "de los grados de la latitud", {"lat_grados"}},
+    {"lat_minutos", "de los minutos de la latitud", {"lat_minutos"}},
+    {"lat_segundos", "de los segundos de la latitud", {"lat_segundos"}},
+    {"lon_grados", "de los grados de la longitud", {"lon_grados"}},
+    {"lon_minutos", "de los minutos de la longitud", {"lon_minutos"}},
+    {"lon_segundos", "de los segundos de la longitud", {"lon_segundos"}},
 }};
 
 bool EsBlanco(char c)
@@ -106,8 +106,7 @@ bool Partir(std::string_view fila, char separador, std::vector<CampoFila>& campo
             std::size_t k = contenido;
             for (;;) {
                 if (k >= n) {
-                    mensaje = "comillas sin cerrar en el campo " + std::to_string(campos.size() + 1) +
-                              " (un campo entre comillas no puede seguir en la línea siguiente)";
+                    mensaje = "comillas sin cerrar en el campo " + std::to_string(campos.size() + 1);
                     campo.Crudo = fila.substr(inicio);
                     campo.Valor = fila.substr(contenido);
                     campos.push_back(campo);
@@ -217,12 +216,27 @@ bool BuscarColumna(const ClaveColumna& clave, bool necesaria, const OpcionesTabl
         }
         return true;
     }
+    // By the first of the usual names that the header has; a coordinate
+    // found in more than one column is not guessed.
+    std::vector<std::size_t> candidatas;
     for (const std::string_view usual : clave.Nombres) {
-        for (std::size_t i = 0; i < nombres.size() && !indice && !usual.empty(); ++i) {
+        for (std::size_t i = 0; i < nombres.size() && !usual.empty(); ++i) {
             if (Normal(nombres[i]) == usual) {
-                indice = i;
+                indice = indice ? indice : i;
+                candidatas.push_back(i);
             }
         }
+    }
+    if (candidatas.size() > 1 && clave.Clave != kIdentificador.Clave) {
+        std::sort(candidatas.begin(), candidatas.end());
+        std::string nombradas;
+        for (std::size_t k = 0; k < candidatas.size(); ++k) {
+            nombradas += k == 0 ? "" : k + 1 == candidatas.size() ? " y " : ", ";
+            nombradas += Citado(nombres[candidatas[k]]);
+        }
+        mensaje = "la cabecera tiene más de una columna " + std::string(clave.Que) + " (" + nombradas +
+                  "): elija una con --columnas " + std::string(clave.Clave) + "=NOMBRE";
+        return false;
     }
     if (!indice && necesaria) {
         std::string usuales;
@@ -233,7 +247,9 @@ bool BuscarColumna(const ClaveColumna& clave, bool necesaria, const OpcionesTabl
             }
         }
         mensaje = "la cabecera no tiene columna " + std::string(clave.Que) + " (se busca por " + usuales +
-                  "; nómbrela con --columnas " + std::string(clave.Clave) + "=NOMBRE)";
+                  "; nómbrela con --columnas " + std::string(clave.Clave) + "=NOMBRE" +
+                  (clave.Clave == kZona.Clave ? ", o dé la zona de todos los puntos con --huso-entrada 18|19" : "") +
+                  ")";
         return false;
     }
     return true;
@@ -243,6 +259,7 @@ void Rechazar(LineaAnalizada& resultado, std::string mensaje)
 {
     resultado.Clase = ClaseLinea::Rechazada;
     resultado.Mensaje = std::move(mensaje);
+    resultado.Motivo = MotivoRechazo::Lectura;
 }
 
 // "columna «Latitud»: " and the reading's message.
@@ -252,15 +269,38 @@ bool Leida(const LecturaCoordenada& lectura, const DisposicionTabla& disposicion
     if (lectura.Aceptada) {
         return true;
     }
-    std::string mensaje = "columna " + Citado(disposicion.Nombres[columna]) + ": ";
-    // The window's messages begin with a blank of their own.
-    const std::string texto = MensajeDeLectura(lectura, true);
-    mensaje += !texto.empty() && texto.front() == ' ' ? texto.substr(1) : texto;
-    Rechazar(resultado, std::move(mensaje));
+    Rechazar(resultado, "columna " + Citado(disposicion.Nombres[columna]) + ": " + MensajeDeLectura(lectura, true));
     return false;
 }
 
 }  // namespace
+
+FinRegistro FinDeRegistro(std::string_view Fila, char Separador, std::vector<CampoFila>& Campos)
+{
+    const std::size_t primero = Fila.find_first_not_of(" \t");
+    if (primero == std::string_view::npos || Fila[primero] == '#') {
+        return FinRegistro::Completo;
+    }
+    std::string mensaje;
+    bool abierta = false;
+    if (Partir(Fila, Separador, Campos, mensaje, abierta)) {
+        return FinRegistro::Completo;
+    }
+    return abierta ? FinRegistro::Abierto : FinRegistro::Roto;
+}
+
+std::optional<char> SeparadorDeclarado(std::string_view Linea)
+{
+    Linea = SinBlancos(Linea, ' ');
+    // Some programs write it quoted, as a field.
+    if (Linea.size() >= 2 && Linea.front() == '"' && Linea.back() == '"') {
+        Linea = Linea.substr(1, Linea.size() - 2);
+    }
+    if (Linea.size() != 5 || Normal(Linea.substr(0, 4)) != "sep=") {
+        return std::nullopt;
+    }
+    return Linea[4];
+}
 
 std::string_view ClavesColumnas(FormaEntrada Forma)
 {
@@ -297,7 +337,8 @@ bool DisponerTabla(std::string_view Cabecera, const OpcionesTabla& Opciones, con
     std::vector<CampoFila> campos;
     bool abierta = false;
     if (!Partir(Cabecera, *separador, campos, Mensaje, abierta)) {
-        Mensaje = "la cabecera tiene " + Mensaje;
+        Mensaje = "la cabecera tiene " + Mensaje +
+                  (abierta ? " (un campo entre comillas no puede seguir en la línea siguiente)" : "");
         return false;
     }
     std::string almacen;
@@ -316,7 +357,9 @@ bool DisponerTabla(std::string_view Cabecera, const OpcionesTabla& Opciones, con
         return true;
     };
     if (Entrada.Forma == FormaEntrada::Utm) {
-        return necesaria(kZona, Disposicion.Zona) && necesaria(kNorte, Disposicion.Norte) &&
+        // The zone of every point given on the command line, or a column's.
+        Disposicion.HusoEntrada = Opciones.HusoEntrada;
+        return (Opciones.HusoEntrada || necesaria(kZona, Disposicion.Zona)) && necesaria(kNorte, Disposicion.Norte) &&
                necesaria(kEste, Disposicion.Este);
     }
     // Six columns when the user names one of them, or the header has the
@@ -354,12 +397,21 @@ std::vector<std::string> NombresResultado(const DisposicionTabla& Disposicion, b
     static constexpr std::array<std::string_view, 7> kVentana{"latitud", "longitud", "zona",   "norte",
                                                               "este",    "precision", "mensaje"};
     std::vector<std::string> nombres;
+    // The name itself, or the first of kv_, kv2_, kv3_ ... before it that
+    // no input column has.
     const auto agregar = [&](std::string_view nombre) {
-        bool repetido = false;
-        for (const std::string& entrada : Disposicion.Nombres) {
-            repetido = repetido || Normal(entrada) == nombre;
+        std::string propuesto(nombre);
+        for (int prefijo = 1;; ++prefijo) {
+            bool repetido = false;
+            for (const std::string& entrada : Disposicion.Nombres) {
+                repetido = repetido || Normal(entrada) == propuesto;
+            }
+            if (!repetido) {
+                break;
+            }
+            propuesto = (prefijo == 1 ? std::string("kv_") : "kv" + std::to_string(prefijo) + "_") + std::string(nombre);
         }
-        nombres.push_back((repetido ? "kv_" : "") + std::string(nombre));
+        nombres.push_back(std::move(propuesto));
     };
     if (Csv) {
         for (const std::string_view nombre : kCsv) {
@@ -376,10 +428,7 @@ std::vector<std::string> NombresResultado(const DisposicionTabla& Disposicion, b
 void AnalizarFila(std::string_view Fila, const DisposicionTabla& Disposicion, const LecturaEntrada& Entrada,
                   LecturaFilas& Lectura, LineaAnalizada& Resultado)
 {
-    Resultado.Clase = ClaseLinea::SinPunto;
-    Resultado.TieneIdentificador = false;
-    Resultado.Identificador = {};
-    Resultado.Mensaje.clear();
+    ReiniciarLinea(Resultado);
     Lectura.ComillaAbierta = false;
     const std::size_t primero = Fila.find_first_not_of(" \t");
     if (primero == std::string_view::npos || Fila[primero] == '#') {
@@ -390,14 +439,17 @@ void AnalizarFila(std::string_view Fila, const DisposicionTabla& Disposicion, co
     if (!Partir(Fila, Disposicion.Separador, Lectura.Campos, mensaje, Lectura.ComillaAbierta)) {
         if (!Lectura.ComillaAbierta) {
             Lectura.Campos.clear();
+        } else {
+            mensaje += " (ninguna comilla lo cierra en las líneas siguientes)";
         }
         Rechazar(Resultado, std::move(mensaje));
         return;
     }
+    // A record's line ends can only be inside its quoted fields.
     for (const char c : Fila) {
         const auto byte = static_cast<unsigned char>(c);
-        if ((byte < 0x20 && c != '\t') || byte == 0x7F) {
-            Rechazar(Resultado, "la línea contiene caracteres de control (¿es un archivo binario?)");
+        if ((byte < 0x20 && c != '\t' && c != '\n' && c != '\r') || byte == 0x7F) {
+            Rechazar(Resultado, std::string(kMensajeControl));
             return;
         }
     }
@@ -406,6 +458,28 @@ void AnalizarFila(std::string_view Fila, const DisposicionTabla& Disposicion, co
         Rechazar(Resultado, "la fila tiene " + std::to_string(Lectura.Campos.size()) + " campos y la cabecera " +
                                 std::to_string(columnas));
         return;
+    }
+    // The columns read as coordinates, which hold no line end.
+    std::array<std::size_t, 6> leidas{};
+    std::size_t cuantas = 0;
+    if (Entrada.Forma == FormaEntrada::Utm) {
+        leidas = {Disposicion.Norte, Disposicion.Este, Disposicion.Zona};
+        cuantas = Disposicion.HusoEntrada ? 2 : 3;
+    } else if (Disposicion.SeisColumnas) {
+        leidas = Disposicion.Partes;
+        cuantas = leidas.size();
+    } else {
+        leidas = {Disposicion.Latitud, Disposicion.Longitud};
+        cuantas = 2;
+    }
+    for (std::size_t k = 0; k < cuantas; ++k) {
+        const std::size_t columna = leidas[k];
+        if (columna < Lectura.Campos.size() &&
+            Lectura.Campos[columna].Valor.find_first_of("\r\n") != std::string_view::npos) {
+            Rechazar(Resultado, "columna " + Citado(Disposicion.Nombres[columna]) +
+                                    ": tiene un salto de línea entre sus comillas");
+            return;
+        }
     }
     if (Disposicion.Identificador && *Disposicion.Identificador < Lectura.Campos.size()) {
         Resultado.TieneIdentificador = true;
@@ -420,9 +494,12 @@ void AnalizarFila(std::string_view Fila, const DisposicionTabla& Disposicion, co
         return ValorDe(Lectura.Campos[columna], Lectura.Valor, Disposicion.Separador);
     };
     if (Entrada.Forma == FormaEntrada::Utm) {
-        Resultado.Forma = FormaPunto::Cuadricula;
-        CuadriculaLeida& cuadricula = Resultado.Cuadricula;
-        if (!Leida(LeerZonaUtm(valor(Disposicion.Zona), cuadricula.Zona), Disposicion, Disposicion.Zona, Resultado) ||
+        CuadriculaLeida cuadricula;
+        if (Disposicion.HusoEntrada) {
+            cuadricula.Zona = *Disposicion.HusoEntrada;
+        }
+        if ((!Disposicion.HusoEntrada &&
+             !Leida(LeerZonaUtm(valor(Disposicion.Zona), cuadricula.Zona), Disposicion, Disposicion.Zona, Resultado)) ||
             !Leida(LeerMetros(valor(Disposicion.Norte), Entrada.Separador, cuadricula.Norte), Disposicion,
                    Disposicion.Norte, Resultado) ||
             !Leida(LeerMetros(valor(Disposicion.Este), Entrada.Separador, cuadricula.Este), Disposicion,
@@ -434,16 +511,18 @@ void AnalizarFila(std::string_view Fila, const DisposicionTabla& Disposicion, co
             Rechazar(Resultado, MensajeDeLectura(cuadriculaValida, true));
             return;
         }
+        Resultado.Punto = PuntoLeido::DeCuadricula(cuadricula.Zona, cuadricula.Norte, cuadricula.Este);
     } else if (Entrada.Forma == FormaEntrada::Gd) {
-        Resultado.Forma = FormaPunto::GradosDecimales;
-        if (!Leida(LeerGradosDecimales(valor(Disposicion.Latitud), Coordenada::Latitud, Entrada.Separador,
-                                       Resultado.LatitudDecimal),
+        double latitud = 0.0;
+        double longitud = 0.0;
+        if (!Leida(LeerGradosDecimales(valor(Disposicion.Latitud), Coordenada::Latitud, Entrada.Separador, latitud),
                    Disposicion, Disposicion.Latitud, Resultado) ||
             !Leida(LeerGradosDecimales(valor(Disposicion.Longitud), Coordenada::Longitud, Entrada.Separador,
-                                       Resultado.LongitudDecimal),
+                                       longitud),
                    Disposicion, Disposicion.Longitud, Resultado)) {
             return;
         }
+        Resultado.Punto = PuntoLeido::DeGrados(latitud, longitud);
     } else if (Disposicion.SeisColumnas) {
         // Three columns for each coordinate, plain numbers.
         std::array<AnguloLeido, 2> angulos;
@@ -467,9 +546,7 @@ void AnalizarFila(std::string_view Fila, const DisposicionTabla& Disposicion, co
                 return;
             }
         }
-        Resultado.Forma = FormaPunto::Sexagesimal;
-        Resultado.Latitud = angulos[0].Angulo;
-        Resultado.Longitud = angulos[1].Angulo;
+        Resultado.Punto = PuntoLeido::DeAngulos(angulos[0].Angulo, angulos[1].Angulo);
     } else {
         AnguloLeido latitud;
         AnguloLeido longitud;
@@ -479,27 +556,18 @@ void AnalizarFila(std::string_view Fila, const DisposicionTabla& Disposicion, co
                    Disposicion.Longitud, Resultado)) {
             return;
         }
-        if (latitud.Sexagesimal && longitud.Sexagesimal) {
-            Resultado.Forma = FormaPunto::Sexagesimal;
-            Resultado.Latitud = latitud.Angulo;
-            Resultado.Longitud = longitud.Angulo;
-        } else {
-            Resultado.Forma = FormaPunto::GradosDecimales;
-            Resultado.LatitudDecimal = latitud.Grados;
-            Resultado.LongitudDecimal = longitud.Grados;
-        }
+        Resultado.Punto = PuntoDe(latitud, longitud);
     }
     Resultado.Clase = ClaseLinea::Punto;
 }
 
-std::string MensajeDeColumnas(const DisposicionTabla& Disposicion, FormaEntrada Forma, std::string_view Mensaje)
+std::string MensajeDeColumnas(const DisposicionTabla& Disposicion, FormaEntrada Forma, const PuntoTransformado& Punto)
 {
-    const bool latitud = Mensaje == kMensajeLatitud;
-    if (!latitud && Mensaje != kMensajeLongitud) {
-        return std::string(Mensaje);
+    const std::string_view texto = Punto.Mensaje;
+    const bool latitud = Punto.Parte == ParteRechazada::LatitudGrados;
+    if (!EsRechazoDeCuadro(Punto.Motivo, Punto.Parte) || (!latitud && Punto.Parte != ParteRechazada::LongitudGrados)) {
+        return std::string(texto);
     }
-    // The window's messages begin with a blank of their own.
-    const std::string_view texto = Mensaje.substr(1);
     if (Forma == FormaEntrada::Utm) {
         return "columnas " + Citado(Disposicion.Nombres[Disposicion.Norte]) + " y " +
                Citado(Disposicion.Nombres[Disposicion.Este]) + ": " + std::string(texto);

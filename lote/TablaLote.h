@@ -4,17 +4,23 @@
 // The first line that is not blank or a comment names the columns; its
 // delimiter (a tab, ";" or ",", in that order of preference) is that of every
 // row, unless the user names one. Fields may be quoted as RFC 4180 says
-// ("a ""b"", c" holds «a "b", c»); a quoted field cannot go on to the next
-// line. The columns of the coordinates are those the user names, or found by
-// their usual names, compared without case or accents. Every row is read
+// ("a ""b"", c" holds «a "b", c»), and a quoted field of a row may hold line
+// ends (the line reader joins its lines, FinDeRegistro), not one of the
+// header. A first line "sep=;", as a spreadsheet writes it, names the
+// delimiter. The columns of the coordinates are those the user names, or
+// found by their usual names, compared without case or accents; a
+// coordinate that two columns could hold is not guessed. Every row is read
 // with the texts layer (LecturaCoordenadas) and is written back as it was,
 // with the result columns after it.
 #pragma once
 
 #include "AnalisisLinea.h"
+#include "LectorLineas.h"
+#include "PuntoTransformado.h"
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +36,8 @@ struct OpcionesTabla {
     // The columns named on the command line: a key (id, lat, lon, zona,
     // norte, este, or lat_grados to lon_segundos) and a header name.
     std::vector<std::pair<std::string, std::string>> Columnas;
+    // The zone of every grid point, for a table without a zone column.
+    std::optional<std::int16_t> HusoEntrada;
 };
 
 // The keys of --columnas for a form, "id, lat, lon" or "id, zona, norte, este".
@@ -45,7 +53,8 @@ struct DisposicionTabla {
     std::optional<std::size_t> Identificador;
     std::size_t Latitud = 0;
     std::size_t Longitud = 0;
-    std::size_t Zona = 0;
+    std::size_t Zona = 0;  // unused with HusoEntrada
+    std::optional<std::int16_t> HusoEntrada;
     std::size_t Norte = 0;
     std::size_t Este = 0;
     // A sexagesimal table in six columns: latitude degrees, minutes and
@@ -63,7 +72,8 @@ bool DisponerTabla(std::string_view Cabecera, const OpcionesTabla& Opciones, con
                    DisposicionTabla& Disposicion, std::string& Mensaje);
 
 // The names of the result columns after the input's: the window's texts, or
-// the CSV's; a name that the input already has takes the prefix "kv_".
+// the CSV's; a name that the input already has takes the prefix "kv_", or
+// "kv2_", "kv3_" ... when the input has that one too: each is unique.
 std::vector<std::string> NombresResultado(const DisposicionTabla& Disposicion, bool Csv);
 
 // A field of a row: its text as it was written, and its value (unquoted).
@@ -82,6 +92,15 @@ struct LecturaFilas {
     bool ComillaAbierta = false;
 };
 
+// Where the record of row `Fila` stands: Abierto when the row (not blank or
+// a comment) ends inside a quoted field, so that it goes on in the next
+// line, Roto when a closing quote is followed by more than blanks. `Campos`
+// is storage.
+FinRegistro FinDeRegistro(std::string_view Fila, char Separador, std::vector<CampoFila>& Campos);
+
+// The delimiter that a line "sep=X" (any case, or quoted) declares.
+std::optional<char> SeparadorDeclarado(std::string_view Linea);
+
 // Row `Fila` of a table of layout `Disposicion` into `Resultado`, as
 // AnalizarLinea gives a line; a refused row's message names its column.
 void AnalizarFila(std::string_view Fila, const DisposicionTabla& Disposicion, const LecturaEntrada& Entrada,
@@ -92,9 +111,9 @@ void AnalizarFila(std::string_view Fila, const DisposicionTabla& Disposicion, co
 // AnalizarFila.
 std::size_t CamposQueFaltan(const DisposicionTabla& Disposicion, const LecturaFilas& Lectura);
 
-// The message of a point refused on its road (its position outside the
-// window's ranges) with the columns that hold the position; any other as
-// it is.
-std::string MensajeDeColumnas(const DisposicionTabla& Disposicion, FormaEntrada Forma, std::string_view Mensaje);
+// The message of a point refused on its road, with the columns that hold
+// the position when its degrees are outside the window's ranges; any other
+// as it is.
+std::string MensajeDeColumnas(const DisposicionTabla& Disposicion, FormaEntrada Forma, const PuntoTransformado& Punto);
 
 }  // namespace kestrova

@@ -1,6 +1,6 @@
 #include "TrabajoLineas.h"
 
-#include "AnalisisFormas.h"
+#include "FormasTecleadas.h"
 
 #include <string>
 
@@ -26,10 +26,7 @@ void Diagnostico(SalidaBuffer& Diagnosticos, std::string_view Nombre, std::uint6
         Diagnosticos.Agregar(std::to_string(Numero));
         Diagnosticos.Agregar(':');
     }
-    // The window's messages begin with a blank of their own.
-    if (Mensaje.empty() || Mensaje.front() != ' ') {
-        Diagnosticos.Agregar(' ');
-    }
+    Diagnosticos.Agregar(' ');
     Diagnosticos.Agregar(Mensaje);
     Diagnosticos.FinLinea();
 }
@@ -37,8 +34,7 @@ void Diagnostico(SalidaBuffer& Diagnosticos, std::string_view Nombre, std::uint6
 TrabajoLineas::TrabajoLineas(const OpcionesLote& Opciones, SalidaBuffer& Salida, SalidaBuffer& Diagnosticos)
     : sentido_(Opciones.Sentido), longitudMaxima_(Opciones.LongitudMaxima), diagnosticos_(Diagnosticos),
       escritor_(Salida, Opciones.Formato, Opciones.Separadores),
-      camino_(Opciones.Sentido, DatosDeSentido(Opciones.Sentido).DatumOrigen,
-              DatosDeSentido(Opciones.Sentido).DatumDestino, Opciones.Formato == FormatoSalida::Csv),
+      camino_(Opciones.Sentido, Opciones.Formato == FormatoSalida::Csv),
       entrada_(Opciones.Entrada), huso_(Opciones.Huso), csv_(Opciones.Formato == FormatoSalida::Csv),
       disposicion_(Opciones.Tabla.Cabecera ? Opciones.Disposicion : nullptr)
 {
@@ -55,7 +51,7 @@ void TrabajoLineas::Procesar(std::string_view Texto, std::uint64_t Numero, bool 
         }
         ++Cuentas.LineasConPunto;
         Rechazar(Nombre, Numero, false, {},
-                 "la línea es demasiado larga (más de " + std::to_string(longitudMaxima_) + " bytes)");
+                 "la línea es demasiado larga (más de " + std::to_string(longitudMaxima_) + " bytes)", false);
         return;
     }
     if (disposicion_) {
@@ -68,23 +64,61 @@ void TrabajoLineas::Procesar(std::string_view Texto, std::uint64_t Numero, bool 
             fila_ = filaCerrada_;
         }
     } else {
-        if (entrada_.Forma == FormaEntrada::Gms) {
-            AnalizarLinea(Texto, linea_, entrada_);
-        } else {
-            AnalizarLineaEnForma(Texto, entrada_, linea_);
-        }
+        AnalizarLinea(Texto, linea_, entrada_);
+    }
+    banda_ = 0;
+    if (linea_.Clase == ClaseLinea::Rechazada && !filas_.ComillaAbierta) {
+        ReleerTecleada(Texto);
     }
     switch (linea_.Clase) {
     case ClaseLinea::SinPunto:
         return;
     case ClaseLinea::Rechazada:
         ++Cuentas.LineasConPunto;
-        Rechazar(Nombre, Numero, linea_.TieneIdentificador, linea_.Identificador, linea_.Mensaje);
+        Rechazar(Nombre, Numero, linea_.TieneIdentificador, linea_.Identificador, linea_.Mensaje,
+                 EsRechazoDeCuadro(linea_.Motivo, linea_.Parte));
         return;
     case ClaseLinea::Punto:
         ++Cuentas.LineasConPunto;
         Transformar(Nombre, Numero);
         return;
+    }
+}
+
+PuntoTransformado TrabajoLineas::PuntoConBanda()
+{
+    // The same figures as camino_'s, with the source latitude that the
+    // band is checked against.
+    if (!caminoConBanda_) {
+        caminoConBanda_.emplace(sentido_, true);
+    }
+    return caminoConBanda_->Transformar(linea_.Punto, huso_);
+}
+
+void TrabajoLineas::ReleerTecleada(std::string_view Texto)
+{
+    char banda = 0;
+    const std::string_view tecleada = NormalizarTecleado(Texto, tecleada_, banda);
+    if (tecleada.data() != Texto.data()) {
+        // Read again; its point if it holds one now, else the first
+        // reading's message, about the text as the user wrote it.
+        LineaAnalizada primera = linea_;
+        if (disposicion_) {
+            AnalizarFila(tecleada, *disposicion_, entrada_, filas_, linea_);
+        } else {
+            AnalizarLinea(tecleada, linea_, entrada_);
+        }
+        if (linea_.Clase == ClaseLinea::Punto) {
+            banda_ = linea_.Punto.Forma == FormaPunto::Cuadricula ? banda : 0;
+            return;
+        }
+        linea_ = std::move(primera);
+    }
+    // A line whose fields were not made out says what was not understood.
+    if (!disposicion_ && entrada_.Forma == FormaEntrada::Gms && linea_.SinCampos) {
+        if (const std::string desconocido = NoEntendido(Texto); !desconocido.empty()) {
+            linea_.Mensaje = desconocido + "; " + linea_.Mensaje;
+        }
     }
 }
 
@@ -98,33 +132,27 @@ InformeBanda TrabajoLineas::Informe(const PuntoTransformado& Punto) const
 }
 
 void TrabajoLineas::Rechazar(std::string_view Nombre, std::uint64_t Numero, bool TieneIdentificador,
-                             std::string_view Identificador, std::string_view Mensaje)
+                             std::string_view Identificador, std::string_view Mensaje, bool DeCuadro)
 {
     ++Cuentas.Rechazados;
     if (disposicion_) {
         escritor_.RechazoFila(fila_, CamposQueFaltan(*disposicion_, filas_), Mensaje, disposicion_->Separador);
     } else {
-        escritor_.Rechazo(TieneIdentificador, Identificador, Mensaje);
+        escritor_.Rechazo(TieneIdentificador, Identificador, Mensaje, DeCuadro);
     }
     Diagnostico(diagnosticos_, Nombre, Numero, Mensaje);
 }
 
-PuntoTransformado TrabajoLineas::PuntoDeLinea() const
-{
-    switch (linea_.Forma) {
-    case FormaPunto::GradosDecimales:
-        return camino_.TransformarGradosDecimales(linea_.LatitudDecimal, linea_.LongitudDecimal, huso_);
-    case FormaPunto::Cuadricula:
-        return camino_.TransformarUtm(linea_.Cuadricula.Zona, linea_.Cuadricula.Norte, linea_.Cuadricula.Este, huso_);
-    case FormaPunto::Sexagesimal:
-        break;
-    }
-    return camino_.Transformar(linea_.Latitud, linea_.Longitud, huso_);
-}
-
 void TrabajoLineas::Transformar(std::string_view Nombre, std::uint64_t Numero)
 {
-    const PuntoTransformado punto = PuntoDeLinea();
+    const PuntoTransformado punto = banda_ != 0 ? PuntoConBanda() : camino_.Transformar(linea_.Punto, huso_);
+    if (const std::string banda = banda_ != 0 && punto.Desenlace == DesenlacePunto::Transformado
+                                      ? ComprobarBandaLatitud(banda_, punto.LatitudOrigen)
+                                      : std::string();
+        !banda.empty()) {
+        Rechazar(Nombre, Numero, linea_.TieneIdentificador, linea_.Identificador, banda, false);
+        return;
+    }
     if (punto.Desenlace == DesenlacePunto::Transformado) {
         ++Cuentas.Transformados;
         if (disposicion_) {
@@ -137,12 +165,11 @@ void TrabajoLineas::Transformar(std::string_view Nombre, std::uint64_t Numero)
         }
         return;
     }
-    // Decimal degrees and grid positions outside the window's ranges, a
-    // latitude that no band holds, or a fault of the computation (which the
-    // range checks of the six fields admit none of): the point is refused,
-    // not the file; in a table the message names the columns.
+    // The point is refused, not the file; in a table the message names the
+    // columns.
     Rechazar(Nombre, Numero, linea_.TieneIdentificador, linea_.Identificador,
-             disposicion_ ? MensajeDeColumnas(*disposicion_, entrada_.Forma, punto.Mensaje) : punto.Mensaje);
+             disposicion_ ? MensajeDeColumnas(*disposicion_, entrada_.Forma, punto) : punto.Mensaje,
+             EsRechazoDeCuadro(punto.Motivo, punto.Parte));
 }
 
 }  // namespace kestrova

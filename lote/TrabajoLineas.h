@@ -1,12 +1,13 @@
 // TrabajoLineas: the rules of the batch tool for one line of a source.
 //
-// A line that should hold a point is checked (AnalisisLinea), carried along
-// the one road of a point (TransformarPunto) and written as one output line:
+// A line that should hold a point is read (AnalisisLinea), carried along
+// the one road of a point (CaminoPunto) and written as one output line:
 // its results, or its identifier and the reason it was refused, which also
 // goes to the diagnostics as "NOMBRE:LÍNEA: mensaje".
 #pragma once
 
 #include "AnalisisLinea.h"
+#include "CodificacionTexto.h"
 #include "LectorLineas.h"
 #include "ParametrosTransformacion.h"
 #include "PuntoTransformado.h"
@@ -38,6 +39,10 @@ struct OpcionesLote {
     std::optional<std::int16_t> Huso;
     OpcionesTabla Tabla;
     std::shared_ptr<const DisposicionTabla> Disposicion;
+    // The encoding of the sources, and a UTF-8 mark at the start of the
+    // output (for spreadsheets that need it to see UTF-8).
+    Codificacion CodificacionEntrada = Codificacion::Automatica;
+    bool MarcaUtf8 = false;
 };
 
 // The exit status of the tool.
@@ -76,11 +81,15 @@ public:
     CuentasLote Cuentas;
 
 private:
+    // `DeCuadro`: a refusal of the window's box checks (EsRechazoDeCuadro).
     void Rechazar(std::string_view Nombre, std::uint64_t Numero, bool TieneIdentificador,
-                  std::string_view Identificador, std::string_view Mensaje);
+                  std::string_view Identificador, std::string_view Mensaje, bool DeCuadro);
     void Transformar(std::string_view Nombre, std::uint64_t Numero);
-    // The point of the line just analysed, along the road of its form.
-    PuntoTransformado PuntoDeLinea() const;
+    // A refused line read again with the forms that users type made plain
+    // (FormasTecleadas); a line read as it stands is never read so.
+    void ReleerTecleada(std::string_view Texto);
+    // The grid point of a line whose zone came with its band.
+    PuntoTransformado PuntoConBanda();
     InformeBanda Informe(const PuntoTransformado& Punto) const;
 
     SentidoTransformacion sentido_;
@@ -96,6 +105,9 @@ private:
     LecturaFilas filas_;
     std::string_view fila_;  // the table row being written
     std::string filaCerrada_;
+    std::string tecleada_;
+    char banda_ = 0;  // the latitude band after the zone of a line read so, or 0
+    std::optional<CaminoPunto> caminoConBanda_;  // made at the first such line
 };
 
 }  // namespace kestrova

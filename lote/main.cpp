@@ -6,6 +6,7 @@
 #include "NombresSentidos.h"
 #include "OpcionesFormas.h"
 #include "PuntoTransformado.h"
+#include "ProcesadoresDisponibles.h"
 #include "ProcesoLote.h"
 #include "SeparadoresSistema.h"
 #include "VersionKestrova.h"
@@ -18,12 +19,10 @@
 #include <fcntl.h>
 #include <new>
 #include <optional>
-#include <sched.h>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
 #include <system_error>
-#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -60,7 +59,15 @@ blancos, tabuladores o «;». Con siete campos, el primero identifica el punto.
 Grados y minutos son números enteros; los segundos usan el punto como
 separador decimal, sea cual sea la configuración regional. Se saltan las
 líneas en blanco y las que empiezan por «#». Se admiten los finales de línea
-LF, CR LF y CR, y la marca de orden de bytes de UTF-8.
+LF, CR LF y CR.
+
+Codificación: UTF-8, con su marca de orden de bytes o sin ella; UTF-16 con su
+marca (el «texto Unicode» de Excel); y Windows-1252, la de los CSV de Excel en
+Windows (sirve también para Latin-1): los bytes que no son UTF-8 se leen como
+caracteres de Windows-1252, y la salida de errores lo dice una vez por
+archivo. --codificacion nombra la de todos los archivos (la marca de orden de
+bytes manda sobre ella). La salida es siempre UTF-8; para que Excel la abra
+con sus tildes y sus «°», añada --bom.
 
 Salida: una línea por punto, separada por tabuladores: el identificador (si
 lo hay), la latitud, la longitud, la zona, el norte, el este y la precisión,
@@ -88,23 +95,38 @@ Otras formas de la entrada (--entrada):
        grados en el elipsoide del datum de origen, y esa latitud elige la
        banda de traslaciones.
 El primer campo identifica el punto cuando no empieza como un número, o
-cuando el resto de la línea es un punto y la línea entera no lo es.
+cuando el resto de la línea es un punto y la línea entera no lo es. Una línea
+que no se entiende tal como viene se lee otra vez con las formas que se
+teclean a menudo: «´» como marca de los minutos, los espacios duros y finos
+como blancos, el signo menos «−» como «-», 33:27:08 como 33 27 08, y la zona
+UTM con la letra de su banda de latitud, como la escriben los receptores GPS
+(19H 345093 6297582 con --orden este-norte): la letra (de C a M) debe ser la
+de la latitud del punto. Si aun así no se entiende, el aviso nombra el
+carácter que ningún lector entiende.
 
 Tablas (--cabecera): la primera línea (que no esté en blanco ni sea un
 comentario) nombra las columnas, y su separador (tabulador, «;» o «,», en ese
-orden) es el de todas las filas, salvo que --separador diga otro. Los campos
-pueden ir entre comillas (RFC 4180). --columnas dice qué columnas tienen las
-coordenadas: lat y lon (gms, gd) o zona, norte y este (utm), e id para el
-identificador; sin ella se buscan por sus nombres usuales, sin distinguir
-mayúsculas ni tildes: lat, latitud; lon, long, longitud; zona, huso; norte, n,
-northing, y; este, e, easting, x; id, punto, nombre, identificador. En gms,
+orden) es el de todas las filas, salvo que --separador diga otro o que una
+línea «sep=;» (como la escribe Excel) vaya antes de la cabecera. Los campos
+pueden ir entre comillas (RFC 4180), y un campo entre comillas puede seguir en
+las líneas siguientes (las celdas de varias líneas de una hoja de cálculo): la
+fila es una sola, y sus avisos dan su primera línea. --columnas dice qué
+columnas tienen las coordenadas: lat y lon (gms, gd) o zona, norte y este
+(utm), e id para el identificador; sin ella se buscan por sus nombres usuales,
+sin distinguir mayúsculas ni tildes: lat, latitud; lon, long, longitud; zona,
+huso; norte, n, northing, y, norte_utm, utm_n, coord_y; este, e, easting, x,
+este_utm, utm_e, coord_x; id, punto, nombre, identificador. Si dos columnas
+pueden tener la misma coordenada (lat y latitud, Huso y Zona, N e Y), el
+archivo se salta: --columnas dice cuál vale. Una tabla UTM sin columna de
+zona necesita --huso-entrada. En gms,
 cada columna de coordenada tiene la coordenada entera (33°27'08"S o 33 27 08),
 o seis columnas tienen los grados, minutos y segundos: lat_grados,
 lat_minutos, lat_segundos, lon_grados, lon_minutos y lon_segundos (con esos
 nombres, o nombradas con --columnas por esas claves). Cada fila sale tal como
 vino, con todas sus columnas, y las del resultado al final: latitud, longitud,
 zona, norte, este, precision y mensaje (con --csv, las de CSV sin el
-identificador); la que se llame como una de la entrada lleva «kv_» delante. Un
+identificador); la que se llame como una de la entrada lleva «kv_» delante, o
+«kv2_», «kv3_»... si la entrada también tiene ese nombre. Un
 archivo cuya cabecera no tiene las columnas, o cuya cabecera no es la del
 primero, se salta entero.
 
@@ -122,7 +144,10 @@ Opciones:
   --entrada FORMA       gms (por omisión), gd o utm
   --orden ORDEN         norte-este (por omisión) o este-norte, con utm
   --huso 18|19          proyecta todos los puntos en esa zona UTM en vez de la
-                        zona de su longitud (capas que deben quedar en una)
+                        zona de su longitud (capas que deben quedar en una);
+                        fuera de su zona, con la transversa de Mercator exacta
+  --huso-entrada 18|19  la zona UTM de todos los puntos de una tabla (utm) sin
+                        columna de zona
   --cabecera            la primera línea nombra las columnas (tablas)
   --separador SEP       tab, «;» o «,»: el separador de las columnas
   --columnas LISTA      CLAVE=NOMBRE separados por comas, como
@@ -130,6 +155,11 @@ Opciones:
                         zona=Huso,norte=N,este=E
   --coma-decimal        la coma es el separador decimal y el punto separa los
                         miles (6.297.348,374); no con columnas separadas por «,»
+  --codificacion COD    utf-8 o windows-1252 (también cp1252, latin-1): la de
+                        los archivos; sin ella, UTF-8 y lo que no lo es como
+                        Windows-1252
+  --bom                 escribe al comienzo de la salida la marca de orden de
+                        bytes de UTF-8, con la que Excel la abre con sus tildes
   --help     muestra esta ayuda y termina
   --version  muestra la versión y termina
 )";
@@ -155,6 +185,10 @@ Ejemplos:
       kestrova-lote --cabecera --entrada gd --coma-decimal --csv 0
   Punto;Latitud;Longitud;Cota;kv_latitud;kv_longitud;zona;norte;este;mensaje;banda;operacion_epsg;limite_banda_km
   V1;-33,45;-70,6666667;520;-33.446148626;-70.664548496;19;6297955.349;345276.757;;26-36;6950;282.886
+  $ printf 'sep=;\nPunto;COORD_Y;COORD_X\nP1;6297582,109;345093,459\n' | kestrova-lote
+      --cabecera --entrada utm --huso-entrada 19 --coma-decimal --csv 0
+  Punto;COORD_Y;COORD_X;latitud;longitud;zona;norte;este;mensaje;banda;operacion_epsg;limite_banda_km
+  P1;6297582,109;345093,459;-33.446148628;-70.664548466;19;6297955.349;345276.760;;26-36;6950;282.886
   $ kestrova-lote 2 vertices.txt > vertices-sirgas.txt
 (las salidas sin --csv, con el punto decimal y la coma de miles; otra
 configuración regional cambia sus separadores, no los de CSV)
@@ -262,17 +296,6 @@ private:
     int descriptor_;
     std::string_view nombre_;
 };
-
-// The processors this process may run on (fewer than the machine's under
-// taskset or a container's limit).
-unsigned ProcesadoresDisponibles()
-{
-    cpu_set_t procesadores;
-    if (::sched_getaffinity(0, sizeof procesadores, &procesadores) == 0) {
-        return static_cast<unsigned>(CPU_COUNT(&procesadores));
-    }
-    return std::thread::hardware_concurrency();
-}
 
 // Refuses the source open on `descriptor` when it is the very file that the
 // output or the diagnostics go to: reading it would feed them back in until

@@ -5,7 +5,7 @@
 // degrees (negative south and west, as in its CSV files), degrees, minutes
 // and seconds (south and west positive, as in the window), and UTM zone,
 // northing and easting on the source ellipsoid. Every element goes to the
-// texts layer's routine for its form, and its outcome is written into the
+// road of a point as it was read, and its outcome is written into the
 // result columns at the same position: the numbers that the batch tool's CSV
 // writes before rounding them, the band of translations, its EPSG operation,
 // and the element's outcome with its message.
@@ -15,6 +15,7 @@
 #pragma once
 
 #include "ParametrosTransformacion.h"
+#include "ProcesadoresDisponibles.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -107,8 +108,5 @@ std::vector<ParteColumnas> TransformarColumnas(const OpcionesColumnas& Opciones,
                                                const ColumnasResultado& Salida);
 std::vector<ParteColumnas> TransformarColumnas(const OpcionesColumnas& Opciones, std::size_t Elementos,
                                                const ColumnasUtm& Entrada, const ColumnasResultado& Salida);
-
-// The processors this process may run on.
-unsigned ProcesadoresDisponibles();
 
 }  // namespace kestrova

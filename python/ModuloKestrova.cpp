@@ -11,12 +11,15 @@
 #include "ArreglosPuntos.h"
 #include "NombresSentidos.h"
 #include "ParametrosTransformacion.h"
+#include "PuntoTransformado.h"
+#include "SistemasCoordenadas.h"
 #include "VersionKestrova.h"
 
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -115,9 +118,11 @@ SentidoTransformacion SentidoDeObjeto(py::handle Objeto)
     throw py::type_error("el sentido es un número o un nombre: " + SentidosAdmitidos());
 }
 
-// The UTM zones run from 1 to 60.
-constexpr long long kHusoMinimo = 1;
-constexpr long long kHusoMaximo = 60;
+// The zones a point may be projected into, those of continental Chile, as
+// the batch tool's --huso accepts them (the road projects a point outside its
+// own zone exactly).
+constexpr std::array<std::int16_t, 2> kHusosAdmitidos{18, 19};
+constexpr const char* kTextoHusos = "18 o 19 (las zonas de Chile continental), o None";
 
 std::optional<std::int16_t> HusoDeObjeto(py::handle Objeto)
 {
@@ -126,12 +131,14 @@ std::optional<std::int16_t> HusoDeObjeto(py::handle Objeto)
     }
     const std::optional<long long> huso = Entero(Objeto);
     if (!huso) {
-        throw py::type_error("el huso es un número entero de 1 a 60, o None");
+        throw py::type_error(std::string("el huso es un número entero, ") + kTextoHusos);
     }
-    if (*huso < kHusoMinimo || *huso > kHusoMaximo) {
-        throw py::value_error("el huso debe estar comprendido entre 1 y 60; es " + std::to_string(*huso));
+    for (const std::int16_t admitido : kHusosAdmitidos) {
+        if (*huso == admitido) {
+            return admitido;
+        }
     }
-    return static_cast<std::int16_t>(*huso);
+    throw py::value_error(std::string("el huso debe ser ") + kTextoHusos + "; es " + std::to_string(*huso));
 }
 
 unsigned HilosDeObjeto(py::handle Objeto)
@@ -250,9 +257,40 @@ py::dict TransformarUtmPy(py::handle Sentido, py::handle Zona, py::handle Norte,
     return Transformar(Sentido, Huso, Hilos, n, ColumnasUtm{zona.data(), norte.data(), este.data()});
 }
 
+// What a layer front end needs of a direction: its datums and its bands,
+// each as its number (the layer tool's kv_bandas) and its text (the module's
+// `banda` column).
+py::dict DatosSentidoPy(py::handle Sentido)
+{
+    const DatosSentido& datos = DatosDeSentido(SentidoDeObjeto(Sentido));
+    py::list bandas;
+    for (const BandaTraslacion& banda : BandasTraslacion(datos.Sentido)) {
+        bandas.append(py::make_tuple(banda.Numero, TextoBanda(banda)));
+    }
+    py::dict resultado;
+    resultado["nombre"] = std::string(datos.Nombre);
+    resultado["datum_origen"] = std::string(datos.DatumOrigen);
+    resultado["datum_destino"] = std::string(datos.DatumDestino);
+    resultado["bandas"] = py::tuple(bandas);
+    return resultado;
+}
+
+// The known coordinate systems, each as a tuple (codigo_epsg, datum, forma,
+// zona, codigo_geograficas, vigente), forma "geograficas" or "utm".
+py::tuple SistemasPy()
+{
+    py::list sistemas;
+    for (const SistemaCoordenadas& sistema : SistemasConocidos()) {
+        sistemas.append(py::make_tuple(sistema.CodigoEpsg, std::string(sistema.Datum),
+                                       sistema.Forma == FormaCoordenadas::Geograficas ? "geograficas" : "utm",
+                                       sistema.Zona, sistema.CodigoGeograficas, sistema.Vigente));
+    }
+    return py::tuple(sistemas);
+}
+
 // The part of every docstring that tells what comes back.
 constexpr const char* kDocResultado = R"(
-    huso: fuerza la zona UTM de los resultados (1 a 60); None, la de cada punto.
+    huso: fuerza la zona UTM de los resultados, 18 o 19; None, la de cada punto.
     hilos: los hilos que transforman; None, todos los procesadores.
 
 Devuelve un dict de arreglos de numpy de la misma longitud que la entrada,
@@ -292,6 +330,11 @@ PYBIND11_MODULE(_kestrova, modulo)
         sentidos.append(std::string(datos.Nombre));
     }
     modulo.attr("SENTIDOS") = py::tuple(sentidos);
+    py::list husos;
+    for (const std::int16_t huso : kHusosAdmitidos) {
+        husos.append(huso);
+    }
+    modulo.attr("HUSOS") = py::tuple(husos);
 
     // Each docstring begins with its signature in the form that inspect reads
     // (the argument types are those of the stubs, _kestrova.pyi).
@@ -334,4 +377,43 @@ Transforma puntos en coordenadas UTM, como kestrova-lote --entrada utm.
     norte, este: metros en el elipsoide de origen.)") + kDocResultado;
     modulo.def("transformar_utm", &TransformarUtmPy, docUtm.c_str(), "sentido"_a, "zona"_a, "norte"_a, "este"_a,
                "huso"_a = py::none(), "hilos"_a = py::none());
+
+    // For the layer front end of the package (kestrova.capas): the data and
+    // texts the layer tool gives its features.
+    modulo.attr("SISTEMAS") = SistemasPy();
+    modulo.attr("SIRGAS_DESTINO") = kSirgasDestino;
+    modulo.def("datos_sentido", &DatosSentidoPy,
+               "datos_sentido(sentido)\n--\n\nEl nombre, los datums de origen y de destino y las bandas "
+               "(número, texto) del sentido.",
+               "sentido"_a);
+    modulo.def(
+        "sistemas_de_datum", [](std::string_view Datum) { return SistemasDeDatum(Datum); },
+        "sistemas_de_datum(datum)\n--\n\nLos sistemas EPSG vigentes del datum: \"EPSG:4248, EPSG:24878 o "
+        "EPSG:24879\".",
+        "datum"_a);
+    modulo.def(
+        "sistema_de",
+        [](std::string_view Datum, std::string_view Forma, std::int16_t Zona, int CodigoGeograficas) -> py::object {
+            const SistemaCoordenadas* sistema =
+                SistemaDe(Datum, Forma == "utm" ? FormaCoordenadas::Utm : FormaCoordenadas::Geograficas, Zona,
+                          CodigoGeograficas);
+            return sistema != nullptr ? py::object(py::int_(sistema->CodigoEpsg)) : py::object(py::none());
+        },
+        "sistema_de(datum, forma, zona, codigo_geograficas=0)\n--\n\nEl código EPSG del sistema vigente del datum "
+        "en esa forma (\"geograficas\" o \"utm\", de la zona dada), de la realización cuyo sistema geográfico es "
+        "codigo_geograficas (0: la del datum; para SIRGAS, SIRGAS-Chile 2002); None si no lo hay.",
+        "datum"_a, "forma"_a, "zona"_a, "codigo_geograficas"_a = 0);
+    modulo.def(
+        "aviso_bandas_distintas", [](std::string_view Bandas) { return AvisoBandasDistintas(Bandas); },
+        "aviso_bandas_distintas(bandas)\n--\n\nEl aviso de una entidad cuyos vértices tomaron bandas distintas "
+        "(\"2,3\").",
+        "bandas"_a);
+    modulo.def(
+        "motivo_vertice",
+        [](std::uint64_t Orden, double Primera, double Segunda, std::string_view Mensaje) {
+            return MotivoVertice(Orden, Primera, Segunda, Mensaje);
+        },
+        "motivo_vertice(orden, primera, segunda, mensaje)\n--\n\nEl motivo del rechazo de una entidad por su "
+        "vértice número orden (desde 1), de coordenadas primera (longitud o este) y segunda.",
+        "orden"_a, "primera"_a, "segunda"_a, "mensaje"_a);
 }

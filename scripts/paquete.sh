@@ -24,8 +24,6 @@ kestrova_instalar "${kestrova_paquetes_paquete[@]}"
 directorio="$raiz/build-paquete"
 aprobadas=0
 fallidas=0
-sudo=()
-[ "$(id -u)" -ne 0 ] && sudo=(sudo)
 
 # Runs one check (a function that returns non-zero on failure; errexit does
 # not apply inside it) and counts it.
@@ -132,6 +130,7 @@ PYTHON
 comprobar_contenido() {
   local archivo resultado=0
   for archivo in usr/bin/kestrova usr/bin/kestrova-lote usr/bin/kestrova-capa \
+      usr/bin/kestrova-rejilla usr/share/proj/kestrova_{sirgas_psad56,sirgas_sad69,psad56_sirgas,sad69_sirgas}.tif \
       "usr/share/doc/$nombre/copyright" "usr/share/doc/$nombre/changelog.gz" \
       usr/share/applications/org.example.Kestrova.desktop usr/share/metainfo/org.example.Kestrova.metainfo.xml \
       usr/share/icons/hicolor/{32x32,48x48,128x128}/apps/kestrova.png \
@@ -182,8 +181,8 @@ dpkg-query -W -f='${Status}' "$nombre" 2>/dev/null | grep -q 'install ok install
 instalar() {
   # From a directory that apt's own user can read.
   cp "$deb" "$contenido/" && chmod a+rx "$contenido" && chmod a+r "$contenido/$(basename "$deb")" || return 1
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq -o Dpkg::Use-Pty=0 --no-install-recommends \
-    "$contenido/$(basename "$deb")" || return 1
+  kestrova_apt_get install -y -qq -o Dpkg::Use-Pty=0 --no-install-recommends "$contenido/$(basename "$deb")" ||
+    return 1
   [ "$(dpkg-query -W -f='${Version}' "$nombre")" = "$version" ]
 }
 
@@ -204,6 +203,15 @@ comprobar_capa() {
   rm -rf "$directorio"
   echo "  $(echo "$salida" | grep -o '"coordinates": \[[^]]*\]')"
   echo "$salida" | grep -q '"kv_bandas": "2"'
+}
+
+# The installed grid, found by PROJ by its name in its own data directory,
+# through the pipeline that the installed tool prints.
+comprobar_rejilla() {
+  local obtenida
+  obtenida="$(echo '-70.666667 -33.45 0 0' | cct -d 9 $(/usr/bin/kestrova-rejilla --tubo psad56-sirgas))" || return 1
+  echo "  $obtenida"
+  echo "$obtenida" | grep -q -- '-70.668785.*-33.453851'
 }
 
 comprobar_punto() {
@@ -274,15 +282,17 @@ comprobar_pagina() {
 }
 
 quitar() {
-  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get purge -y -qq -o Dpkg::Use-Pty=0 "$nombre" || return 1
+  kestrova_apt_get purge -y -qq -o Dpkg::Use-Pty=0 "$nombre" || return 1
   ! dpkg-query -W -f='${Status}' "$nombre" 2>/dev/null | grep -q 'install ok installed' &&
-    [ ! -e /usr/bin/kestrova-lote ] && [ ! -e /usr/bin/kestrova-capa ] && [ ! -e /usr/bin/kestrova ]
+    [ ! -e /usr/bin/kestrova-lote ] && [ ! -e /usr/bin/kestrova-capa ] && [ ! -e /usr/bin/kestrova ] &&
+    [ ! -e /usr/bin/kestrova-rejilla ] && [ ! -e /usr/share/proj/kestrova_psad56_sirgas.tif ]
 }
 
 comprobar "instalación con apt-get" instalar
 comprobar "/usr/bin/kestrova-lote --version" comprobar_version
 comprobar "un punto por /usr/bin/kestrova-lote" comprobar_punto
 comprobar "una capa por /usr/bin/kestrova-capa" comprobar_capa
+comprobar "la rejilla instalada por cct" comprobar_rejilla
 comprobar "/usr/bin/kestrova se abre y se cierra" comprobar_ventana
 comprobar "la página /usr/share/kestrova/web se abre en Chromium" comprobar_pagina
 if [ "$instalado_antes" -eq 0 ]; then

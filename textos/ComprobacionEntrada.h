@@ -1,24 +1,24 @@
-// ComprobacionEntrada: the range checks of the coordinate entry, free of any
-// toolkit.
+// ComprobacionEntrada: the range checks of a point's input, free of any
+// toolkit, and the reasons of a refusal.
 //
-// The window checks a box of the south latitude or of the west longitude
-// when the focus leaves it, and refuses a value outside its field's range
-// with the field's message; the batch tool checks every point of a file with
-// the same ranges and messages, in the order of the boxes. Both read the text
-// with LeerNumero and hand the number read to ComprobarEntrada, which takes it
-// as the window holds it: degrees and minutes as the nearest 16-bit whole
-// number, halves to the even neighbour, and seconds as the nearest 32-bit
-// float.
+// The window checks a box when the focus leaves it (ComprobarEntrada with the
+// number LeerNumero reads); the road of a point (PuntoTransformado) checks a
+// whole point with the same routine, in the order of the boxes. A box holds
+// degrees and minutes as the nearest 16-bit whole number, halves to the even
+// neighbour, and seconds as the nearest 32-bit float.
 //
-// The check is written here in the header so that a caller with a constant
-// box index (the batch tool, millions of times) compiles it to the
-// comparisons alone.
+// The messages carry no decoration: the window shows each after a blank
+// (MensajeVentana), as do the batch tool's texts in the window's format.
 #pragma once
 
 #include "Conversiones.h"
 
+#include "CalculoVerticesGps.h"
+
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace kestrova {
@@ -38,16 +38,82 @@ inline constexpr std::int16_t kMinutosMaximos = 59;
 // The seconds go from 0 to below this, in single precision.
 inline constexpr float kSegundosLimite = 60.0f;
 
-// The message of each refused field; each begins with a blank.
-inline constexpr std::string_view kMensajeLatitud = " La latitud debe estar comprendida entre los 17 y 60 grados";
-inline constexpr std::string_view kMensajeLongitud = " La longitud debe estar comprendida entre los 66 y 75 grados";
-inline constexpr std::string_view kMensajeMinutos = " Los minutos deben estar comprendida entre los 0 y 59";
-inline constexpr std::string_view kMensajeSegundos = " Los segundos deben ser menor de 60";
+// The message of each refused field.
+inline constexpr std::string_view kMensajeLatitud = "La latitud debe estar comprendida entre los 17 y 60 grados";
+inline constexpr std::string_view kMensajeLongitud = "La longitud debe estar comprendida entre los 66 y 75 grados";
+inline constexpr std::string_view kMensajeMinutos = "Los minutos deben estar comprendida entre los 0 y 59";
+inline constexpr std::string_view kMensajeSegundos = "Los segundos deben ser menor de 60";
+
+// Where the window's words would mislead the front ends without boxes: a
+// negative value (south and west are written positive), or no number.
+inline constexpr std::string_view kMensajeLatitudNegativa =
+    "La latitud es sur y se escribe positiva, sin signo: entre los 17 y 60 grados";
+inline constexpr std::string_view kMensajeLongitudNegativa =
+    "La longitud es oeste y se escribe positiva, sin signo: entre los 66 y 75 grados";
+inline constexpr std::string_view kMensajeMinutosNegativos = "Los minutos no pueden ser negativos: van de 0 a 59";
+inline constexpr std::string_view kMensajeSegundosNegativos =
+    "Los segundos no pueden ser negativos: van de 0 a menos de 60";
+
+// The window's decoration of the messages of its checks: a leading blank.
+inline std::string MensajeVentana(std::string_view Mensaje)
+{
+    std::string texto(1, ' ');
+    texto += Mensaje;
+    return texto;
+}
+
+// Why a point was refused, for a front end to act on without reading the
+// message.
+enum class MotivoRechazo : std::uint8_t {
+    Ninguno,
+    NoEsNumero,     // a value that is not a finite number
+    NoEsEntero,     // degrees, minutes or a zone with a fraction
+    FueraDeRango,   // outside the range of its box, or a zone outside 1 to 60
+    SinGrados,      // 0 whole degrees in the latitude or the longitude
+    FueraDeBandas,  // no band of translations of the direction holds it
+    NorteEste,      // a northing and an easting that look swapped
+    Lectura,        // a text that does not read as its form (the reader's message)
+    Calculo,        // a fault of the computation, with the core's message
+    Datum,          // a datum name that the core does not know
+};
+
+// Which value of the point a refusal is about.
+enum class ParteRechazada : std::uint8_t {
+    Ninguna,
+    LatitudGrados,
+    LatitudMinutos,
+    LatitudSegundos,
+    LongitudGrados,
+    LongitudMinutos,
+    LongitudSegundos,
+    Zona,
+    Norte,
+    Este,
+};
+
+// The part of box `Index` (0 to 2) of `Cual`.
+inline ParteRechazada ParteDeCuadro(Coordenada Cual, std::int16_t Index)
+{
+    const int primera = static_cast<int>(Cual == Coordenada::Latitud ? ParteRechazada::LatitudGrados
+                                                                      : ParteRechazada::LongitudGrados);
+    return static_cast<ParteRechazada>(primera + Index);
+}
+
+// True for the refusal of one of the window's boxes: the messages that the
+// window, and the batch tool's texts in the window's format, show after a
+// blank.
+inline bool EsRechazoDeCuadro(MotivoRechazo Motivo, ParteRechazada Parte)
+{
+    return (Motivo == MotivoRechazo::FueraDeRango || Motivo == MotivoRechazo::NoEsNumero) &&
+           Parte >= ParteRechazada::LatitudGrados && Parte <= ParteRechazada::LongitudSegundos;
+}
 
 // The outcome of the check of one box.
 struct ComprobacionEntrada {
     bool Aceptado = true;
     std::string_view Mensaje;  // the field's message when refused; empty when accepted
+    MotivoRechazo Motivo = MotivoRechazo::Ninguno;
+    ParteRechazada Parte = ParteRechazada::Ninguna;
 };
 
 // Checks `Valor`, the number read from box `Index` (0 degrees, 1 minutes,
@@ -65,18 +131,23 @@ inline ComprobacionEntrada ComprobarEntrada(Coordenada Cual, std::int16_t Index,
         const double entero = std::nearbyint(Valor);
         return entero >= minimo && entero <= maximo;
     };
+    const auto rechazo = [&](std::string_view mensaje) {
+        return ComprobacionEntrada{false, mensaje,
+                                   std::isfinite(Valor) ? MotivoRechazo::FueraDeRango : MotivoRechazo::NoEsNumero,
+                                   ParteDeCuadro(Cual, Index)};
+    };
     switch (Index) {
     case 0: {
         const bool latitud = Cual == Coordenada::Latitud;
         const RangoGrados& grados = latitud ? kGradosLatitud : kGradosLongitud;
         if (!enteroEntre(grados.Minimo, grados.Maximo)) {
-            return {false, latitud ? kMensajeLatitud : kMensajeLongitud};
+            return rechazo(latitud ? kMensajeLatitud : kMensajeLongitud);
         }
         return {};
     }
     case 1:
         if (!enteroEntre(0, kMinutosMaximos)) {
-            return {false, kMensajeMinutos};
+            return rechazo(kMensajeMinutos);
         }
         return {};
     case 2: {
@@ -84,13 +155,70 @@ inline ComprobacionEntrada ComprobarEntrada(Coordenada Cual, std::int16_t Index,
         // below 0.
         const float segundos = SimplePrecision(Valor);
         if (!(segundos >= 0.0f && segundos < kSegundosLimite)) {
-            return {false, kMensajeSegundos};
+            return rechazo(kMensajeSegundos);
         }
         return {};
     }
     default:
         return {};
     }
+}
+
+// The message of a box's refusal for the front ends other than the window:
+// the window's, except for a negative value or one that is no number, where
+// the window's words would mislead.
+inline std::string MensajeSinVentana(const ComprobacionEntrada& Comprobacion, double Valor)
+{
+    const ParteRechazada parte = Comprobacion.Parte;
+    const bool latitud = parte <= ParteRechazada::LatitudSegundos;
+    const bool grados = parte == ParteRechazada::LatitudGrados || parte == ParteRechazada::LongitudGrados;
+    const bool minutos = parte == ParteRechazada::LatitudMinutos || parte == ParteRechazada::LongitudMinutos;
+    if (Comprobacion.Motivo == MotivoRechazo::NoEsNumero) {
+        if (grados) {
+            return latitud ? "la latitud no es un número" : "la longitud no es un número";
+        }
+        return std::string(minutos ? "los minutos" : "los segundos") + (latitud ? " de la latitud" : " de la longitud") +
+               " no son un número";
+    }
+    if (Comprobacion.Motivo == MotivoRechazo::FueraDeRango && Valor < 0.0) {
+        if (grados) {
+            return std::string(latitud ? kMensajeLatitudNegativa : kMensajeLongitudNegativa);
+        }
+        return std::string(minutos ? kMensajeMinutosNegativos : kMensajeSegundosNegativos);
+    }
+    return std::string(Comprobacion.Mensaje);
+}
+
+// The three boxes of one angle, degrees, minutes and seconds, in their order;
+// once they pass, `Angulo` holds them as the window does.
+inline ComprobacionEntrada ComprobarAngulo(Coordenada Cual, const std::array<double, 3>& Valores,
+                                           AnguloSexagesimal& Angulo)
+{
+    for (std::int16_t caja = 0; caja < 3; ++caja) {
+        const ComprobacionEntrada comprobacion = ComprobarEntrada(Cual, caja, Valores[static_cast<std::size_t>(caja)]);
+        if (!comprobacion.Aceptado) {
+            return comprobacion;
+        }
+    }
+    // Within the ranges the conversions are defined and are the window's.
+    Angulo = {static_cast<std::int16_t>(Valores[0]), static_cast<std::int16_t>(Valores[1]),
+              SimplePrecision(Valores[2])};
+    return {};
+}
+
+// A position in decimal degrees, south or west positive, within the degrees
+// that the boxes admit with any minutes and seconds below the next degree.
+inline ComprobacionEntrada ComprobarGradosDecimales(Coordenada Cual, double Grados)
+{
+    const bool latitud = Cual == Coordenada::Latitud;
+    const RangoGrados& rango = latitud ? kGradosLatitud : kGradosLongitud;
+    // A NaN fails both comparisons.
+    if (Grados >= rango.Minimo && Grados < rango.Maximo + 1) {
+        return {};
+    }
+    return {false, latitud ? kMensajeLatitud : kMensajeLongitud,
+            std::isfinite(Grados) ? MotivoRechazo::FueraDeRango : MotivoRechazo::NoEsNumero,
+            ParteDeCuadro(Cual, 0)};
 }
 
 }  // namespace kestrova

@@ -1,5 +1,7 @@
 // LecturaCoordenadas: the texts in which users hold coordinates, read into
-// numbers, free of any toolkit.
+// numbers, free of any toolkit. One interface over the readers of each form
+// (TextosSexagesimales.cpp, TextosGradosDecimales.cpp, TextosCuadricula.cpp)
+// and what they share (LecturaComun).
 //
 // Three forms:
 // - Sexagesimal: degrees, minutes and seconds, either as bare numbers in that
@@ -18,13 +20,15 @@
 //
 // Every reading yields degrees south and west as positive numbers, the
 // convention of the calculator, or a refusal with a message in Spanish that
-// quotes the text. The ranges of the window (ComprobacionEntrada) are checked
-// where the result is the window's own sexagesimal angle; decimal degrees and
-// grid positions are checked on the road of the point (PuntoTransformado).
+// quotes the text. A coordinate read on its own that gives the window's
+// sexagesimal angle gets the window's range checks (ComprobarAngulo) as it is
+// read, so that a latitude is refused before a longitude is read; the rest
+// is checked on the road of the point (PuntoTransformado).
 #pragma once
 
 #include "CalculoVerticesGps.h"
 #include "ComprobacionEntrada.h"
+#include "PuntoTransformado.h"
 
 #include <array>
 #include <cstddef>
@@ -48,11 +52,15 @@ enum class PistaLectura : std::uint8_t {
     Intercambiados,  // a northing and an easting that look swapped
 };
 
-// The outcome of a reading.
+// The outcome of a reading. A refusal by the window's range checks, which
+// the readers of one coordinate at a time apply in the order of their
+// coordinates, carries the checks' reason; any other, MotivoRechazo::Lectura.
 struct LecturaCoordenada {
     bool Aceptada = false;
     std::string Mensaje;  // why it was refused; empty when accepted
     PistaLectura Pista = PistaLectura::Ninguna;
+    MotivoRechazo Motivo = MotivoRechazo::Ninguno;
+    ParteRechazada Parte = ParteRechazada::Ninguna;
 };
 
 // An angle as read. When its degrees and minutes are whole numbers it is the
@@ -70,6 +78,9 @@ struct PosicionLeida {
     AnguloLeido Latitud;
     AnguloLeido Longitud;
 };
+
+// The point of two angles read: sexagesimal when both are, else decimal degrees.
+PuntoLeido PuntoDe(const AnguloLeido& Latitud, const AnguloLeido& Longitud);
 
 // UTM grid coordinates of the southern hemisphere.
 struct CuadriculaLeida {

@@ -2,23 +2,33 @@
 
 #include "ComprobacionEntrada.h"
 #include "ConversionDecimal.h"
+#include "CuadriculaUtm.h"
 #include "ErrorCalculo.h"
 #include "InversaUtm.h"
+#include "LecturaCoordenadas.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace kestrova {
 
 namespace {
 
-// The window's ranges of a position in decimal degrees: the degrees that its
-// boxes admit, with any minutes and seconds below the next degree.
-inline constexpr double kLatitudMinima = kGradosLatitud.Minimo;
-inline constexpr double kLatitudLimite = kGradosLatitud.Maximo + 1;
-inline constexpr double kLongitudMinima = kGradosLongitud.Minimo;
-inline constexpr double kLongitudLimite = kGradosLongitud.Maximo + 1;
+// The grid distance from the central meridian, in metres of the unscaled
+// projection, within which Krüger's series to n^6 holds 5 nm (Karney 2011).
+constexpr double kDistanciaExacta = 3900000.0;
+
+bool LejosDelMeridiano(double Este)
+{
+    return !(std::fabs(Este - kFalsoEsteUtm) <= kDistanciaExacta * kFactorEscalaUtm);
+}
+
+std::string MensajeLejosDelMeridiano(std::int16_t Zona)
+{
+    return "el punto está a más de 3 900 km del meridiano central de la zona " + std::to_string(Zona);
+}
 
 // Sorts the core's outcome into the road's.
 void Clasificar(PuntoTransformado& punto)
@@ -29,23 +39,81 @@ void Clasificar(PuntoTransformado& punto)
         break;
     case EstadoTransformacion::SinGrados:
         punto.Desenlace = DesenlacePunto::SinGrados;
+        punto.Motivo = MotivoRechazo::SinGrados;
         punto.Mensaje = kMensajeSinGrados;
         break;
     case EstadoTransformacion::SinParametros:
         punto.Desenlace = DesenlacePunto::Rechazado;
+        punto.Motivo = MotivoRechazo::FueraDeBandas;
         punto.Mensaje = kMensajeSinParametros;
         break;
     }
 }
 
-PuntoTransformado Rechazo(std::string_view mensaje)
+void Rechazar(PuntoTransformado& punto, std::string_view mensaje, MotivoRechazo motivo,
+              ParteRechazada parte = ParteRechazada::Ninguna)
+{
+    punto.Desenlace = DesenlacePunto::Rechazado;
+    punto.Mensaje = mensaje;
+    punto.Motivo = motivo;
+    punto.Parte = parte;
+}
+
+PuntoTransformado Rechazo(std::string_view mensaje, MotivoRechazo motivo,
+                          ParteRechazada parte = ParteRechazada::Ninguna)
 {
     PuntoTransformado punto;
-    punto.Mensaje = mensaje;
+    Rechazar(punto, mensaje, motivo, parte);
     return punto;
 }
 
+bool EsEntero(double valor)
+{
+    return std::isfinite(valor) && std::nearbyint(valor) == valor;
+}
+
 }  // namespace
+
+PuntoLeido PuntoLeido::DeAngulos(const AnguloSexagesimal& Latitud, const AnguloSexagesimal& Longitud)
+{
+    PuntoLeido punto;
+    punto.Sexagesimal = {static_cast<double>(Latitud.Grados),  static_cast<double>(Latitud.Minutos),
+                         static_cast<double>(Latitud.Segundos), static_cast<double>(Longitud.Grados),
+                         static_cast<double>(Longitud.Minutos), static_cast<double>(Longitud.Segundos)};
+    return punto;
+}
+
+PuntoLeido PuntoLeido::DeGrados(double Latitud, double Longitud)
+{
+    PuntoLeido punto;
+    punto.Forma = FormaPunto::GradosDecimales;
+    punto.Latitud = Latitud;
+    punto.Longitud = Longitud;
+    return punto;
+}
+
+PuntoLeido PuntoLeido::DeGradosConSigno(double Latitud, double Longitud)
+{
+    return DeGrados(-Latitud, -Longitud);
+}
+
+PuntoLeido PuntoLeido::DeCuadricula(double Zona, double Norte, double Este)
+{
+    PuntoLeido punto;
+    punto.Forma = FormaPunto::Cuadricula;
+    punto.Zona = Zona;
+    punto.Norte = Norte;
+    punto.Este = Este;
+    return punto;
+}
+
+std::string MensajeNoEntero(ParteRechazada Parte)
+{
+    const bool minutos = Parte == ParteRechazada::LatitudMinutos || Parte == ParteRechazada::LongitudMinutos;
+    const bool latitud = Parte <= ParteRechazada::LatitudSegundos;
+    return std::string(minutos ? "los minutos" : "los grados") + (latitud ? " de la latitud" : " de la longitud") +
+           " deben ser un número entero";
+}
 
 CaminoPunto::CaminoPunto(std::optional<SentidoTransformacion> Sentido, std::string_view DatumOrigen,
                          std::string_view DatumDestino, bool ConBanda)
@@ -54,9 +122,18 @@ CaminoPunto::CaminoPunto(std::optional<SentidoTransformacion> Sentido, std::stri
     try {
         preparada_.emplace(Sentido, DatumOrigen, DatumDestino);
         ParametrosElipsoide(DatumOrigen, origen_);
+        Elipsoide destino;
+        ParametrosElipsoide(DatumDestino, destino);
+        exactaOrigen_ = PrepararMercatorExacta(origen_.a, origen_.e2);
+        exactaDestino_ = PrepararMercatorExacta(destino.a, destino.e2);
     } catch (const ErrorCalculo& error) {
         error_ = error.what();
     }
+}
+
+CaminoPunto::CaminoPunto(SentidoTransformacion Sentido, bool ConBanda)
+    : CaminoPunto(Sentido, DatosDeSentido(Sentido).DatumOrigen, DatosDeSentido(Sentido).DatumDestino, ConBanda)
+{
 }
 
 void CaminoPunto::Informar(PuntoTransformado& Punto, double Latitud, double Longitud) const
@@ -70,11 +147,78 @@ void CaminoPunto::Informar(PuntoTransformado& Punto, double Latitud, double Long
     Punto.OperacionEpsg = Punto.Banda ? OperacionEpsgEn(*Punto.Banda, Latitud, Longitud) : 0;
 }
 
+void CaminoPunto::Calcular(PuntoTransformado& Punto, double Latitud, double Longitud,
+                           std::optional<std::int16_t> Zona) const
+{
+    try {
+        Punto.Resultado = preparada_->Transforma(Latitud, Longitud, Zona);
+        ResultadoTransformacion& resultado = Punto.Resultado;
+        // The core's figures in the point's own zone; in another, the exact
+        // projection's.
+        if (Zona && resultado.Estado == EstadoTransformacion::Calculado &&
+            *Zona != ZonaUtm(resultado.LongitudDecimal).Zona) {
+            const CoordenadasUtm utm =
+                ProyeccionUtmExacta(exactaDestino_, *Zona, resultado.LatitudDecimal, resultado.LongitudDecimal);
+            if (LejosDelMeridiano(utm.Este)) {
+                Punto.Resultado = {};
+                Rechazar(Punto, MensajeLejosDelMeridiano(*Zona), MotivoRechazo::FueraDeRango);
+                return;
+            }
+            resultado.Norte = utm.Norte;
+            resultado.Este = utm.Este;
+        }
+    } catch (const ErrorCalculo& error) {
+        Punto.Resultado = {};
+        Rechazar(Punto, error.what(), MotivoRechazo::Calculo);
+        return;
+    }
+    Clasificar(Punto);
+}
+
+PuntoTransformado CaminoPunto::Transformar(const PuntoLeido& Punto, std::optional<std::int16_t> Zona) const
+{
+    switch (Punto.Forma) {
+    case FormaPunto::Sexagesimal:
+        return RutaSexagesimal(Punto, Zona);
+    case FormaPunto::GradosDecimales:
+        return RutaGrados(Punto.Latitud, Punto.Longitud, Zona);
+    case FormaPunto::Cuadricula:
+        return RutaCuadricula(Punto, Zona);
+    }
+    return Rechazo(error_, MotivoRechazo::Calculo);
+}
+
+PuntoTransformado CaminoPunto::RutaSexagesimal(const PuntoLeido& Punto, std::optional<std::int16_t> Zona) const
+{
+    const std::array<double, 6>& v = Punto.Sexagesimal;
+    // The degrees and minutes whole; a value that is not finite is left to
+    // the ranges, which refuse it with its box's message.
+    constexpr std::array<std::size_t, 4> kEnteros{0, 1, 3, 4};
+    for (const std::size_t k : kEnteros) {
+        if (std::isfinite(v[k]) && !EsEntero(v[k])) {
+            const auto parte = static_cast<ParteRechazada>(static_cast<int>(ParteRechazada::LatitudGrados) + k);
+            return Rechazo(MensajeNoEntero(parte), MotivoRechazo::NoEsEntero, parte);
+        }
+    }
+    AnguloSexagesimal latitud;
+    AnguloSexagesimal longitud;
+    ComprobacionEntrada comprobacion = ComprobarAngulo(Coordenada::Latitud, {v[0], v[1], v[2]}, latitud);
+    if (comprobacion.Aceptado) {
+        comprobacion = ComprobarAngulo(Coordenada::Longitud, {v[3], v[4], v[5]}, longitud);
+    }
+    if (!comprobacion.Aceptado) {
+        const auto indice = static_cast<std::size_t>(static_cast<int>(comprobacion.Parte) -
+                                                     static_cast<int>(ParteRechazada::LatitudGrados));
+        return Rechazo(MensajeSinVentana(comprobacion, v[indice]), comprobacion.Motivo, comprobacion.Parte);
+    }
+    return Transformar(latitud, longitud, Zona);
+}
+
 PuntoTransformado CaminoPunto::Transformar(const AnguloSexagesimal& Latitud, const AnguloSexagesimal& Longitud,
                                            std::optional<std::int16_t> Zona) const
 {
     if (!preparada_) {
-        return Rechazo(error_);
+        return Rechazo(error_, MotivoRechazo::Datum);
     }
     PuntoTransformado punto;
     try {
@@ -82,60 +226,104 @@ PuntoTransformado CaminoPunto::Transformar(const AnguloSexagesimal& Latitud, con
             const double latitud = GradosDecimales(Latitud);
             const double longitud = GradosDecimales(Longitud);
             Informar(punto, latitud, longitud);
-            punto.Resultado = Zona ? preparada_->Transforma(latitud, longitud, Zona)
-                                   : preparada_->Transforma(Latitud, Longitud);
+            if (Zona) {
+                Calcular(punto, latitud, longitud, Zona);
+                return punto;
+            }
+            punto.Resultado = preparada_->Transforma(Latitud, Longitud);
         } else {
             punto.Resultado = preparada_->Transforma(Latitud, Longitud);
         }
     } catch (const ErrorCalculo& error) {
-        // No fault arises within the ranges that the entry checks admit; text
-        // pasted past them (an exponent beyond single precision) gets here.
-        punto.Mensaje = error.what();
+        // No fault arises within the ranges of the boxes; text pasted past
+        // them (an exponent beyond single precision) gets here.
+        Rechazar(punto, error.what(), MotivoRechazo::Calculo);
         return punto;
     }
     Clasificar(punto);
     return punto;
+}
+
+PuntoTransformado CaminoPunto::RutaGrados(double Latitud, double Longitud, std::optional<std::int16_t> Zona) const
+{
+    if (!preparada_) {
+        return Rechazo(error_, MotivoRechazo::Datum);
+    }
+    // In the order of the boxes; the band is known once the latitude passes.
+    // A value that is no number is told so, not the range.
+    const auto mensaje = [](const ComprobacionEntrada& comprobacion) {
+        return comprobacion.Motivo == MotivoRechazo::NoEsNumero ? MensajeSinVentana(comprobacion, 0.0)
+                                                                : std::string(comprobacion.Mensaje);
+    };
+    const ComprobacionEntrada latitud = ComprobarGradosDecimales(Coordenada::Latitud, Latitud);
+    if (!latitud.Aceptado) {
+        return Rechazo(mensaje(latitud), latitud.Motivo, latitud.Parte);
+    }
+    PuntoTransformado punto;
+    Informar(punto, Latitud, Longitud);
+    const ComprobacionEntrada longitud = ComprobarGradosDecimales(Coordenada::Longitud, Longitud);
+    if (!longitud.Aceptado) {
+        Rechazar(punto, mensaje(longitud), longitud.Motivo, longitud.Parte);
+        return punto;
+    }
+    Calcular(punto, Latitud, Longitud, Zona);
+    return punto;
+}
+
+PuntoTransformado CaminoPunto::RutaCuadricula(const PuntoLeido& Punto, std::optional<std::int16_t> Zona) const
+{
+    if (!EsEntero(Punto.Zona)) {
+        return Rechazo(kMensajeZonaEntera, MotivoRechazo::NoEsEntero, ParteRechazada::Zona);
+    }
+    if (Punto.Zona < std::numeric_limits<std::int16_t>::min() || Punto.Zona > std::numeric_limits<std::int16_t>::max()) {
+        return Rechazo(kMensajeZonaRango, MotivoRechazo::FueraDeRango, ParteRechazada::Zona);
+    }
+    if (!preparada_) {
+        return Rechazo(error_, MotivoRechazo::Datum);
+    }
+    // A northing and an easting that look swapped, told so rather than by
+    // the grid inverse's fault.
+    if (std::isfinite(Punto.Norte) && std::isfinite(Punto.Este)) {
+        const LecturaCoordenada cuadricula = ComprobarCuadricula(Punto.Norte, Punto.Este);
+        if (cuadricula.Motivo == MotivoRechazo::NorteEste) {
+            return Rechazo(cuadricula.Mensaje, MotivoRechazo::NorteEste);
+        }
+    }
+    const auto zona = static_cast<std::int16_t>(Punto.Zona);
+    CoordenadasGeograficas posicion;
+    try {
+        // The core's inverse where it gives a position in the zone, as it
+        // always has; elsewhere, or where it does not converge, the exact
+        // inverse, whose checks of the input are the core's, in the same
+        // order and with the same messages.
+        bool enSuZona = false;
+        try {
+            posicion = InversaUtm(origen_.a, origen_.e2, zona, Punto.Norte, Punto.Este);
+            enSuZona = ZonaUtm(posicion.Longitud).Zona == zona;
+        } catch (const ErrorCalculo&) {
+        }
+        if (!enSuZona) {
+            posicion = InversaUtmExacta(exactaOrigen_, zona, Punto.Norte, Punto.Este);
+            if (LejosDelMeridiano(Punto.Este)) {
+                return Rechazo(MensajeLejosDelMeridiano(zona), MotivoRechazo::FueraDeRango, ParteRechazada::Este);
+            }
+        }
+    } catch (const ErrorCalculo& error) {
+        return Rechazo(error.what(), MotivoRechazo::Calculo);
+    }
+    return RutaGrados(posicion.Latitud, posicion.Longitud, Zona);
 }
 
 PuntoTransformado CaminoPunto::TransformarGradosDecimales(double Latitud, double Longitud,
                                                           std::optional<std::int16_t> Zona) const
 {
-    if (!preparada_) {
-        return Rechazo(error_);
-    }
-    // The window's checks, in the order of its boxes; a NaN fails both tests.
-    if (!(Latitud >= kLatitudMinima && Latitud < kLatitudLimite)) {
-        return Rechazo(kMensajeLatitud);
-    }
-    PuntoTransformado punto;
-    Informar(punto, Latitud, Longitud);
-    if (!(Longitud >= kLongitudMinima && Longitud < kLongitudLimite)) {
-        punto.Mensaje = kMensajeLongitud;
-        return punto;
-    }
-    try {
-        punto.Resultado = preparada_->Transforma(Latitud, Longitud, Zona);
-    } catch (const ErrorCalculo& error) {
-        punto.Mensaje = error.what();
-        return punto;
-    }
-    Clasificar(punto);
-    return punto;
+    return RutaGrados(Latitud, Longitud, Zona);
 }
 
 PuntoTransformado CaminoPunto::TransformarUtm(std::int16_t ZonaOrigen, double Norte, double Este,
                                               std::optional<std::int16_t> Zona) const
 {
-    if (!preparada_) {
-        return Rechazo(error_);
-    }
-    CoordenadasGeograficas posicion;
-    try {
-        posicion = InversaUtm(origen_.a, origen_.e2, ZonaOrigen, Norte, Este);
-    } catch (const ErrorCalculo& error) {
-        return Rechazo(error.what());
-    }
-    return TransformarGradosDecimales(posicion.Latitud, posicion.Longitud, Zona);
+    return RutaCuadricula(PuntoLeido::DeCuadricula(ZonaOrigen, Norte, Este), Zona);
 }
 
 PuntoTransformado TransformarPunto(std::optional<SentidoTransformacion> Sentido, std::string_view DatumOrigen,
@@ -168,7 +356,7 @@ PuntoTransformado TransformarCuadros(std::optional<SentidoTransformacion> Sentid
         latitud = {LeerGradosMinutos(Cuadros[0]), LeerGradosMinutos(Cuadros[1]), LeerSegundos(Cuadros[2])};
         longitud = {LeerGradosMinutos(Cuadros[3]), LeerGradosMinutos(Cuadros[4]), LeerSegundos(Cuadros[5])};
     } catch (const ErrorCalculo& error) {
-        return Rechazo(error.what());
+        return Rechazo(error.what(), MotivoRechazo::Lectura);
     }
     return TransformarPunto(Sentido, DatumOrigen, DatumDestino, latitud, longitud);
 }

@@ -1,21 +1,33 @@
-// PuntoTransformado: the one road of a point, from what the user gave to what
-// every front end shows.
+// PuntoTransformado: the one road of a point, from what a front end read to
+// what every front end shows.
 //
-// The window (from its six boxes and its two datum labels), the batch tool
-// (from the fields of a line it has checked), the layer tool (from each
-// vertex) and the Python module (from arrays) hand a point to the routines
-// here, which call the transformation core and sort its outcome into the
-// results or the refusal with its message. The result texts are then the
-// window's labels or the batch tool's columns, written by the same routines,
-// so that the front ends cannot drift apart.
+// A front end reads a point in its own way (the window's boxes, a line or a
+// table row of the batch tool, a vertex of a layer, an element of arrays)
+// into a PuntoLeido, and hands it to CaminoPunto::Transformar, which makes
+// every check (whole numbers, the window's ranges, the bands), the
+// transformation, and sorts the outcome into the result or a refusal with
+// its reason (MotivoRechazo, ParteRechazada) and one undecorated message.
+// The result texts, the window's labels or the batch tool's columns, are
+// written by the routines here too, so that the front ends cannot drift apart.
 //
-// A point comes in one of three forms: sexagesimal angles as the window holds
-// them, decimal degrees (double precision, nothing rounded to single-precision
-// seconds) or UTM grid coordinates on the source datum, which are first taken
-// back to decimal degrees on the source ellipsoid. Decimal and grid input get
-// the window's range checks on the position they give.
+// The three forms of a point: sexagesimal angles (six numbers, south and
+// west positive), decimal degrees (double precision, nothing rounded to
+// single-precision seconds) or UTM grid coordinates on the source datum,
+// first taken back to decimal degrees on the source ellipsoid.
+//
+// A point's own UTM zone is that of its longitude (ZonaUtm), within 3 degrees
+// of the zone's central meridian, where the core's series (ProyeccionUtm and
+// its inverse InversaUtm) hold a tenth of a millimetre. Farther out they lose
+// millimetres (6 mm at 6 degrees, 0.1 m at 9), so the road projects into a
+// zone other than the point's own, and reads grid coordinates that lie
+// outside their zone, with the exact transverse Mercator
+// (MercatorTransversaExacta); a point more than 3 900 km from that zone's
+// central meridian, where the exact series too is no longer known to hold,
+// is refused. In its own zone a point keeps the core's figures, the window's.
 #pragma once
 
+#include "ComprobacionEntrada.h"
+#include "MercatorTransversaExacta.h"
 #include "ParametrosTransformacion.h"
 #include "TextosNumericos.h"
 #include "TransformacionVertices.h"
@@ -34,6 +46,45 @@ inline constexpr std::string_view kMensajeSinParametros = "No hay parámetros de
 // The message of a point whose latitude or longitude has 0 whole degrees; the
 // window, whose range checks admit no such point, shows nothing then.
 inline constexpr std::string_view kMensajeSinGrados = "los grados de la latitud y de la longitud no pueden ser 0";
+// The messages of a grid zone that is no whole number, or beyond 16 bits (the
+// grid inverse refuses the other zones outside 1 to 60 with its own). The
+// messages of the window's range checks are in ComprobacionEntrada.
+inline constexpr std::string_view kMensajeZonaEntera = "la zona UTM debe ser un número entero";
+inline constexpr std::string_view kMensajeZonaRango = "la zona UTM debe estar comprendida entre 1 y 60";
+
+// How a point came.
+enum class FormaPunto : std::uint8_t { Sexagesimal, GradosDecimales, Cuadricula };
+
+// A point as a front end read it, not yet checked.
+struct PuntoLeido {
+    FormaPunto Forma = FormaPunto::Sexagesimal;
+    // Sexagesimal: latitude degrees, minutes and seconds, then the
+    // longitude's, south and west positive.
+    std::array<double, 6> Sexagesimal{};
+    // GradosDecimales: south and west positive.
+    double Latitud = 0.0;
+    double Longitud = 0.0;
+    // Cuadricula: zone (a whole number from 1 to 60), northing and easting in
+    // metres, southern hemisphere.
+    double Zona = 0.0;
+    double Norte = 0.0;
+    double Este = 0.0;
+
+    static PuntoLeido DeAngulos(const AnguloSexagesimal& Latitud, const AnguloSexagesimal& Longitud);
+    static PuntoLeido DeGrados(double Latitud, double Longitud);
+    // Signed decimal degrees, negative south and west (a GIS layer, arrays).
+    static PuntoLeido DeGradosConSigno(double Latitud, double Longitud);
+    static PuntoLeido DeCuadricula(double Zona, double Norte, double Este);
+};
+
+// The shifted position of a result in signed decimal degrees, negative south
+// and west.
+inline double LatitudConSigno(const ResultadoTransformacion& Resultado) { return -Resultado.LatitudDecimal; }
+inline double LongitudConSigno(const ResultadoTransformacion& Resultado) { return -Resultado.LongitudDecimal; }
+
+// The message of a sexagesimal point whose degrees or minutes are not whole
+// numbers: "los grados de la latitud deben ser un número entero".
+std::string MensajeNoEntero(ParteRechazada Parte);
 
 enum class DesenlacePunto {
     Transformado,  // Resultado holds the shifted and projected point
@@ -44,7 +95,9 @@ enum class DesenlacePunto {
 struct PuntoTransformado {
     DesenlacePunto Desenlace = DesenlacePunto::Rechazado;
     ResultadoTransformacion Resultado;  // Estado Calculado when Transformado
-    std::string Mensaje;                // empty when Transformado
+    std::string Mensaje;                // empty when Transformado; no decoration
+    MotivoRechazo Motivo = MotivoRechazo::Ninguno;  // Ninguno when Transformado
+    ParteRechazada Parte = ParteRechazada::Ninguna;
     // The band of translations that holds the source latitude, when one does
     // (known also for some refusals, as a grid point out of the longitudes).
     std::optional<BandaTraslacion> Banda;
@@ -67,33 +120,59 @@ public:
     // window's texts of the batch tool, millions of points).
     CaminoPunto(std::optional<SentidoTransformacion> Sentido, std::string_view DatumOrigen,
                 std::string_view DatumDestino, bool ConBanda = true);
+    // The direction's own datums (DatosDeSentido): the front ends without
+    // the window's labels.
+    explicit CaminoPunto(SentidoTransformacion Sentido, bool ConBanda = true);
 
-    // South latitude and west longitude as the window holds them. `Zona`, when
-    // given, is the UTM zone to project into instead of the shifted
-    // longitude's.
+    // The one entry: a point in any form, checked, transformed and sorted.
+    // `Zona`, when given, is the UTM zone to project into instead of the
+    // shifted longitude's. The checks, first refusal wins:
+    // - sexagesimal: the degrees and minutes whole (a value that is not
+    //   finite is left to the ranges), then the window's range of each box
+    //   in the order of the boxes (ComprobarAngulo), told in the window's
+    //   words save a negative value or no number (MensajeSinVentana);
+    // - decimal degrees: latitude from 17 to below 61 degrees, longitude from
+    //   66 to below 76 (ComprobarGradosDecimales), with the window's messages
+    //   save for no number;
+    // - grid: the zone whole and within 16 bits, a northing and an easting
+    //   that do not look swapped (ComprobarCuadricula), then the grid
+    //   inverse (the exact one outside the zone), then the decimal checks on
+    //   the position it gives;
+    // - a forced zone other than the shifted longitude's: projected exactly,
+    //   and refused beyond 3 900 km of its central meridian.
+    // This entry serves the front ends without boxes; the window takes the
+    // one below.
+    PuntoTransformado Transformar(const PuntoLeido& Punto, std::optional<std::int16_t> Zona = std::nullopt) const;
+
+    // The window's own road: its angles as its boxes hold them, checked
+    // already when each box was left; no range is checked here.
     PuntoTransformado Transformar(const AnguloSexagesimal& Latitud, const AnguloSexagesimal& Longitud,
                                   std::optional<std::int16_t> Zona = std::nullopt) const;
 
-    // Decimal degrees, south and west positive. Refused unless finite and
-    // within the window's ranges: latitude from 17 to below 61 degrees,
-    // longitude from 66 to below 76, with the window's messages.
+    // Transformar(PuntoLeido::DeGrados(Latitud, Longitud), Zona).
     PuntoTransformado TransformarGradosDecimales(double Latitud, double Longitud,
                                                  std::optional<std::int16_t> Zona = std::nullopt) const;
 
-    // UTM zone, northing and easting (metres) on the source datum, southern
-    // hemisphere: taken back to decimal degrees on the source ellipsoid, then
-    // as TransformarGradosDecimales.
+    // Transformar(PuntoLeido::DeCuadricula(ZonaOrigen, Norte, Este), Zona).
     PuntoTransformado TransformarUtm(std::int16_t ZonaOrigen, double Norte, double Este,
                                      std::optional<std::int16_t> Zona = std::nullopt) const;
 
 private:
+    PuntoTransformado RutaSexagesimal(const PuntoLeido& Punto, std::optional<std::int16_t> Zona) const;
+    PuntoTransformado RutaGrados(double Latitud, double Longitud, std::optional<std::int16_t> Zona) const;
+    PuntoTransformado RutaCuadricula(const PuntoLeido& Punto, std::optional<std::int16_t> Zona) const;
     // The band, its EPSG operation and the source position of `Punto`.
     void Informar(PuntoTransformado& Punto, double Latitud, double Longitud) const;
+    // The core's request into `Punto`, projected exactly into a forced zone
+    // that is not the shifted longitude's own, and the outcome sorted.
+    void Calcular(PuntoTransformado& Punto, double Latitud, double Longitud, std::optional<std::int16_t> Zona) const;
 
     std::optional<SentidoTransformacion> sentido_;
     bool conBanda_;
     std::optional<TransformacionPreparada> preparada_;
     Elipsoide origen_;
+    ElipsoideMercatorExacta exactaOrigen_;   // for grid coordinates outside their zone
+    ElipsoideMercatorExacta exactaDestino_;  // for a forced zone other than the point's own
     std::string error_;  // why the datums could not be prepared
 };
 

@@ -1,6 +1,7 @@
-// Reading and writing the numbers of the calculator.
+// Writing the numbers of the calculator: the display texts of a result and
+// fixed decimals for CSV (the readers are in LecturaNumeros.cpp).
 //
-// Numbers are read and written digit by digit, never through the C library's
+// Numbers are written digit by digit, never through the C library's
 // locale-dependent routines, and every rounding for display is done on the
 // exact decimal value, so that halves go away from zero as the display
 // patterns require (printf would round the binary value to even, and 7.125
@@ -24,7 +25,6 @@
 //   then 00.
 // - Grid values: rounded to the whole metre with halves away from zero, and
 //   below 10^14 the whole number is exact in 64 bits.
-// - Reading: see ValorDecimalExacto.
 // - Fixed decimals: below 2^52 units of the last place, x * 10^d is the
 //   double product plus a remainder that a fused multiply-add gives exactly,
 //   and only a product that is itself a half needs the remainder's sign.
@@ -44,11 +44,6 @@
 namespace kestrova {
 
 namespace {
-
-bool EsDigito(char c)
-{
-    return c >= '0' && c <= '9';
-}
 
 constexpr std::array<std::uint64_t, 11> kPotenciasDiezEnteras = {
     1ULL, 10ULL, 100ULL, 1000ULL, 10000ULL, 100000ULL, 1000000ULL, 10000000ULL, 100000000ULL, 1000000000ULL,
@@ -272,245 +267,7 @@ std::string Texto(std::size_t maximo, Escritura escribir)
     return texto;
 }
 
-// The rewrite of a seconds box works on the decimal digits of ConversionDecimal:
-// a finite decimal as its digits and the position of its point, the value
-// being 0.Digitos x 10^Punto (Digitos without a sign).
-struct Decimal {
-    bool Negativo = false;
-    std::string Digitos;
-    int Punto = 0;
-};
-
-// Splits "-d.ddde+xx", the scientific form of std::to_chars.
-Decimal DescomponerCientifico(std::string_view texto)
-{
-    Decimal decimal;
-    std::size_t i = 0;
-    if (i < texto.size() && texto[i] == '-') {
-        decimal.Negativo = true;
-        ++i;
-    }
-    for (; i < texto.size() && texto[i] != 'e'; ++i) {
-        if (EsDigito(texto[i])) {
-            decimal.Digitos += texto[i];
-        }
-    }
-    // The exponent follows the "e"; from_chars takes no "+".
-    std::size_t inicioExponente = i + 1;
-    if (inicioExponente < texto.size() && texto[inicioExponente] == '+') {
-        ++inicioExponente;
-    }
-    int exponente = 0;
-    if (inicioExponente < texto.size()) {
-        std::from_chars(texto.data() + inicioExponente, texto.data() + texto.size(), exponente);
-    }
-    decimal.Punto = exponente + 1;
-    return decimal;
-}
-
-// The decimal form of `x` with `cifras` significant digits, rounded to the
-// nearest (std::to_chars rounds the exact binary value correctly).
-Decimal DecimalConCifras(double x, int cifras)
-{
-    char buffer[64];
-    const auto [fin, error] = CifrasCientificas(buffer, buffer + sizeof buffer, x, cifras - 1);
-    return error == std::errc() ? DescomponerCientifico(std::string_view(buffer, static_cast<std::size_t>(fin - buffer)))
-                                : Decimal{};
-}
-
-// The shortest decimal form that reads back as the float `x`.
-Decimal DecimalMasCorto(float x)
-{
-    char buffer[64];
-    const auto [fin, error] = CifrasCortasCientificas(buffer, buffer + sizeof buffer, x);
-    return error == std::errc() ? DescomponerCientifico(std::string_view(buffer, static_cast<std::size_t>(fin - buffer)))
-                                : Decimal{};
-}
-
-// Plain decimal text of a Decimal, with trailing fraction zeros and a
-// trailing point dropped and one "0" before the point below 1.
-std::string TextoLlano(const Decimal& d)
-{
-    std::string digitos = d.Digitos;
-    while (digitos.size() > 1 && digitos.back() == '0' && static_cast<int>(digitos.size()) > d.Punto) {
-        digitos.pop_back();
-    }
-    std::string texto = d.Negativo ? "-" : "";
-    if (d.Punto <= 0) {
-        texto += "0.";
-        texto.append(static_cast<std::size_t>(-d.Punto), '0');
-        texto += digitos;
-    } else if (d.Punto >= static_cast<int>(digitos.size())) {
-        texto += digitos;
-        texto.append(static_cast<std::size_t>(d.Punto) - digitos.size(), '0');
-    } else {
-        texto += digitos.substr(0, static_cast<std::size_t>(d.Punto));
-        texto += '.';
-        texto += digitos.substr(static_cast<std::size_t>(d.Punto));
-    }
-    return texto;
-}
-
-// Exponent form "d.dddE-x" for values no typed text gives.
-std::string TextoExponencial(const Decimal& d)
-{
-    std::string digitos = d.Digitos;
-    while (digitos.size() > 1 && digitos.back() == '0') {
-        digitos.pop_back();
-    }
-    std::string texto = d.Negativo ? "-" : "";
-    texto += digitos[0];
-    if (digitos.size() > 1) {
-        texto += '.';
-        texto += digitos.substr(1);
-    }
-    texto += 'E';
-    texto += std::to_string(d.Punto - 1);
-    return texto;
-}
-
 }  // namespace
-
-LecturaNumero LeerNumeroInicial(std::string_view Texto)
-{
-    const std::size_t n = Texto.size();
-    std::size_t i = 0;
-    bool negativo = false;
-    if (i < n && (Texto[i] == '+' || Texto[i] == '-')) {
-        negativo = Texto[i] == '-';
-        ++i;
-    }
-    const std::size_t inicioMantisa = i;
-    std::size_t cifras = 0;
-    // Decimal exponent of the first significant digit, to tell an overflow
-    // from an underflow when the value leaves the double range.
-    long long escala = 0;
-    bool significativa = false;
-    while (i < n && EsDigito(Texto[i])) {
-        if (Texto[i] != '0') {
-            significativa = true;
-        }
-        if (significativa) {
-            ++escala;
-        }
-        ++i;
-        ++cifras;
-    }
-    if (i < n && Texto[i] == '.') {
-        ++i;
-        while (i < n && EsDigito(Texto[i])) {
-            if (!significativa) {
-                if (Texto[i] != '0') {
-                    significativa = true;
-                } else {
-                    --escala;
-                }
-            }
-            ++i;
-            ++cifras;
-        }
-    }
-    if (cifras == 0) {
-        return {};
-    }
-    // An exponent counts only when at least one digit follows the "E" and its sign.
-    long long exponente = 0;
-    if (i < n && (Texto[i] == 'E' || Texto[i] == 'e')) {
-        std::size_t j = i + 1;
-        bool exponenteNegativo = false;
-        if (j < n && (Texto[j] == '+' || Texto[j] == '-')) {
-            exponenteNegativo = Texto[j] == '-';
-            ++j;
-        }
-        if (j < n && EsDigito(Texto[j])) {
-            while (j < n && EsDigito(Texto[j])) {
-                if (exponente < 1000000000LL) {
-                    exponente = exponente * 10 + (Texto[j] - '0');
-                }
-                ++j;
-            }
-            if (exponenteNegativo) {
-                exponente = -exponente;
-            }
-            i = j;
-        }
-    }
-    LecturaNumero lectura;
-    lectura.Longitud = i;
-    if (!significativa) {
-        lectura.Valor = negativo ? -0.0 : 0.0;
-        return lectura;
-    }
-    // from_chars takes no leading "+"; it reads the mantissa and exponent.
-    const char* inicio = Texto.data() + inicioMantisa;
-    const char* fin = Texto.data() + i;
-    double valor = 0.0;
-    const auto [ptr, error] = LeerCifras(inicio, fin, valor);
-    if (error == std::errc::result_out_of_range || ptr != fin) {
-        // Beyond the double range: an infinity when the number is large, zero
-        // when it is small.
-        valor = escala + exponente > 0 ? std::numeric_limits<double>::infinity() : 0.0;
-    }
-    lectura.Valor = negativo ? -valor : valor;
-    return lectura;
-}
-
-double LeerNumero(std::string_view Texto)
-{
-    return LeerNumeroInicial(Texto).Valor;
-}
-
-std::int16_t LeerGradosMinutos(std::string_view Texto)
-{
-    return RedondeoParEntero16(LeerNumero(Texto), "el valor de la casilla");
-}
-
-float LeerSegundos(std::string_view Texto)
-{
-    return SimplePrecision(LeerNumero(Texto));
-}
-
-std::string TextoSegundosEntrada(float Segundos)
-{
-    if (std::isnan(Segundos) || std::isinf(Segundos)) {
-        // Beyond single precision: a text that reads back beyond it too.
-        return Segundos < 0 ? "-1E39" : "1E39";
-    }
-    if (Segundos == 0.0f) {
-        return "0";
-    }
-    // Plain from 0.0001 to below 10 000 000; an exponent outside, where the
-    // plain form would not fit the box.
-    const auto llano = [](const Decimal& d) { return d.Punto >= -3 && d.Punto <= 7; };
-    // Seven significant digits, rounded to the nearest, written plain: this
-    // gives back every value that typed text can hold.
-    const Decimal siete = DecimalConCifras(static_cast<double>(Segundos), 7);
-    if (llano(siete) && LeerSegundos(TextoLlano(siete)) == Segundos) {
-        return TextoLlano(siete);
-    }
-    // A float that no typed text gives: its shortest form that reads back.
-    const Decimal corto = DecimalMasCorto(Segundos);
-    return llano(corto) ? TextoLlano(corto) : TextoExponencial(corto);
-}
-
-bool Numerico(std::int16_t Index, std::int16_t& KeyAscii)
-{
-    constexpr std::int16_t kRetroceso = 8;
-    constexpr std::int16_t kPunto = '.';
-    constexpr std::int16_t kComa = ',';
-    const bool digito = KeyAscii >= '0' && KeyAscii <= '9';
-    if (digito || KeyAscii == kRetroceso) {
-        return true;
-    }
-    if (Index == 0 || Index == 1) {
-        return false;
-    }
-    if (KeyAscii == kComa) {
-        KeyAscii = kPunto;
-        return true;
-    }
-    return KeyAscii == kPunto;
-}
 
 std::size_t LongitudSexagesimal(const SeparadoresRegionales& Separadores)
 {
@@ -637,53 +394,6 @@ char* EscribirDecimalFijo(char* Destino, double Valor, int Decimales)
         p += Decimales;
     }
     return p;
-}
-
-bool LeerDecimalCompleto(std::string_view Campo, double& Valor, bool& TienePunto)
-{
-    const char* p = Campo.data();
-    const char* const fin = p + Campo.size();
-    bool negativo = false;
-    if (p != fin && (*p == '+' || *p == '-')) {
-        negativo = *p == '-';
-        ++p;
-    }
-    std::uint64_t entero = 0;
-    int cifras = 0;
-    int decimales = 0;
-    bool punto = false;
-    for (; p != fin; ++p) {
-        const unsigned digito = static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0';
-        if (digito <= 9) {
-            if (cifras == kCifrasDecimalExacto) {
-                break;  // one digit more: the general reading below
-            }
-            entero = entero * 10 + digito;
-            ++cifras;
-            decimales += punto ? 1 : 0;
-        } else if (*p == '.' && !punto) {
-            punto = true;
-        } else {
-            return false;
-        }
-    }
-    if (p != fin) {
-        // More than 15 digits: the general reading, of the whole field and
-        // without an exponent.
-        const LecturaNumero lectura = LeerNumeroInicial(Campo);
-        if (lectura.Longitud != Campo.size() || Campo.find_first_of("eE") != std::string_view::npos) {
-            return false;
-        }
-        TienePunto = Campo.find('.') != std::string_view::npos;
-        Valor = lectura.Valor;
-        return true;
-    }
-    if (cifras == 0) {
-        return false;
-    }
-    TienePunto = punto;
-    Valor = ValorDecimalExacto(entero, decimales, negativo);
-    return true;
 }
 
 }  // namespace kestrova

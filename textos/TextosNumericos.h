@@ -55,21 +55,12 @@ std::int16_t LeerGradosMinutos(std::string_view Texto);
 // beyond single precision gives an infinity of its sign.
 float LeerSegundos(std::string_view Texto);
 
-// The whole of `Campo` read as LeerNumeroInicial reads it, when the whole of
-// it is a decimal in plain notation: an optional sign, digits with at most
-// one ".", at least one digit, no exponent, nothing else; then `Valor` is
-// the value and `TienePunto` tells whether the field holds a ".". Returns
-// false for any other text, "12,5", "1.2.3", "1E5" and "" among them. For
-// readers of files, which must not take a field's leading number for it.
-bool LeerDecimalCompleto(std::string_view Campo, double& Valor, bool& TienePunto);
-
 // The value of a plain decimal of at most kCifrasDecimalExacto digits, given
 // as the whole number `Cifras` that its digits make without the point and
 // the count `Decimales` of those after it, with its sign: the value that
 // LeerNumeroInicial reads from its text. Both the whole number and the power
 // of ten are exact in a double, so one division rounds the quotient once,
-// correctly. A reader that meets the digits one by one (the batch tool's
-// splitter) gathers them and calls this.
+// correctly.
 inline constexpr int kCifrasDecimalExacto = 15;
 // 10^0 to 10^15, each exact in a double.
 inline constexpr double kPotenciasDiez[kCifrasDecimalExacto + 1] = {
@@ -80,20 +71,34 @@ inline double ValorDecimalExacto(std::uint64_t Cifras, int Decimales, bool Negat
     return Negativo ? -magnitud : magnitud;
 }
 
-// The text form that a seconds box is rewritten to when it is left: at most
-// seven significant digits, no trailing zeros or point, "0" before the point
-// below 1, "-" before a negative value, "." as separator, no exponent for any
-// value that five typed characters can give (0 and 0.0001 to 99999). Other
-// values use the shortest form that fits the box and that LeerSegundos reads
-// back as the same float; an infinity is written "1E39" ("-1E39"), which
-// reads back beyond single precision.
-std::string TextoSegundosEntrada(float Segundos);
+// The plain decimal at the start of a text, the one scanner of every reader
+// of files: an optional sign, then digits with at most one decimal separator
+// (`Separador`, or also `Otro` when it is not '\0'), no exponent. It stops at
+// the first byte that is none of these.
+struct CifrasDecimal {
+    std::size_t Longitud = 0;  // bytes taken, the sign and the separator among them
+    bool Negativo = false;
+    bool Signo = false;
+    bool Separador = false;    // a separator was taken
+    std::uint64_t Entero = 0;  // the first kCifrasDecimalExacto digits, without the separator
+    int Digitos = 0;           // every digit
+    int Decimales = 0;         // of the digits in Entero, those after the separator
+    bool Fraccion = false;     // a digit other than 0 after the separator
+};
+CifrasDecimal EscanearDecimal(std::string_view Texto, char Separador, char Otro = '\0');
 
-// The keystroke filter of the input boxes. `Index` 0 and 1 (degrees, minutes)
-// let through the digits and backspace (8); any other index (seconds) also
-// lets through "." and ",", the comma rewritten to "." (46). Returns false to
-// discard the character.
-bool Numerico(std::int16_t Index, std::int16_t& KeyAscii);
+// The value of what EscanearDecimal took from the start of `Texto`: exact up
+// to kCifrasDecimalExacto digits (ValorDecimalExacto), the general reading
+// beyond, with the separator read as ".".
+double ValorDecimal(const CifrasDecimal& Cifras, std::string_view Texto);
+
+// The whole of `Campo` read as LeerNumeroInicial reads it, when the whole of
+// it is a decimal in plain notation with "." (EscanearDecimal, at least one
+// digit); then `Valor` is the value and `TienePunto` tells whether the field
+// holds a ".". Returns false for any other text, "12,5", "1.2.3", "1E5" and
+// "" among them. For readers of files, which must not take a field's
+// leading number for it.
+bool LeerDecimalCompleto(std::string_view Campo, double& Valor, bool& TienePunto);
 
 // "dd° mm' ss.ss": the degrees as a whole number, the degree sign and a blank,
 // the minutes with at least two digits, an apostrophe and a blank, the seconds

@@ -4,6 +4,7 @@
 #include "FmCalculadora.h"
 
 #include "EntradaCuadros.h"
+#include "TeclasCuadros.h"
 #include "TextoUtf8.h"
 #include "TextosNumericos.h"
 
@@ -243,7 +244,7 @@ bool FmCalculadora::ComprobarCampo(const std::array<QLineEdit*, 3>& Cuadros, Coo
     }
     const ComprobacionEntrada comprobacion = ComprobarEntrada(Cual, Index, LeerNumero(texto));
     if (!comprobacion.Aceptado) {
-        Mensaje(Texto(comprobacion.Mensaje));
+        Mensaje(Texto(MensajeVentana(comprobacion.Mensaje)));
         DevolverFoco(cuadro);
     }
     return comprobacion.Aceptado;

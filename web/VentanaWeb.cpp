@@ -7,6 +7,7 @@
 #include "JsonWeb.h"
 #include "ParametrosTransformacion.h"
 #include "PuntoTransformado.h"
+#include "TeclasCuadros.h"
 #include "TextosNumericos.h"
 #include "VersionKestrova.h"
 
@@ -137,7 +138,7 @@ EMSCRIPTEN_KEEPALIVE const char* kv_comprobar(int Latitud, int Index, const char
     Json json;
     json.Abrir('{');
     json.Clave("aceptado").Logico(comprobacion.Aceptado);
-    json.Clave("mensaje").Texto(comprobacion.Mensaje);
+    json.Clave("mensaje").Texto(comprobacion.Aceptado ? std::string() : MensajeVentana(comprobacion.Mensaje));
     json.Clave("texto").Texto(reescrito);
     json.Cerrar('}');
     return Responder(json.Tomar());

@@ -2,8 +2,9 @@
 
 Las mismas transformaciones que la calculadora y que kestrova-lote, sobre
 arreglos de numpy (una función por forma de entrada), sobre un DataFrame de
-pandas (transformar_dataframe) y, con Dask, sobre un DataFrame repartido entre
-varias máquinas (kestrova.dask.transformar).
+pandas (transformar_dataframe), sobre un GeoDataFrame de GeoPandas como
+kestrova-capa sobre una capa (transformar_geodataframe) y, con Dask, sobre un
+DataFrame repartido entre varias máquinas (kestrova.dask.transformar).
 
     >>> import numpy as np, kestrova
     >>> r = kestrova.transformar_gd("psad56-sirgas", np.array([-33.45]), np.array([-70.667]))
@@ -17,19 +18,24 @@ operacion_epsg y estado (TRANSFORMADO, SIN_GRADOS o RECHAZADO).
 from __future__ import annotations
 
 import importlib
-from typing import TYPE_CHECKING, Any, Mapping, Optional, Union
+from typing import TYPE_CHECKING, Any, Callable, Mapping, Optional, TypeVar, Union
 
+import functools
+import inspect
+
+import numpy as np
+
+from . import _kestrova
 from ._kestrova import (
     ESTADOS,
+    HUSOS,
     RECHAZADO,
     SENTIDOS,
     SIN_GRADOS,
     TRANSFORMADO,
     __version__,
-    transformar_gd,
-    transformar_gms,
-    transformar_utm,
 )
+from .capas import transformar_geodataframe
 
 if TYPE_CHECKING:
     import pandas
@@ -37,6 +43,7 @@ if TYPE_CHECKING:
 __all__ = [
     "ESTADOS",
     "FORMAS",
+    "HUSOS",
     "RECHAZADO",
     "SENTIDOS",
     "SIN_GRADOS",
@@ -44,6 +51,7 @@ __all__ = [
     "COLUMNAS_RESULTADO",
     "__version__",
     "transformar_dataframe",
+    "transformar_geodataframe",
     "transformar_gd",
     "transformar_gms",
     "transformar_utm",
@@ -72,6 +80,68 @@ COLUMNAS_RESULTADO: tuple[str, ...] = (
     "operacion_epsg",
     "estado",
 )
+
+# The result columns of the coordinates, which carry the mask of a masked
+# input; the others tell the outcome of every element, masked or not.
+_COLUMNAS_COORDENADAS = ("latitud", "longitud", "zona", "norte", "este")
+
+
+_Funcion = TypeVar("_Funcion", bound=Callable[..., Any])
+
+_DOC_MASCARAS = """
+Un arreglo enmascarado de numpy (numpy.ma) se admite en cada entrada: un
+elemento enmascarado no se transforma, sale RECHAZADO con un mensaje que nombra
+la entrada enmascarada, y latitud, longitud, zona, norte y este salen como
+arreglos enmascarados con la máscara de las entradas."""
+
+
+def _con_mascaras(funcion: _Funcion) -> _Funcion:
+    """The compiled function, which also takes numpy masked arrays.
+
+    A masked element of any input column is not transformed: it comes out as
+    a refused point (RECHAZADO, NaN coordinates, zone 0) whose message names
+    the column, and the coordinate columns of the result are masked arrays
+    with the inputs' mask, as numpy's own functions carry it.
+    """
+    firma = inspect.signature(funcion)
+    entradas = [nombre for nombre in firma.parameters if nombre not in ("sentido", "huso", "hilos")]
+
+    @functools.wraps(funcion)
+    def transformar(*args: Any, **kwargs: Any) -> Any:
+        if not any(isinstance(v, np.ma.MaskedArray) for v in (*args, *kwargs.values())):
+            return funcion(*args, **kwargs)
+        llamada = firma.bind(*args, **kwargs)
+        mascaras = {}
+        for nombre in entradas:
+            valor = llamada.arguments.get(nombre)
+            if isinstance(valor, np.ma.MaskedArray):
+                mascaras[nombre] = np.ma.getmaskarray(valor)
+                llamada.arguments[nombre] = np.ma.getdata(valor)
+        resultado = funcion(*llamada.args, **llamada.kwargs)
+        mascara = np.zeros(len(resultado["estado"]), dtype=bool)
+        # Each element is named by the first of its columns that is masked.
+        for nombre, suya in reversed(mascaras.items()):
+            resultado["mensaje"][suya] = f"el punto está enmascarado en «{nombre}»: no se transforma"
+            mascara |= suya
+        for columna in ("latitud", "longitud", "norte", "este"):
+            resultado[columna][mascara] = np.nan
+        resultado["zona"][mascara] = 0
+        resultado["banda"][mascara] = ""
+        resultado["operacion_epsg"][mascara] = 0
+        resultado["estado"][mascara] = RECHAZADO
+        for columna in _COLUMNAS_COORDENADAS:
+            resultado[columna] = np.ma.MaskedArray(resultado[columna], mask=mascara.copy())
+        return resultado
+
+    # The signature comes from the compiled function (inspect follows
+    # __wrapped__), whose docstring tells the rest.
+    transformar.__doc__ = (funcion.__doc__ or "") + "\n" + _DOC_MASCARAS
+    return transformar  # type: ignore[return-value]
+
+
+transformar_gd = _con_mascaras(_kestrova.transformar_gd)
+transformar_gms = _con_mascaras(_kestrova.transformar_gms)
+transformar_utm = _con_mascaras(_kestrova.transformar_utm)
 
 _FUNCIONES = {"gd": transformar_gd, "gms": transformar_gms, "utm": transformar_utm}
 
@@ -120,7 +190,7 @@ def transformar_dataframe(
         nombre.
     forma: "gd", "gms" o "utm"; None la deduce de las claves de columnas (sin
         claves, "gd").
-    huso: fuerza la zona UTM de los resultados (1 a 60); None, la de cada punto.
+    huso: fuerza la zona UTM de los resultados, 18 o 19; None, la de cada punto.
     hilos: los hilos que transforman; None, todos los procesadores.
     prefijo: se antepone a los nombres de las columnas de resultado (p. ej.
         "sirgas_" cuando la entrada ya tiene columnas zona, norte y este).
@@ -147,6 +217,15 @@ def transformar_dataframe(
     faltan = [nombre for nombre in nombres_buscados if nombre not in df.columns]
     if faltan:
         raise ValueError("faltan columnas en el DataFrame: " + ", ".join(f"«{n}»" for n in faltan))
+    # A label that names several columns gives a frame, not a column: which
+    # one holds the coordinate is the user's to say.
+    repetidas = [nombre for nombre in dict.fromkeys(nombres) if np.count_nonzero(df.columns == nombre) > 1]
+    if repetidas:
+        raise ValueError(
+            "el DataFrame tiene varias columnas de nombre "
+            + ", ".join(f"«{n}» ({np.count_nonzero(df.columns == n)})" for n in repetidas)
+            + ": renombre las que no son la coordenada, p. ej. con df.set_axis"
+        )
     salida = [prefijo + nombre for nombre in COLUMNAS_RESULTADO]
     repetidas = [nombre for nombre in salida if nombre in df.columns]
     if repetidas:

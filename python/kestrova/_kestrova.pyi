@@ -1,5 +1,5 @@
 # Type stubs of the compiled module kestrova._kestrova.
-from typing import Optional, Union
+from typing import Any, Optional, Union
 
 import numpy as np
 import numpy.typing as npt
@@ -10,6 +10,11 @@ SIN_GRADOS: int
 RECHAZADO: int
 ESTADOS: tuple[str, str, str]
 SENTIDOS: tuple[str, ...]
+HUSOS: tuple[int, ...]
+# The known coordinate systems: (codigo_epsg, datum, forma, zona,
+# codigo_geograficas, vigente), forma "geograficas" or "utm".
+SISTEMAS: tuple[tuple[int, str, str, int, int, bool], ...]
+SIRGAS_DESTINO: int
 
 Sentido = Union[int, str]
 Numeros = npt.ArrayLike
@@ -44,3 +49,8 @@ def transformar_utm(
     huso: Optional[int] = None,
     hilos: Optional[int] = None,
 ) -> Resultado: ...
+def datos_sentido(sentido: Sentido) -> dict[str, Any]: ...
+def sistemas_de_datum(datum: str) -> str: ...
+def sistema_de(datum: str, forma: str, zona: int, codigo_geograficas: int = 0) -> Optional[int]: ...
+def aviso_bandas_distintas(bandas: str) -> str: ...
+def motivo_vertice(orden: int, primera: float, segunda: float, mensaje: str) -> str: ...

@@ -374,29 +374,30 @@ TEST_F(PruebaCapa, AtributosConservados)
     OGRLayer* antes = entrada->GetLayer(0);
     OGRLayer* despues = salida->GetLayer(0);
     OGRFeatureDefn* definicion = despues->GetLayerDefn();
-    // The source's fields, KV_BANDAS taken by the tool's own, then kv_aviso.
-    ASSERT_EQ(definicion->GetFieldCount(), 10);
-    for (int i = 0; i < 8; ++i) {
+    // The source's fields, KV_BANDAS of the user's among them, then the tool's
+    // own, the bands named apart.
+    ASSERT_EQ(definicion->GetFieldCount(), 11);
+    for (int i = 0; i < 9; ++i) {
         const OGRFieldDefn* original = antes->GetLayerDefn()->GetFieldDefn(i);
         const OGRFieldDefn* copia = definicion->GetFieldDefn(i);
         EXPECT_STREQ(copia->GetNameRef(), original->GetNameRef());
         EXPECT_EQ(copia->GetType(), original->GetType()) << copia->GetNameRef();
         EXPECT_EQ(copia->GetSubType(), original->GetSubType()) << copia->GetNameRef();
     }
-    EXPECT_STREQ(definicion->GetFieldDefn(8)->GetNameRef(), "kv_bandas");
-    EXPECT_STREQ(definicion->GetFieldDefn(9)->GetNameRef(), "kv_aviso");
+    EXPECT_STREQ(definicion->GetFieldDefn(9)->GetNameRef(), "kv_kv_bandas");
+    EXPECT_STREQ(definicion->GetFieldDefn(10)->GetNameRef(), "kv_aviso");
     for (const GIntBig fid : {10, 20, 30}) {
         OGRFeatureUniquePtr original(antes->GetFeature(fid));
         OGRFeatureUniquePtr copia(despues->GetFeature(fid));
         ASSERT_TRUE(copia) << "FID " << fid;
-        for (int i = 0; i < 8; ++i) {
+        for (int i = 0; i < 9; ++i) {
             EXPECT_EQ(copia->IsFieldSet(i), original->IsFieldSet(i)) << fid << ' ' << i;
             EXPECT_EQ(copia->IsFieldNull(i), original->IsFieldNull(i)) << fid << ' ' << i;
             EXPECT_STREQ(copia->GetFieldAsString(i), original->GetFieldAsString(i)) << fid << ' ' << i;
         }
         EXPECT_EQ(copia->GetFieldAsDouble("superficie"), original->GetFieldAsDouble("superficie"));
         EXPECT_EQ(copia->GetFieldAsInteger64("avaluo"), original->GetFieldAsInteger64("avaluo"));
-        EXPECT_STREQ(copia->GetFieldAsString("kv_bandas"), fid == 30 ? "" : "2");
+        EXPECT_STREQ(copia->GetFieldAsString("kv_kv_bandas"), fid == 30 ? "" : "2");
         EXPECT_EQ(copia->GetGeometryRef() == nullptr, fid == 30);
     }
 }

@@ -1,16 +1,23 @@
 // kestrova-capa run as a user runs it: the examples of its help do what the
-// help shows, its options and arguments are read as the help says, and its
-// vertices are the numbers that kestrova-lote gives for the same points.
+// help shows, its options and arguments are read as the help says, its
+// vertices are the numbers that kestrova-lote gives for the same points, and
+// PROJ's outside their zone.
 #include "ApoyoCapa.h"
+#include "EntradaCsv.h"
+#include "ErroresGdal.h"
 #include "TextosNumericos.h"
 #include "VersionKestrova.h"
 
+#include <cpl_conv.h>
+
 #include <fcntl.h>
+#include <proj.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -25,6 +32,15 @@ struct Ejecucion {
     std::string Salida;
     std::string Errores;
 };
+
+// Whether the standard error of `Corrida` holds `Texto`; all of it when not.
+::testing::AssertionResult Dice(const Ejecucion& Corrida, std::string_view Texto)
+{
+    if (Corrida.Errores.find(Texto) != std::string::npos) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "falta «" << Texto << "» en:\n" << Corrida.Errores;
+}
 
 std::string Leer(const fs::path& ruta)
 {
@@ -138,12 +154,12 @@ TEST_F(ProgramaCapa, LosEjemplosDeLaAyudaDanLoQueMuestran)
             EXPECT_EQ(corrida.Errores, ejemplo.Muestra) << ejemplo.Orden;
         }
     }
-    // The CSV's longitude and latitude became the shifted point, and left the
-    // attributes.
+    // The CSV's longitude and latitude became the shifted point, and stay
+    // beside it as the user wrote them.
     GDALDatasetUniquePtr pozos = Abrir(Ruta("pozos-psad56.csv"));
     OGRFeatureUniquePtr pozo(pozos->GetLayer(0)->GetNextFeature());
     ASSERT_TRUE(pozo);
-    EXPECT_EQ(pozo->GetFieldIndex("lon"), -1);
+    EXPECT_STREQ(pozo->GetFieldAsString("lon"), "-70.5");
     const std::optional<Vertice> esperado = VerticeDelCamino(SentidoTransformacion::SirgasAPsad56,
                                                              *SistemaDeCodigo(4326), *SistemaDeCodigo(4248), -70.5,
                                                              -33.5);
@@ -284,6 +300,89 @@ TEST_F(ProgramaCapa, LosMismosNumerosQueKestrovaLote)
     }
 }
 
+// Into a zone other than the vertices' own, and from grid coordinates outside
+// their zone, the layer holds PROJ's UTM of the shifted position (its exact
+// transverse Mercator) to a tenth of a millimetre: the same points taken to
+// geographic SIRGAS by the tool, then projected by PROJ; the grid layer's
+// points placed there by PROJ's inverse on PSAD-56.
+TEST_F(ProgramaCapa, FueraDeSuZonaComoProj)
+{
+    PJ_CONTEXT* contexto = proj_context_create();
+    const auto utm = [contexto](const char* datum, int zona) {
+        Elipsoide e;
+        EXPECT_TRUE(ParametrosElipsoide(datum, e));
+        std::ostringstream definicion;
+        definicion.precision(17);
+        definicion << "+proj=utm +south +zone=" << zona << " +a=" << e.a << " +es=" << e.e2;
+        return proj_create(contexto, definicion.str().c_str());
+    };
+    PJ* psad19 = utm("PSAD-56", 19);
+    PJ* sirgas18 = utm("SIRGAS", 18);
+    PJ* sirgas19 = utm("SIRGAS", 19);
+    ASSERT_TRUE(psad19 && sirgas18 && sirgas19);
+    // Zone 18 at 66.6 to 68 W; and zone 19's grid at 72.1 to 75.9 W.
+    std::vector<EntidadPrueba> este;
+    std::vector<EntidadPrueba> oeste;
+    std::vector<EntidadPrueba> rejilla;
+    for (int i = 0; i < 60; ++i) {
+        const double latitud = -17.3 - 0.5 * i;  // clear of the bands' limits
+        const double longitudEste = -66.6 - 0.0237 * i;
+        const double longitudOeste = -72.1 - 0.0633 * i;
+        std::ostringstream punto;
+        punto.precision(17);
+        punto << "POINT (" << longitudEste << ' ' << latitud << ")";
+        este.push_back({punto.str(), "e" + std::to_string(i)});
+        punto.str("");
+        punto << "POINT (" << longitudOeste << ' ' << latitud << ")";
+        oeste.push_back({punto.str(), "o" + std::to_string(i)});
+        const PJ_COORD plano =
+            proj_trans(psad19, PJ_FWD, proj_coord(proj_torad(longitudOeste), proj_torad(latitud), 0, 0));
+        punto.str("");
+        punto << "POINT (" << plano.enu.e << ' ' << plano.enu.n << ")";
+        rejilla.push_back({punto.str(), "o" + std::to_string(i)});
+    }
+    EscribirCapa(Ruta("este.gpkg"), "GPKG", "este", 4248, este, wkbPoint);
+    EscribirCapa(Ruta("oeste.gpkg"), "GPKG", "oeste", 4248, oeste, wkbPoint);
+    EscribirCapa(Ruta("rejilla.gpkg"), "GPKG", "rejilla", 24879, rejilla, wkbPoint);
+    for (const char* orden : {"--destino utm18 2 este.gpkg este18.gpkg",
+                              "--destino geograficas 2 este.gpkg este-g.gpkg",
+                              "--destino utm19 2 rejilla.gpkg rejilla19.gpkg",
+                              "--destino geograficas 2 oeste.gpkg oeste-g.gpkg"}) {
+        const Ejecucion corrida = Ejecutar(std::string("kestrova-capa ") + orden);
+        ASSERT_EQ(corrida.Estado, 0) << orden << "\n" << corrida.Errores;
+    }
+    struct Caso {
+        const char* Plana;
+        const char* Geograficas;
+        PJ* Proyeccion;
+    };
+    for (const Caso& caso : {Caso{"este18.gpkg", "este-g.gpkg", sirgas18},
+                             Caso{"rejilla19.gpkg", "oeste-g.gpkg", sirgas19}}) {
+        SCOPED_TRACE(caso.Plana);
+        GDALDatasetUniquePtr plana = Abrir(Ruta(caso.Plana));
+        GDALDatasetUniquePtr geograficas = Abrir(Ruta(caso.Geograficas));
+        OGRLayer* capaPlana = plana->GetLayer(0);
+        OGRLayer* capaGeograficas = geograficas->GetLayer(0);
+        int vistos = 0;
+        for (auto& entidad : *capaPlana) {
+            const OGRFeatureUniquePtr geografica(capaGeograficas->GetNextFeature());
+            ASSERT_TRUE(geografica);
+            const OGRPoint& p = *entidad->GetGeometryRef()->toPoint();
+            const OGRPoint& g = *geografica->GetGeometryRef()->toPoint();
+            const PJ_COORD esperado =
+                proj_trans(caso.Proyeccion, PJ_FWD, proj_coord(proj_torad(g.getX()), proj_torad(g.getY()), 0, 0));
+            EXPECT_NEAR(p.getX(), esperado.enu.e, 1e-4) << entidad->GetFieldAsString("nombre");
+            EXPECT_NEAR(p.getY(), esperado.enu.n, 1e-4) << entidad->GetFieldAsString("nombre");
+            ++vistos;
+        }
+        EXPECT_GT(vistos, 40);
+    }
+    proj_destroy(psad19);
+    proj_destroy(sirgas18);
+    proj_destroy(sirgas19);
+    proj_context_destroy(contexto);
+}
+
 // Interrupted while it writes (Ctrl-C, or the end of the session), the tool
 // leaves neither its output nor any file of the output's temporary name, and
 // ends by the signal, as the shell expects of it.
@@ -318,6 +417,435 @@ TEST_F(ProgramaCapa, InterrumpidaNoDejaArchivos)
         fs::remove(directorio_ / ".errores");
         EXPECT_EQ(Archivos(), std::vector<std::string>{"muchos.gpkg"});
     }
+}
+
+// A full disk, as a file-size limit of the shell (writes fail with EFBIG,
+// the signal ignored as a shell's trap leaves it): the tool says so in
+// Spanish, exits with 2 and leaves nothing, whatever the format; GDAL's
+// drivers of GeoJSON and KML alone would close a truncated file as whole.
+TEST_F(ProgramaCapa, ElDiscoLlenoNoDejaNada)
+{
+    std::ofstream pozos(Ruta("pozos.geojson"));
+    pozos << R"({"type":"FeatureCollection","crs":{"type":"name","properties":{"name":"urn:ogc:def:crs:EPSG::4248"}},)"
+          << R"("features":[)";
+    for (int i = 0; i < 5000; ++i) {
+        pozos << (i == 0 ? "" : ",") << R"({"type":"Feature","properties":{"pozo":"P-)" << i
+              << R"(","caudal":12.5},"geometry":{"type":"Point","coordinates":[-70.)" << 1000 + i << ",-33."
+              << 4000 + i << "]}}";
+    }
+    // One well outside every band, for a refused output beside the output.
+    pozos << R"(,{"type":"Feature","properties":{"pozo":"P-fuera"},"geometry":{"type":"Point","coordinates":[-70.5,-60]}})"
+          << "]}\n";
+    pozos.close();
+    for (const char* salida : {"s.geojson", "s.kml", "s.gpkg", "s.shp", "s.csv"}) {
+        SCOPED_TRACE(salida);
+        const Ejecucion corrida = Ejecutar(std::string("trap '' XFSZ; ulimit -f 100; exec kestrova-capa 2 pozos.geojson ") +
+                                           salida);
+        EXPECT_EQ(corrida.Estado, 2) << corrida.Errores;
+        EXPECT_TRUE(Dice(corrida, std::string("no se puede ")));
+        EXPECT_TRUE(Dice(corrida, std::string("«") + salida + "»: "));
+        EXPECT_EQ(corrida.Errores.find("GDAL"), std::string::npos) << corrida.Errores;
+        EXPECT_EQ(corrida.Errores.find("total:"), std::string::npos) << corrida.Errores;
+        EXPECT_EQ(Archivos(), std::vector<std::string>{"pozos.geojson"});
+    }
+}
+
+// A CSV file of a survey whose coordinate cells GDAL cannot read as numbers
+// (marked degrees, empty cells, a decimal comma): those rows go untouched to
+// the refused output and are named, the status is 1; every row keeps its
+// coordinate columns as it gave them.
+TEST_F(ProgramaCapa, FilasDeCsvSinNumerosSeRechazanIntactas)
+{
+    std::ofstream(Ruta("vertices.csv")) << "id,lon,lat,nombre\n"
+                                           "V1,-70.5,-33.5,Renca\n"
+                                           "V2,\"70°40'00\"\"W\",\"33°27'08\"\"S\",Cerro Blanco\n"
+                                           "V3,,,sin medir\n"
+                                           "V4,\"-70,6\",-33.6,coma\n"
+                                           "V5, -71.25 ,-37.125,Chillán\n"
+                                           // As typed: the seconds' marks unquoted.
+                                           "V6,70°40'00\"W,33°27'08\"S,tipeado\n"
+                                           "V7,-72.1,-36.6,Quillón\n";
+    const Ejecucion corrida = Ejecutar("kestrova-capa --crs-origen EPSG:4248 2 vertices.csv sirgas.csv");
+    EXPECT_EQ(corrida.Estado, 1) << corrida.Errores;
+    EXPECT_TRUE(Dice(corrida, "FID 2: rechazada, las columnas «lon» y «lat» no dan un número cada una "
+                                   "(«70°40'00\"W», «33°27'08\"S»)"));
+    EXPECT_TRUE(Dice(corrida, "4 entidades rechazadas"));
+    EXPECT_TRUE(Dice(corrida, "aviso: «vertices.csv», línea 7: la comilla (\") de «70°40'00\"W», en un campo "
+                                   "sin comillas, se lee como parte de su texto"));
+    const auto filas = [&](const char* nombre) {
+        std::vector<std::string> celdas;
+        GDALDatasetUniquePtr datos = Abrir(Ruta(nombre));
+        for (auto& fila : *datos->GetLayer(0)) {
+            celdas.push_back(std::string(fila->GetFieldAsString("id")) + "|" + fila->GetFieldAsString("lon") + "|" +
+                             fila->GetFieldAsString("lat") + "|" + fila->GetFieldAsString("nombre") + "|" +
+                             (fila->GetGeometryRef() != nullptr ? "punto" : "sin punto"));
+        }
+        return celdas;
+    };
+    EXPECT_EQ(filas("sirgas.csv"),
+              (std::vector<std::string>{"V1|-70.5|-33.5|Renca|punto", "V5| -71.25 |-37.125|Chillán|punto",
+                                        "V7|-72.1|-36.6|Quillón|punto"}));
+    EXPECT_EQ(filas("sirgas-rechazados.csv"),
+              (std::vector<std::string>{"V2|70°40'00\"W|33°27'08\"S|Cerro Blanco|sin punto", "V3|||sin medir|sin punto",
+                                        "V4|-70,6|-33.6|coma|sin punto",
+                                        "V6|70°40'00\"W|33°27'08\"S|tipeado|sin punto"}));
+
+    // A CSV of WKT geometries: the column becomes the geometry, and leaves
+    // the attributes.
+    std::ofstream(Ruta("lineas.csv")) << "WKT,nombre\n\"LINESTRING (-70.5 -33.5,-70.6 -33.6)\",Canal\n";
+    ASSERT_EQ(Ejecutar("kestrova-capa --crs-origen EPSG:4248 2 lineas.csv lineas.gpkg").Estado, 0);
+    GDALDatasetUniquePtr lineas = Abrir(Ruta("lineas.gpkg"));
+    EXPECT_EQ(lineas->GetLayer(0)->GetLayerDefn()->GetFieldIndex("WKT"), -1);
+}
+
+// A layer of the user's that already has fields named as the tool's own (in
+// any case) keeps them as they are; the tool's take the prefix kv_ again, as
+// kestrova-lote names its result columns apart, and the tool says so.
+TEST_F(ProgramaCapa, LosCamposDelUsuarioLlamadosComoLosPropiosSeConservan)
+{
+    std::ofstream(Ruta("predios.geojson"))
+        << R"({"type":"FeatureCollection","crs":{"type":"name","properties":{"name":"urn:ogc:def:crs:EPSG::4248"}},)"
+           R"("features":[{"type":"Feature","properties":{"rol":"123-4","KV_Aviso":"revisar deslinde","kv_bandas":7},)"
+           R"("geometry":{"type":"Point","coordinates":[-70.5,-33.5]}}]})";
+    const Ejecucion corrida = Ejecutar("kestrova-capa 2 predios.geojson predios.gpkg");
+    ASSERT_EQ(corrida.Estado, 0) << corrida.Errores;
+    EXPECT_TRUE(Dice(corrida, "aviso: la capa «predios» ya tiene un campo «KV_Aviso», que se conserva; el de "
+                                   "esta transformación se llama «kv_kv_aviso»"));
+    EXPECT_TRUE(Dice(corrida, "«kv_bandas», que se conserva; el de esta transformación se llama «kv_kv_bandas»"));
+    GDALDatasetUniquePtr datos = Abrir(Ruta("predios.gpkg"));
+    OGRFeatureUniquePtr predio(datos->GetLayer(0)->GetNextFeature());
+    ASSERT_TRUE(predio);
+    EXPECT_STREQ(predio->GetFieldAsString("KV_Aviso"), "revisar deslinde");
+    EXPECT_EQ(predio->GetFieldAsInteger("kv_bandas"), 7);
+    EXPECT_STREQ(predio->GetFieldAsString("kv_kv_bandas"), "2");
+    EXPECT_STREQ(predio->GetFieldAsString("kv_kv_aviso"), "");
+}
+
+// The output's format is the one its extension names, among those GDAL
+// writes with their geometries; a spreadsheet, an unknown extension or none
+// is refused with the list of formats, unless --formato names one.
+TEST_F(ProgramaCapa, LaExtensionDeLaSalidaEligeElFormatoOSeRechaza)
+{
+    EscribirEntradasDeLosEjemplos(directorio_);
+    struct Caso {
+        const char* Orden;
+        int Estado;
+        const char* Salida;       // the file written, "" for none
+        const char* Controlador;  // GDAL's driver that reads it back
+        const char* Mensaje;      // a part of the standard error, "" for none
+    };
+    const Caso casos[] = {
+        {"2 predios.shp predios.gml", 0, "predios.gml", "GML", ""},
+        {"2 predios.shp predios.fgb", 0, "predios.fgb", "FlatGeobuf", ""},
+        {"2 predios.shp predios.sqlite", 0, "predios.sqlite", "SQLite", ""},
+        {"2 predios.shp predios.xlsx", 2, "", "", "termina en .xlsx, un formato que no guarda geometrías: termínela en "
+                                                 ".gpkg, .shp, .geojson, .kml, .csv, .gml, .fgb o .sqlite"},
+        {"2 predios.shp predios.dat", 2, "", "", "que no es de un formato que la herramienta escriba"},
+        {"2 predios.shp predios", 2, "", "", "la SALIDA «predios» no tiene extensión: termínela en .gpkg"},
+        {"--formato gpkg 2 predios.shp predios", 0, "predios", "GPKG", ""},
+    };
+    for (const Caso& caso : casos) {
+        const Ejecucion corrida = Ejecutar(std::string("kestrova-capa ") + caso.Orden);
+        EXPECT_EQ(corrida.Estado, caso.Estado) << caso.Orden << "\n" << corrida.Errores;
+        EXPECT_NE(corrida.Errores.find(caso.Mensaje), std::string::npos) << caso.Orden << "\n" << corrida.Errores;
+        if (caso.Salida[0] != '\0') {
+            GDALDatasetUniquePtr datos = Abrir(Ruta(caso.Salida));
+            ASSERT_TRUE(datos) << caso.Orden;
+            EXPECT_STREQ(datos->GetDriver()->GetDescription(), caso.Controlador) << caso.Orden;
+            EXPECT_EQ(datos->GetLayer(0)->GetFeatureCount(), 2) << caso.Orden;
+        }
+    }
+    std::vector<std::string> archivos = Archivos();
+    EXPECT_EQ(std::count_if(archivos.begin(), archivos.end(),
+                            [](const std::string& archivo) { return archivo.find(".xlsx") != std::string::npos ||
+                                                                    archivo.find(".dat") != std::string::npos; }),
+              0);
+}
+
+// The .prj files offices send: PSAD-56 UTM 19S as GDAL writes the PROJ
+// definition with the translations of EPSG:1201 (an ESRI definition on an
+// unnamed datum that carries them in its name), and ESRI's SIRGAS of 1995.
+// Both are recognized, with a note for the first; --crs-origen overrides a
+// declared system, with a note.
+TEST_F(ProgramaCapa, LosSistemasDeclaradosQueUsanLasOficinas)
+{
+    const std::vector<EntidadPrueba> predios{
+        {"POLYGON ((350000 6300000, 350000 6301000, 351000 6301000, 351000 6300000, 350000 6300000))", "Renca"}};
+    EscribirCapa(Ruta("epsg.shp"), "ESRI Shapefile", "epsg", 24879, predios, wkbPolygon);
+    OGRSpatialReference towgs84;
+    ASSERT_EQ(towgs84.importFromProj4("+proj=utm +zone=19 +south +ellps=intl +towgs84=-288,175,-376 +units=m"),
+              OGRERR_NONE);
+    char* wkt = nullptr;
+    const char* const esri[] = {"FORMAT=WKT1_ESRI", nullptr};
+    ASSERT_EQ(towgs84.exportToWkt(&wkt, esri), OGRERR_NONE);
+    const std::string prjPsad(wkt);
+    CPLFree(wkt);
+    ASSERT_NE(prjPsad.find("_using_towgs84_-288_175_-376"), std::string::npos) << prjPsad;
+    const std::string prjSirgas =
+        R"(PROJCS["SIRGAS_UTM_Zone_19S",GEOGCS["GCS_SIRGAS",DATUM["D_SIRGAS",SPHEROID["GRS_1980",6378137.0,)"
+        R"(298.257222101]],PRIMEM["Greenwich",0.0],UNIT["Degree",0.0174532925199433]],)"
+        R"(PROJECTION["Transverse_Mercator"],PARAMETER["False_Easting",500000.0],)"
+        R"(PARAMETER["False_Northing",10000000.0],PARAMETER["Central_Meridian",-69.0],)"
+        R"(PARAMETER["Scale_Factor",0.9996],PARAMETER["Latitude_Of_Origin",0.0],UNIT["Meter",1.0]])";
+    for (const auto& [nombre, prj] : {std::pair{"psad", prjPsad}, std::pair{"sirgas", prjSirgas}}) {
+        for (const char* extension : {".shp", ".shx", ".dbf"}) {
+            fs::copy_file(Ruta(std::string("epsg") + extension), Ruta(nombre + std::string(extension)));
+        }
+        std::ofstream(Ruta(nombre + std::string(".prj"))) << prj;
+    }
+    const auto vertices = [&](const char* salida) {
+        GDALDatasetUniquePtr datos = Abrir(Ruta(salida));
+        OGRFeatureUniquePtr entidad(datos->GetLayer(0)->GetNextFeature());
+        return entidad && entidad->GetGeometryRef() ? VerticesDe(*entidad->GetGeometryRef()) : std::vector<Vertice>{};
+    };
+    const Ejecucion epsg = Ejecutar("kestrova-capa 2 epsg.shp epsg.gpkg");
+    ASSERT_EQ(epsg.Estado, 0) << epsg.Errores;
+    const Ejecucion psad = Ejecutar("kestrova-capa 2 psad.shp psad.gpkg");
+    ASSERT_EQ(psad.Estado, 0) << psad.Errores;
+    EXPECT_TRUE(Dice(psad, "aviso: la capa «psad» declara un sistema sin nombre (+proj=utm +zone=19 +south "
+                                "+ellps=intl"));
+    EXPECT_TRUE(Dice(psad, "se toma por EPSG:24879 (PSAD-56) por su elipsoide y sus traslaciones a WGS 84, las "
+                                "de EPSG:1201"));
+    // The same figures as from the layer on EPSG:24879, bit for bit.
+    const std::vector<Vertice> esperados = vertices("epsg.gpkg");
+    const auto comoEpsg = [&](const char* salida) {
+        const std::vector<Vertice> obtenidos = vertices(salida);
+        ASSERT_EQ(obtenidos.size(), esperados.size()) << salida;
+        for (std::size_t i = 0; i < esperados.size(); ++i) {
+            EXPECT_EQ(obtenidos[i].X, esperados[i].X) << salida;
+            EXPECT_EQ(obtenidos[i].Y, esperados[i].Y) << salida;
+        }
+    };
+    comoEpsg("psad.gpkg");
+    const Ejecucion sirgas = Ejecutar("kestrova-capa sirgas-psad56 sirgas.shp sirgas.gpkg");
+    EXPECT_EQ(sirgas.Estado, 0) << sirgas.Errores;
+    // The user knows better than the file.
+    const Ejecucion forzada = Ejecutar("kestrova-capa --crs-origen EPSG:24879 2 sirgas.shp forzada.gpkg");
+    EXPECT_EQ(forzada.Estado, 0) << forzada.Errores;
+    EXPECT_TRUE(Dice(forzada, "aviso: la capa «sirgas» declara SIRGAS 1995 / UTM zone 19S (EPSG:31994), de "
+                                   "SIRGAS, y se transforma desde EPSG:24879, el de --crs-origen"));
+    comoEpsg("forzada.gpkg");
+}
+
+// A municipal Shapefile of Latin-1 texts whose .dbf declares no code page (no
+// .cpg, language driver id 0): read as Windows-1252 with a note that names
+// SHAPE_ENCODING, written as UTF-8; what the file or the user declares is
+// honoured, without the note.
+TEST_F(ProgramaCapa, UnDbfSinCodificacionSeLeeComoWindows1252)
+{
+    const std::vector<EntidadPrueba> comunas{{"POINT (-70.6 -33.45)", "Ñuñoa"}, {"POINT (-70.55 -33.48)", "Peñalolén"}};
+    struct Caso {
+        const char* Nombre;
+        const char* Cpg;  // the .cpg beside the .dbf, nullptr for none
+        char IdIdioma;    // the .dbf's language driver id
+        const char* Entorno;
+        bool Aviso;
+    };
+    const Caso casos[] = {
+        {"sin_codificacion", nullptr, 0, "", true},
+        {"de_usuario", nullptr, 0, "SHAPE_ENCODING=ISO-8859-1 ", false},
+        {"con_cpg", "1252", 0, "", false},
+        {"con_id", nullptr, 0x57, "", false},  // ANSI, Windows-1252
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.Nombre);
+        const std::string nombre = caso.Nombre;
+        EscribirCapa(Ruta(nombre + ".shp"), "ESRI Shapefile", nombre, 4248, comunas, wkbPoint, {"ENCODING=ISO-8859-1"});
+        fs::remove(Ruta(nombre + ".cpg"));
+        if (caso.Cpg != nullptr) {
+            std::ofstream(Ruta(nombre + ".cpg")) << caso.Cpg;
+        }
+        {
+            std::fstream dbf(Ruta(nombre + ".dbf"), std::ios::in | std::ios::out | std::ios::binary);
+            dbf.seekp(29);
+            dbf.put(caso.IdIdioma);
+        }
+        const Ejecucion corrida =
+            Ejecutar(std::string(caso.Entorno) + "kestrova-capa 2 " + nombre + ".shp " + nombre + ".gpkg");
+        ASSERT_EQ(corrida.Estado, 0) << corrida.Errores;
+        EXPECT_EQ(corrida.Errores.find("se leen como Windows-1252; si es otra, indíquela con la variable "
+                                       "SHAPE_ENCODING") != std::string::npos,
+                  caso.Aviso)
+            << corrida.Errores;
+        GDALDatasetUniquePtr datos = Abrir(Ruta(nombre + ".gpkg"));
+        std::vector<std::string> textos;
+        for (auto& entidad : *datos->GetLayer(0)) {
+            textos.emplace_back(entidad->GetFieldAsString("nombre"));
+        }
+        EXPECT_EQ(textos, (std::vector<std::string>{"Ñuñoa", "Peñalolén"}));
+    }
+}
+
+// What an output format cannot hold is told once per layer and field, naming
+// what is lost: a Shapefile's dates without their time and its names of ten
+// characters, GeoJSON's geometries without their measures.
+TEST_F(ProgramaCapa, LoQueElFormatoNoGuardaSeAvisa)
+{
+    {
+        GDALDatasetUniquePtr datos(GetGDALDriverManager()->GetDriverByName("GPKG")->Create(
+            Ruta("mediciones.gpkg").c_str(), 0, 0, 0, GDT_Unknown, nullptr));
+        OGRSpatialReference srs;
+        srs.importFromEPSG(24879);
+        OGRLayer* capa = datos->CreateLayer("ejes", &srs, wkbLineStringM, nullptr);
+        OGRFieldDefn revision("revision", OFTDateTime);
+        OGRFieldDefn largo("nombre_del_camino", OFTString);
+        ASSERT_EQ(capa->CreateField(&revision), OGRERR_NONE);
+        ASSERT_EQ(capa->CreateField(&largo), OGRERR_NONE);
+        for (int i = 0; i < 3; ++i) {
+            OGRFeatureUniquePtr eje(OGRFeature::CreateFeature(capa->GetLayerDefn()));
+            OGRGeometry* linea = nullptr;
+            const std::string wkt = "LINESTRING M (350000 " + std::to_string(6300000 + i * 100) + " 0, 350500 " +
+                                    std::to_string(6300400 + i * 100) + " 640.3)";
+            ASSERT_EQ(OGRGeometryFactory::createFromWkt(wkt.c_str(), nullptr, &linea), OGRERR_NONE);
+            eje->SetGeometryDirectly(linea);
+            eje->SetField("revision", 2024, 12, 31, 23, 59, 58.0f, 100);
+            eje->SetField("nombre_del_camino", i == 2 ? ("Ruta G-21, " + std::string(300, 'x')).c_str() : "Ruta G-21");
+            ASSERT_EQ(capa->CreateFeature(eje.get()), OGRERR_NONE);
+        }
+    }
+    const auto veces = [](const std::string& texto, const std::string& parte) {
+        std::size_t cuantas = 0;
+        for (std::size_t en = texto.find(parte); en != std::string::npos; en = texto.find(parte, en + 1)) {
+            ++cuantas;
+        }
+        return cuantas;
+    };
+    const Ejecucion shp = Ejecutar("kestrova-capa 2 mediciones.gpkg ejes.shp");
+    ASSERT_EQ(shp.Estado, 0) << shp.Errores;
+    EXPECT_EQ(veces(shp.Errores, "aviso: en la capa «ejes», el campo «revision» pierde la hora de sus fechas: el "
+                                 "formato shp guarda solo la fecha\n"),
+              1u)
+        << shp.Errores;
+    EXPECT_EQ(veces(shp.Errores, "aviso: en la capa «ejes», el campo «nombre_del_camino» se llama «nombre_del»: el "
+                                 "formato shp no admite ese nombre"),
+              1u)
+        << shp.Errores;
+    EXPECT_EQ(veces(shp.Errores, "medidas (M)"), 0u) << shp.Errores;
+    EXPECT_EQ(veces(shp.Errores, "aviso de GDAL en la capa «ejes»: el valor «Ruta G-21, xxxxxxxxxxxxxxxxxxxxxxxxxxxxx…» "
+                                 "del campo «nombre_del» se cortó a 254 caracteres"),
+              1u)
+        << shp.Errores;
+    const Ejecucion geojson = Ejecutar("kestrova-capa 2 mediciones.gpkg ejes.geojson");
+    ASSERT_EQ(geojson.Estado, 0) << geojson.Errores;
+    EXPECT_EQ(veces(geojson.Errores, "aviso: en la capa «ejes», las medidas (M) de las geometrías se pierden: el "
+                                     "formato geojson no las guarda\n"),
+              1u)
+        << geojson.Errores;
+    EXPECT_EQ(veces(geojson.Errores, "aviso"), 1u) << geojson.Errores;
+}
+
+// What the system or GDAL says in English comes out in Spanish: an output
+// that is a directory, a missing directory, an input directory without
+// layers, a system without a name; nothing is written.
+TEST_F(ProgramaCapa, LosErroresDelSistemaEnCastellano)
+{
+    EscribirEntradasDeLosEjemplos(directorio_);
+    fs::create_directory(Ruta("carpeta.gpkg"));
+    fs::create_directory(Ruta("vacia"));
+    OGRSpatialReference huso20;
+    ASSERT_EQ(huso20.importFromProj4("+proj=utm +zone=20 +south +ellps=intl +units=m"), OGRERR_NONE);
+    char* wkt = nullptr;
+    const char* const esri[] = {"FORMAT=WKT1_ESRI", nullptr};
+    ASSERT_EQ(huso20.exportToWkt(&wkt, esri), OGRERR_NONE);
+    for (const char* extension : {".shp", ".shx", ".dbf"}) {
+        fs::copy_file(Ruta(std::string("predios") + extension), Ruta(std::string("huso20") + extension));
+    }
+    std::ofstream(Ruta("huso20.prj")) << wkt;
+    CPLFree(wkt);
+    const std::vector<std::string> antes = Archivos();
+    struct Caso {
+        const char* Orden;
+        const char* Mensaje;
+    };
+    const Caso casos[] = {
+        {"--sobrescribir 2 predios.shp carpeta.gpkg", "la SALIDA «carpeta.gpkg» es un directorio: nombre un archivo"},
+        {"2 predios.shp no/hay/tal.gpkg", "no existe el directorio «no/hay» de la SALIDA"},
+        {"2 predios.shp pozos.csv/salida.geojson", "«pozos.csv», donde iría la SALIDA, no es un directorio"},
+        {"2 vacia salida.gpkg", "la ENTRADA «vacia» es un directorio sin capas que GDAL conozca"},
+        {"2 pozos.csv/nada salida.gpkg", "no existe la ENTRADA «pozos.csv/nada»"},
+        {"2 huso20.shp salida.gpkg", "la capa «huso20» está en un sistema sin nombre (+proj=utm +zone=20 +south "
+                                     "+ellps=intl"},
+    };
+    for (const Caso& caso : casos) {
+        const Ejecucion corrida = Ejecutar(std::string("kestrova-capa ") + caso.Orden);
+        EXPECT_EQ(corrida.Estado, 2) << caso.Orden;
+        EXPECT_NE(corrida.Errores.find(caso.Mensaje), std::string::npos) << caso.Orden << "\n" << corrida.Errores;
+        for (const char* ingles : {"Is a directory", "unknown", "GDAL:", "No such file", "not recognized"}) {
+            EXPECT_EQ(corrida.Errores.find(ingles), std::string::npos) << caso.Orden << "\n" << corrida.Errores;
+        }
+    }
+    EXPECT_EQ(Archivos(), antes);
+}
+
+// SQLite's and the C library's texts of a disk's faults, as GDAL passes them
+// on, become the cause in the tool's words.
+TEST(ErroresGdal, LasFallasDelDiscoEnCastellano)
+{
+    struct Caso {
+        const char* Gdal;
+        const char* Causa;
+    };
+    const Caso casos[] = {
+        {"sqlite3_exec(COMMIT) failed: attempt to write a readonly database",
+         "el archivo o el disco son de solo lectura"},
+        {"sqlite3_exec(COMMIT) failed: database or disk is full", "el disco está lleno"},
+        {"sqlite3_open(/x/.a.gpkg) failed: unable to open database file", "no se puede abrir ni crear el archivo"},
+        {"Failed to create file x.shp: Read-only file system", "el sistema de archivos es de solo lectura"},
+        {"Failed to create file x.shp: Permission denied", "permiso denegado"},
+    };
+    for (const Caso& caso : casos) {
+        CapturaErroresGdal captura;
+        CPLError(CE_Failure, CPLE_AppDefined, "%s", caso.Gdal);
+        EXPECT_EQ(captura.ConDetalle("no se puede escribir en «a.gpkg»"),
+                  std::string("no se puede escribir en «a.gpkg»: ") + caso.Causa)
+            << caso.Gdal;
+    }
+}
+
+// Only a quote inside an unquoted field is escaped; quoted fields, doubled
+// quotes and line breaks inside quotes are RFC 4180's and stay as written.
+TEST(EntradaCsv, SoloLasComillasSueltasSeEscapan)
+{
+    struct Caso {
+        const char* Texto;
+        const char* Reparado;  // nullptr: nothing to repair
+        std::size_t Linea;
+    };
+    const Caso casos[] = {
+        {"id,lon\n1,\"70°40'00\"\"W\"\n", nullptr, 0},
+        {"id,nota\n1,\"dos\nlíneas\"\n2,x\n", nullptr, 0},
+        {"id,lon,lat\n1,70°40'00\"W,33\n", "id,lon,lat\n1,\"70°40'00\"\"W\",33\n", 2},
+        {"id;lon\r\n1;5\"\r\n2;\"a;b\"\r\n", "id;lon\r\n1;\"5\"\"\"\r\n2;\"a;b\"\r\n", 2},
+        {"id,nota\n1,\"dos\nlíneas\"\n2,8\"\n", "id,nota\n1,\"dos\nlíneas\"\n2,\"8\"\"\"\n", 4},
+    };
+    for (const Caso& caso : casos) {
+        const std::optional<CsvReparado> reparado = RepararComillas(caso.Texto);
+        ASSERT_EQ(reparado.has_value(), caso.Reparado != nullptr) << caso.Texto;
+        if (reparado) {
+            EXPECT_EQ(reparado->Texto, caso.Reparado);
+            EXPECT_EQ(reparado->Linea, caso.Linea) << caso.Texto;
+        }
+    }
+}
+
+// A CSV layer of Latin-1 texts, as Excel writes it here: its names and texts
+// come out in UTF-8, read as Windows-1252, with a note.
+TEST_F(ProgramaCapa, UnCsvEnLatin1SaleEnUtf8)
+{
+    std::ofstream(Ruta("comunas.csv"), std::ios::binary) << "V\xe9rtice,lon,lat\n\xd1u\xf1oa,-70.6,-33.45\n"
+                                                            "Pe\xf1" "alol\xe9n,-70.55,-33.48\n";
+    const Ejecucion corrida = Ejecutar("kestrova-capa --crs-origen EPSG:4248 2 comunas.csv comunas.gpkg");
+    ASSERT_EQ(corrida.Estado, 0) << corrida.Errores;
+    EXPECT_TRUE(Dice(corrida, "aviso: en la capa «comunas», el nombre de campo «Vértice» no venía en UTF-8 y se lee "
+                              "como Windows-1252"));
+    EXPECT_TRUE(Dice(corrida, "aviso: en la capa «comunas», textos que no son UTF-8 (el campo «Vértice»: «Ñuñoa») se "
+                              "leen como Windows-1252"));
+    GDALDatasetUniquePtr datos = Abrir(Ruta("comunas.gpkg"));
+    std::vector<std::string> textos;
+    for (auto& entidad : *datos->GetLayer(0)) {
+        textos.emplace_back(entidad->GetFieldAsString("Vértice"));
+    }
+    EXPECT_EQ(textos, (std::vector<std::string>{"Ñuñoa", "Peñalolén"}));
 }
 
 }  // namespace

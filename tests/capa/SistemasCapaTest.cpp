@@ -50,6 +50,21 @@ SrsCompartido Esri(int Codigo)
     return leido;
 }
 
+// A PROJ definition as GDAL writes it to a .prj (ESRI's form) and reads it
+// back: a datum without a name keeps its translations in the datum's name.
+SrsCompartido PrjDeProj(const char* Proj)
+{
+    OGRSpatialReference srs;
+    EXPECT_EQ(srs.importFromProj4(Proj), OGRERR_NONE) << Proj;
+    char* wkt = nullptr;
+    const char* const esri[] = {"FORMAT=WKT1_ESRI", nullptr};
+    EXPECT_EQ(srs.exportToWkt(&wkt, esri), OGRERR_NONE);
+    SrsCompartido leido(new OGRSpatialReference());
+    EXPECT_EQ(leido->importFromWkt(wkt), OGRERR_NONE);
+    CPLFree(wkt);
+    return leido;
+}
+
 struct CasoIdentificacion {
     const char* Descripcion;
     std::function<SrsCompartido()> Srs;
@@ -80,7 +95,20 @@ TEST(IdentificarSistema, PorCodigoYPorDefinicion)
         {"PSAD-56 UTM 20S", [] { return Definicion(24880); }, 0},
         {"SIRGAS-Chile 2021 UTM 12S", [] { return Definicion(20042); }, 0},
         {"UTM 19S de otro datum", [] { return Definicion(32619); }, 0},
-        {"SIRGAS 1995", [] { return Definicion(4170); }, 0},
+        {"SIRGAS 1995", [] { return Definicion(4170); }, 4170},
+        {"SIRGAS 1995 UTM 19S de otro programa", [] { return Esri(31994); }, 31994},
+        // Unnamed datums: the ellipsoid and EPSG's translations for Chile
+        // (PSAD56 to WGS 84 (1), SAD69 to WGS 84 (17)) tell them.
+        {"PSAD-56 UTM 19S de +towgs84",
+         [] { return PrjDeProj("+proj=utm +zone=19 +south +ellps=intl +towgs84=-288,175,-376 +units=m"); }, 24879},
+        {"PSAD-56 geográficas de +towgs84", [] { return PrjDeProj("+proj=longlat +ellps=intl +towgs84=-302,272,-360"); },
+         4248},
+        {"SAD-69 UTM 18S de +towgs84",
+         [] { return PrjDeProj("+proj=utm +zone=18 +south +ellps=aust_SA +towgs84=-59,-11,-52 +units=m"); }, 29188},
+        {"Hito XVIII: el elipsoide de PSAD-56, otras traslaciones",
+         [] { return PrjDeProj("+proj=longlat +ellps=intl +towgs84=16,196,93"); }, 0},
+        {"PSAD-56 de +towgs84 en UTM 20S",
+         [] { return PrjDeProj("+proj=utm +zone=20 +south +ellps=intl +towgs84=-288,175,-376 +units=m"); }, 0},
     };
     for (const CasoIdentificacion& caso : casos) {
         const SistemaCapa* sistema = IdentificarSistema(*caso.Srs());

@@ -12,28 +12,7 @@
 namespace kestrova {
 namespace {
 
-TEST(ParametrosElipsoide, TheThreeDatumsGiveTheirRowsAndFlattening)
-{
-    struct Caso {
-        const char* datum;
-        double a, b, e2, inversaAplanamiento;
-    };
-    const Caso casos[] = {
-        {"PSAD-56", 6378388, 6356911.94612795, 0.00672267002233332, 297.0},
-        {"SAD-69", 6378160, 6356774.71919531, 0.00669454185458764, 298.25},
-        {"SIRGAS", 6378137, 6356752.31424518, 0.00669437999014132, 298.257223563},
-    };
-    for (const Caso& caso : casos) {
-        SCOPED_TRACE(caso.datum);
-        Elipsoide e;
-        EXPECT_TRUE(ParametrosElipsoide(caso.datum, e));
-        EXPECT_EQ(e.a, caso.a);
-        EXPECT_EQ(e.b, caso.b);
-        EXPECT_EQ(e.e2, caso.e2);
-        EXPECT_EQ(e.f, 1.0 - caso.b / caso.a);
-        EXPECT_NEAR(1.0 / e.f, caso.inversaAplanamiento, 1e-6);
-    }
-}
+// The three datums' rows are held against PROJ's database (TraslacionesEpsgTest).
 
 TEST(ParametrosElipsoide, OtherNamesLeaveZeroAxesAndTheFormerFlattening)
 {

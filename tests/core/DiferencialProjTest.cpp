@@ -3,8 +3,11 @@
 // translations, and PROJ's UTM (southern hemisphere) on the target ellipsoid.
 // A wrong sign, band, ellipsoid or coefficient misses by metres; a faithful
 // implementation agrees to far less than the tolerances below. The grid
-// inverse is held against PROJ's inverse UTM in the same way.
+// inverse is held against PROJ's inverse UTM in the same way, and the exact
+// transverse Mercator against PROJ's UTM, which follows the same series,
+// far outside each zone.
 #include "InversaUtm.h"
+#include "MercatorTransversaExacta.h"
 #include "TransformacionVertices.h"
 
 #include <gtest/gtest.h>
@@ -142,6 +145,73 @@ TEST(DiferencialProj, AllBandsOfAllDirectionsAgreeWithProj)
                 maximos.metrosEste);
 }
 
+// The difference of two positions, metres on the ellipsoid: along the
+// meridian and along the parallel.
+double MetrosEntre(const Elipsoide& e, double latitud, double longitud, double latitudOtra, double longitudOtra)
+{
+    const double rad = std::acos(-1.0) / 180.0;
+    const double s = std::sin(latitud * rad);
+    const double w = 1.0 - e.e2 * s * s;
+    const double norte = (latitud - latitudOtra) * rad * e.a * (1.0 - e.e2) / (w * std::sqrt(w));
+    const double este = (longitud - longitudOtra) * rad * e.a / std::sqrt(w) * std::cos(latitud * rad);
+    return std::hypot(norte, este);
+}
+
+TEST(DiferencialProj, ExactTransverseMercatorAgreesWithProjAcrossBothZones)
+{
+    // Continental Chile, 17 to 56 S and 66 to 76 W, every point in both
+    // zones 18 and 19 whatever its own: up to 9 degrees from the central
+    // meridian in zone 18 (at 66 W) and 7 in zone 19 (at 76 W).
+    constexpr double kTolerancia = 1e-4;  // metres
+    Proj proj;
+    double maximoNorte = 0.0, maximoEste = 0.0, maximoInversa = 0.0, maximoIdaYVuelta = 0.0;
+    int puntos = 0;
+    for (const char* datum : {"PSAD-56", "SAD-69", "SIRGAS"}) {
+        SCOPED_TRACE(datum);
+        Elipsoide e;
+        ASSERT_TRUE(ParametrosElipsoide(datum, e));
+        const ElipsoideMercatorExacta exacta = PrepararMercatorExacta(e.a, e.e2);
+        for (const std::int16_t zona : {std::int16_t{18}, std::int16_t{19}}) {
+            PJ* utm = proj.Crea("+proj=utm +south +algo=poder_engsager +zone=" + std::to_string(zona) +
+                                ParametrosProj(e));
+            ASSERT_NE(utm, nullptr);
+            for (int i = 0; i <= (56 - 17) * 4; ++i) {
+                const double latitud = 17.0 + i * 0.25 + 1.0 / 7.0 * (i % 2);
+                for (int j = 0; j <= 100; ++j) {
+                    const double longitud = 66.0 + j * 0.1;
+                    SCOPED_TRACE(testing::Message() << "huso " << zona << " " << latitud << " S " << longitud << " W");
+                    const CoordenadasUtm rejilla = ProyeccionUtmExacta(exacta, zona, latitud, longitud);
+                    const PJ_COORD plana =
+                        proj_trans(utm, PJ_FWD, proj_coord(proj_torad(-longitud), proj_torad(-latitud), 0, 0));
+                    const double dNorte = std::fabs(rejilla.Norte - plana.enu.n);
+                    const double dEste = std::fabs(rejilla.Este - plana.enu.e);
+                    EXPECT_LT(dNorte, kTolerancia);
+                    EXPECT_LT(dEste, kTolerancia);
+
+                    // The inverse of PROJ's grid coordinates, against the
+                    // position they came from and against PROJ's inverse.
+                    const CoordenadasGeograficas g = InversaUtmExacta(exacta, zona, plana.enu.n, plana.enu.e);
+                    const double idaYVuelta = MetrosEntre(e, g.Latitud, g.Longitud, latitud, longitud);
+                    const PJ_COORD inversa = proj_trans(utm, PJ_INV, plana);
+                    const double dInversa = MetrosEntre(e, g.Latitud, g.Longitud, -proj_todeg(inversa.lp.phi),
+                                                        -proj_todeg(inversa.lp.lam));
+                    EXPECT_LT(idaYVuelta, kTolerancia);
+                    EXPECT_LT(dInversa, kTolerancia);
+
+                    maximoNorte = std::fmax(maximoNorte, dNorte);
+                    maximoEste = std::fmax(maximoEste, dEste);
+                    maximoInversa = std::fmax(maximoInversa, dInversa);
+                    maximoIdaYVuelta = std::fmax(maximoIdaYVuelta, idaYVuelta);
+                    ++puntos;
+                }
+            }
+        }
+    }
+    std::printf("Mercator transversa exacta: %d puntos en los husos 18 y 19; frente a PROJ: norte %.3g m, este %.3g m, "
+                "inversa %.3g m; ida y vuelta %.3g m\n",
+                puntos, maximoNorte, maximoEste, maximoInversa, maximoIdaYVuelta);
+}
+
 TEST(DiferencialProj, GridInverseUndoesTheProjectionAndAgreesWithProj)
 {
     // Latitudes 17 to 56 S, up to 4 degrees either side of the central
@@ -155,7 +225,6 @@ TEST(DiferencialProj, GridInverseUndoesTheProjectionAndAgreesWithProj)
         SCOPED_TRACE(datum);
         Elipsoide e;
         ASSERT_TRUE(ParametrosElipsoide(datum, e));
-        const double rad = std::acos(-1.0) / 180.0;
         for (const std::int16_t zona : {std::int16_t{18}, std::int16_t{19}}) {
             PJ* utm = proj.Crea("+proj=utm +south +zone=" + std::to_string(zona) + ParametrosProj(e));
             ASSERT_NE(utm, nullptr);
@@ -174,14 +243,7 @@ TEST(DiferencialProj, GridInverseUndoesTheProjectionAndAgreesWithProj)
                         proj_trans(utm, PJ_INV, proj_coord(rejilla.Este, rejilla.Norte, 0, 0));
                     const double latitudProj = -proj_todeg(inversa.lp.phi);
                     const double longitudProj = -proj_todeg(inversa.lp.lam);
-                    // The differences in metres on the ellipsoid: along the
-                    // meridian and along the parallel.
-                    const double s = std::sin(g.Latitud * rad);
-                    const double w = 1.0 - e.e2 * s * s;
-                    const double norte = (g.Latitud - latitudProj) * rad * e.a * (1.0 - e.e2) / (w * std::sqrt(w));
-                    const double este =
-                        (g.Longitud - longitudProj) * rad * e.a / std::sqrt(w) * std::cos(g.Latitud * rad);
-                    const double diferencia = std::hypot(norte, este);
+                    const double diferencia = MetrosEntre(e, g.Latitud, g.Longitud, latitudProj, longitudProj);
                     EXPECT_LT(diferencia, kToleranciaMetros) << latitud << " " << desde;
 
                     maximoIdaYVuelta = std::fmax(maximoIdaYVuelta, idaYVuelta);

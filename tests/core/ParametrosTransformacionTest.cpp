@@ -21,59 +21,65 @@ constexpr auto kD1 = SentidoTransformacion::SirgasASad69;
 constexpr auto kD2 = SentidoTransformacion::Psad56ASirgas;
 constexpr auto kD3 = SentidoTransformacion::Sad69ASirgas;
 
-TEST(ParametrosTransformacion, BandLimitsAndTranslations)
+// Which band's translations a latitude takes, at and beside every limit; the
+// translations of each band are held against the EPSG dataset
+// (TraslacionesEpsgTest).
+TEST(ParametrosTransformacion, BandLimits)
 {
     struct Caso {
         SentidoTransformacion sentido;
         double latitud;
-        bool tiene;
-        double dx, dy, dz;
+        int banda;  // 0: none
     };
     const double justoBajo26 = std::nextafter(26.0, 0.0);
     const Caso casos[] = {
-        {kD0, 17.0, true, 302, -272, 360},
-        {kD1, 17.0, true, 59, 11, 52},
-        {kD2, 17.0, true, -302, 272, -360},
-        {kD3, 17.0, true, -59, -11, -52},
-        {kD0, 16.9, false, 0, 0, 0},
-        {kD1, std::nextafter(17.0, 0.0), false, 0, 0, 0},
-        {kD0, justoBajo26, true, 302, -272, 360},
-        {kD0, 25.9, true, 302, -272, 360},
-        {kD0, 26.0, true, 328, -340, 329},
-        {kD1, 32.0, true, 64, 0, 32},
-        {kD1, std::nextafter(32.0, 0.0), true, 59, 11, 52},
-        {kD0, 32.0, true, 328, -340, 329},
-        {kD0, 36.0, true, 352, -403, 287},
-        {kD1, 36.0, true, 72, -10, 32},
-        {kD3, 36.0, true, -72, 10, -32},
-        {kD0, 49.0, true, 352, -403, 287},
-        {kD2, 49.0, true, -352, 403, -287},
-        {kD1, 49.0, true, 79, -13, 14},
-        {kD1, std::nextafter(49.0, 0.0), true, 72, -10, 32},
-        {kD0, std::nextafter(49.0, 50.0), false, 0, 0, 0},
-        {kD0, 49.5, false, 0, 0, 0},
-        {kD2, 49.5, false, 0, 0, 0},
-        {kD1, 49.5, true, 79, -13, 14},
-        {kD3, 49.5, true, -79, 13, -14},
-        {kD1, 56.0, true, 79, -13, 14},
-        {kD3, 56.0, true, -79, 13, -14},
-        {kD1, 56.1, false, 0, 0, 0},
-        {kD3, 56.1, false, 0, 0, 0},
-        {kD0, 60.0, false, 0, 0, 0},
-        {kD3, 60.0, false, 0, 0, 0},
-        {kD0, -30.0, true, 328, -340, 329},  // only the absolute value counts
-        {kD0, 30.0, true, 328, -340, 329},
-        {kD1, std::nan(""), false, 0, 0, 0},
+        {kD0, 17.0, 1},
+        {kD1, 17.0, 1},
+        {kD2, 17.0, 1},
+        {kD3, 17.0, 1},
+        {kD0, 16.9, 0},
+        {kD1, std::nextafter(17.0, 0.0), 0},
+        {kD0, justoBajo26, 1},
+        {kD0, 25.9, 1},
+        {kD0, 26.0, 2},
+        {kD1, 32.0, 2},
+        {kD1, std::nextafter(32.0, 0.0), 1},
+        {kD0, 32.0, 2},
+        {kD0, 36.0, 3},
+        {kD1, 36.0, 3},
+        {kD3, 36.0, 3},
+        {kD0, 49.0, 3},
+        {kD2, 49.0, 3},
+        {kD1, 49.0, 4},
+        {kD1, std::nextafter(49.0, 0.0), 3},
+        {kD0, std::nextafter(49.0, 50.0), 0},
+        {kD0, 49.5, 0},
+        {kD2, 49.5, 0},
+        {kD1, 49.5, 4},
+        {kD3, 49.5, 4},
+        {kD1, 56.0, 4},
+        {kD3, 56.0, 4},
+        {kD1, 56.1, 0},
+        {kD3, 56.1, 0},
+        {kD0, 60.0, 0},
+        {kD3, 60.0, 0},
+        {kD0, -30.0, 2},  // only the absolute value counts
+        {kD0, 30.0, 2},
+        {kD1, std::nan(""), 0},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(testing::Message() << "sentido " << static_cast<int>(caso.sentido) << ", latitud "
                                         << caso.latitud);
         const Traslacion t = ParametrosTransformacion(caso.sentido, caso.latitud);
-        EXPECT_EQ(t.TieneParametros, caso.tiene);
-        EXPECT_EQ(t.DeltaX, caso.dx);
-        EXPECT_EQ(t.DeltaY, caso.dy);
-        EXPECT_EQ(t.deltaZ, caso.dz);
-        EXPECT_EQ(t.Precision, caso.tiene ? " +/-  5.0 m." : "");
+        const std::optional<BandaTraslacion> banda = BandaDeLatitud(caso.sentido, caso.latitud);
+        EXPECT_EQ(t.TieneParametros, caso.banda != 0);
+        EXPECT_EQ(banda ? banda->Numero : 0, caso.banda);
+        EXPECT_EQ(t.Precision, caso.banda != 0 ? " +/-  5.0 m." : "");
+        if (caso.banda == 0) {
+            EXPECT_EQ(t.DeltaX, 0.0);
+            EXPECT_EQ(t.DeltaY, 0.0);
+            EXPECT_EQ(t.deltaZ, 0.0);
+        }
     }
 }
 

@@ -4,8 +4,10 @@
 // at a latitude inside its area of use, the translations that the core gives
 // from that datum to SIRGAS, and their negation from SIRGAS to it; the band
 // there must name that operation when the target is SIRGAS-Chile 2002; and
-// every operation a band names must be among those found. Nothing here
-// restates the table: a wrong number, sign or code in any band fails.
+// every operation a band names must be among those found. The ellipsoids of
+// the three datums are held against the same database. Nothing here restates
+// a table: a wrong number, sign or code in any band or ellipsoid fails.
+#include "CalculoVerticesGps.h"
 #include "ParametrosTransformacion.h"
 
 #include <gtest/gtest.h>
@@ -165,6 +167,39 @@ TEST(TraslacionesEpsg, EveryRegisteredOperationHoldsTheTranslationsOfItsBand)
     }
     EXPECT_GT(comprobadas, 7);
     std::printf("EPSG: %d operaciones comprobadas frente a la tabla de traslaciones\n", comprobadas);
+}
+
+TEST(ElipsoidesEpsg, EachDatumHasTheEllipsoidOfItsEpsgSystem)
+{
+    const Contexto contexto(proj_context_create());
+    PJ_CONTEXT* ctx = contexto.get();
+    struct Datum {
+        const char* nombre;
+        const char* crs;
+    };
+    // SIRGAS is computed on WGS 84's ellipsoid, as the window labels it.
+    const Datum datums[] = {{"PSAD-56", "4248"}, {"SAD-69", "4618"}, {"SIRGAS", "4326"}};
+    for (const Datum& datum : datums) {
+        SCOPED_TRACE(datum.nombre);
+        const Objeto crs(proj_create_from_database(ctx, "EPSG", datum.crs, PJ_CATEGORY_CRS, 0, nullptr));
+        ASSERT_TRUE(crs);
+        const Objeto elipsoide(proj_get_ellipsoid(ctx, crs.get()));
+        ASSERT_TRUE(elipsoide);
+        double a = 0, b = 0, inversaAplanamiento = 0;
+        int calculado = 0;
+        ASSERT_TRUE(proj_ellipsoid_get_parameters(ctx, elipsoide.get(), &a, &b, &calculado, &inversaAplanamiento));
+        SCOPED_TRACE(proj_get_name(elipsoide.get()));
+        const double f = 1.0 / inversaAplanamiento;
+
+        Elipsoide e;
+        ASSERT_TRUE(ParametrosElipsoide(datum.nombre, e));
+        EXPECT_EQ(e.a, a);
+        // b and e2 are stored as decimals of fifteen significant digits.
+        EXPECT_NEAR(e.b, b, 1e-8);
+        EXPECT_NEAR(e.e2, 2.0 * f - f * f, 1e-17);
+        EXPECT_EQ(e.f, 1.0 - e.b / e.a);
+        EXPECT_NEAR(1.0 / e.f, inversaAplanamiento, 1e-8);
+    }
 }
 
 }  // namespace

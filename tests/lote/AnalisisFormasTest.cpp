@@ -1,6 +1,6 @@
 // A line in every form: which field is the identifier, which form the point
 // came in, and that a plain line keeps the messages it always had.
-#include "AnalisisFormas.h"
+#include "AnalisisLinea.h"
 
 #include "TextosNumericos.h"
 
@@ -19,7 +19,7 @@ LecturaEntrada Forma(FormaEntrada forma, SeparadorDecimal separador = SeparadorD
 LineaAnalizada Analizar(std::string_view linea, const LecturaEntrada& entrada)
 {
     LineaAnalizada resultado;
-    AnalizarLineaEnForma(linea, entrada, resultado);
+    AnalizarLinea(linea, resultado, entrada);
     return resultado;
 }
 
@@ -39,26 +39,26 @@ TEST(AnalisisFormas, ReadsMarkedCoordinatesWithOrWithoutAnIdentifier)
         SCOPED_TRACE(caso.linea);
         const LineaAnalizada linea = Analizar(caso.linea, Forma(FormaEntrada::Gms));
         ASSERT_EQ(linea.Clase, ClaseLinea::Punto) << linea.Mensaje;
-        EXPECT_EQ(linea.Forma, FormaPunto::Sexagesimal);
+        EXPECT_EQ(linea.Punto.Forma, FormaPunto::Sexagesimal);
         EXPECT_EQ(linea.TieneIdentificador, caso.identificador != nullptr);
         EXPECT_EQ(linea.Identificador, caso.identificador == nullptr ? "" : caso.identificador);
-        EXPECT_EQ(linea.Latitud.Grados, 33);
-        EXPECT_EQ(linea.Latitud.Minutos, 27);
-        EXPECT_EQ(linea.Latitud.Segundos, LeerSegundos("08.003"));
-        EXPECT_EQ(linea.Longitud.Grados, 70);
-        EXPECT_EQ(linea.Longitud.Minutos, 40);
-        EXPECT_EQ(linea.Longitud.Segundos, 0.0f);
+        EXPECT_EQ(linea.Punto.Sexagesimal[0], 33);
+        EXPECT_EQ(linea.Punto.Sexagesimal[1], 27);
+        EXPECT_EQ(linea.Punto.Sexagesimal[2], static_cast<double>(LeerSegundos("08.003")));
+        EXPECT_EQ(linea.Punto.Sexagesimal[3], 70);
+        EXPECT_EQ(linea.Punto.Sexagesimal[4], 40);
+        EXPECT_EQ(linea.Punto.Sexagesimal[5], 0.0f);
     }
     // Decimals in the degrees: the position in decimal degrees.
     const LineaAnalizada decimal = Analizar("V 33.5°S 70.25°W", Forma(FormaEntrada::Gms));
     ASSERT_EQ(decimal.Clase, ClaseLinea::Punto) << decimal.Mensaje;
-    EXPECT_EQ(decimal.Forma, FormaPunto::GradosDecimales);
-    EXPECT_EQ(decimal.LatitudDecimal, 33.5);
-    EXPECT_EQ(decimal.LongitudDecimal, 70.25);
+    EXPECT_EQ(decimal.Punto.Forma, FormaPunto::GradosDecimales);
+    EXPECT_EQ(decimal.Punto.Latitud, 33.5);
+    EXPECT_EQ(decimal.Punto.Longitud, 70.25);
     // Six bare numbers with the decimal comma, when it is the separator.
     const LineaAnalizada coma = Analizar("33 27 08,003 70 40 0", Forma(FormaEntrada::Gms, SeparadorDecimal::Coma));
     ASSERT_EQ(coma.Clase, ClaseLinea::Punto) << coma.Mensaje;
-    EXPECT_EQ(coma.Latitud.Segundos, LeerSegundos("08.003"));
+    EXPECT_EQ(coma.Punto.Sexagesimal[2], static_cast<double>(LeerSegundos("08.003")));
 }
 
 TEST(AnalisisFormas, RefusesAMarkedLineWithTheReadingsMessageAndItsIdentifier)
@@ -76,7 +76,7 @@ TEST(AnalisisFormas, RefusesAMarkedLineWithTheReadingsMessageAndItsIdentifier)
         {"P2 33°27'S 70°40'E", "P2",
          "«E»: Chile continental está al sur del ecuador y al oeste de Greenwich: la latitud lleva S o Sur, o ninguna "
          "letra, y la longitud O, W u Oeste, o ninguna letra"},
-        {"P3 33°60'S 70°40'W", "P3", " Los minutos deben estar comprendida entre los 0 y 59"},
+        {"P3 33°60'S 70°40'W", "P3", "Los minutos deben estar comprendida entre los 0 y 59"},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.linea);
@@ -106,6 +106,8 @@ TEST(AnalisisFormas, KeepsThePlainLinesMessagesAndNamesTheirIdentifier)
         {"33 27 1e1 70 40 0", punto, nullptr,
          "campo 3 (segundos de la latitud) no es un número: «1e1» (no se admite la notación exponencial)"},
         {"G abc 27 0 70 40 0", punto, "G", "campo 2 (grados de la latitud) no es un número: «abc»"},
+        // A hemisphere letter first and a field at fault: refused, never skipped.
+        {"S 33 27 x 70 40 0", punto, "S", "campo 4 (segundos de la latitud) no es un número: «x»"},
         {"33 27 0 70 40", punto, nullptr, "la línea tiene 5 campos" + cuenta},
         // A first field that is not a number names the line whatever the count.
         {"abc", punto, "abc", "la línea tiene 1 campo" + cuenta},
@@ -147,9 +149,9 @@ TEST(AnalisisFormas, ReadsDecimalDegreesAndGridLines)
         SCOPED_TRACE(caso.linea);
         const LineaAnalizada linea = Analizar(caso.linea, caso.entrada);
         ASSERT_EQ(linea.Clase, ClaseLinea::Punto) << linea.Mensaje;
-        EXPECT_EQ(linea.Forma, FormaPunto::GradosDecimales);
-        EXPECT_EQ(linea.LatitudDecimal, 33.45);
-        EXPECT_EQ(linea.LongitudDecimal, 70.66);
+        EXPECT_EQ(linea.Punto.Forma, FormaPunto::GradosDecimales);
+        EXPECT_EQ(linea.Punto.Latitud, 33.45);
+        EXPECT_EQ(linea.Punto.Longitud, 70.66);
         EXPECT_EQ(linea.Identificador, caso.identificador == nullptr ? "" : caso.identificador);
     }
     const LecturaEntrada utm = Forma(FormaEntrada::Utm);
@@ -163,10 +165,10 @@ TEST(AnalisisFormas, ReadsDecimalDegreesAndGridLines)
         SCOPED_TRACE(caso.linea);
         const LineaAnalizada linea = Analizar(caso.linea, caso.entrada);
         ASSERT_EQ(linea.Clase, ClaseLinea::Punto) << linea.Mensaje;
-        EXPECT_EQ(linea.Forma, FormaPunto::Cuadricula);
-        EXPECT_EQ(linea.Cuadricula.Zona, 19);
-        EXPECT_EQ(linea.Cuadricula.Norte, 6297582.109);
-        EXPECT_EQ(linea.Cuadricula.Este, 345093.459);
+        EXPECT_EQ(linea.Punto.Forma, FormaPunto::Cuadricula);
+        EXPECT_EQ(linea.Punto.Zona, 19);
+        EXPECT_EQ(linea.Punto.Norte, 6297582.109);
+        EXPECT_EQ(linea.Punto.Este, 345093.459);
         EXPECT_EQ(linea.Identificador, caso.identificador == nullptr ? "" : caso.identificador);
     }
     for (const char* linea : {"", "  \t", "# -33.45 -70.66"}) {

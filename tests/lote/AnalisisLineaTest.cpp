@@ -12,11 +12,29 @@
 namespace kestrova {
 namespace {
 
-LineaAnalizada Analizar(std::string_view linea)
+// A line as the batch tool takes it: read, then the range checks of the road
+// (ComprobarAngulo), which give the window's angles.
+struct Linea : LineaAnalizada {
+    AnguloSexagesimal Latitud;
+    AnguloSexagesimal Longitud;
+};
+
+Linea Analizar(std::string_view texto)
 {
-    LineaAnalizada resultado;
-    AnalizarLinea(linea, resultado);
-    return resultado;
+    Linea linea;
+    AnalizarLinea(texto, linea);
+    if (linea.Clase == ClaseLinea::Punto) {
+        const std::array<double, 6>& v = linea.Punto.Sexagesimal;
+        ComprobacionEntrada comprobacion = ComprobarAngulo(Coordenada::Latitud, {v[0], v[1], v[2]}, linea.Latitud);
+        if (comprobacion.Aceptado) {
+            comprobacion = ComprobarAngulo(Coordenada::Longitud, {v[3], v[4], v[5]}, linea.Longitud);
+        }
+        if (!comprobacion.Aceptado) {
+            linea.Clase = ClaseLinea::Rechazada;
+            linea.Mensaje = comprobacion.Mensaje;
+        }
+    }
+    return linea;
 }
 
 TEST(AnalisisLinea, SkipsBlankAndCommentLines)
@@ -51,7 +69,7 @@ TEST(AnalisisLinea, ReadsSixFieldsOrAnIdentifierAndSix)
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.linea);
-        const LineaAnalizada linea = Analizar(caso.linea);
+        const Linea linea = Analizar(caso.linea);
         ASSERT_EQ(linea.Clase, ClaseLinea::Punto) << linea.Mensaje;
         EXPECT_EQ(linea.TieneIdentificador, caso.tieneIdentificador);
         EXPECT_EQ(linea.Identificador, caso.identificador);
@@ -81,24 +99,24 @@ TEST(AnalisisLinea, RefusesWithTheFirstFaultsMessage)
     };
     const Caso casos[] = {
         // The window's range checks, in the order of its boxes.
-        {"16 0 0 70 0 0", " La latitud debe estar comprendida entre los 17 y 60 grados"},
-        {"61 0 0 70 0 0", " La latitud debe estar comprendida entre los 17 y 60 grados"},
-        {"0 0 0 70 0 0", " La latitud debe estar comprendida entre los 17 y 60 grados"},
-        {"99999999 0 0 70 0 0", " La latitud debe estar comprendida entre los 17 y 60 grados"},
-        {"33 0 0 65 0 0", " La longitud debe estar comprendida entre los 66 y 75 grados"},
-        {"33 0 0 76 0 0", " La longitud debe estar comprendida entre los 66 y 75 grados"},
-        {"33 60 0 70 0 0", " Los minutos deben estar comprendida entre los 0 y 59"},
-        {"33 -1 0 70 0 0", " Los minutos deben estar comprendida entre los 0 y 59"},
-        {"33 0 0 70 60 0", " Los minutos deben estar comprendida entre los 0 y 59"},
-        {"33 0 60 70 0 0", " Los segundos deben ser menor de 60"},
-        {"33 0 -0.5 70 0 0", " Los segundos deben ser menor de 60"},
-        {"33 0 0 70 0 60.0", " Los segundos deben ser menor de 60"},
+        {"16 0 0 70 0 0", "La latitud debe estar comprendida entre los 17 y 60 grados"},
+        {"61 0 0 70 0 0", "La latitud debe estar comprendida entre los 17 y 60 grados"},
+        {"0 0 0 70 0 0", "La latitud debe estar comprendida entre los 17 y 60 grados"},
+        {"99999999 0 0 70 0 0", "La latitud debe estar comprendida entre los 17 y 60 grados"},
+        {"33 0 0 65 0 0", "La longitud debe estar comprendida entre los 66 y 75 grados"},
+        {"33 0 0 76 0 0", "La longitud debe estar comprendida entre los 66 y 75 grados"},
+        {"33 60 0 70 0 0", "Los minutos deben estar comprendida entre los 0 y 59"},
+        {"33 -1 0 70 0 0", "Los minutos deben estar comprendida entre los 0 y 59"},
+        {"33 0 0 70 60 0", "Los minutos deben estar comprendida entre los 0 y 59"},
+        {"33 0 60 70 0 0", "Los segundos deben ser menor de 60"},
+        {"33 0 -0.5 70 0 0", "Los segundos deben ser menor de 60"},
+        {"33 0 0 70 0 60.0", "Los segundos deben ser menor de 60"},
         // Below 60 in double precision, 60 once rounded to a float.
-        {"33 0 59.999999 70 0 0", " Los segundos deben ser menor de 60"},
-        {"33 0 1000000000000000000000000000000000000000 70 0 0", " Los segundos deben ser menor de 60"},
+        {"33 0 59.999999 70 0 0", "Los segundos deben ser menor de 60"},
+        {"33 0 1000000000000000000000000000000000000000 70 0 0", "Los segundos deben ser menor de 60"},
         // The latitude is checked before the longitude, degrees before minutes.
-        {"16 60 60 65 60 60", " La latitud debe estar comprendida entre los 17 y 60 grados"},
-        {"33 60 0 65 0 0", " Los minutos deben estar comprendida entre los 0 y 59"},
+        {"16 60 60 65 60 60", "La latitud debe estar comprendida entre los 17 y 60 grados"},
+        {"33 60 0 65 0 0", "Los minutos deben estar comprendida entre los 0 y 59"},
         // The form of every field comes before any range.
         {"16 0 0 70 0 x", "campo 6 (segundos de la longitud) no es un número: «x»"},
         {"33 27 12,5 70 40 0", "campo 3 (segundos de la latitud) no es un número: «12,5» (el separador decimal es el punto)"},
@@ -142,15 +160,29 @@ TEST(AnalisisLinea, RefusesWithTheFirstFaultsMessage)
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.linea);
-        const LineaAnalizada linea = Analizar(caso.linea);
+        const Linea linea = Analizar(caso.linea);
         EXPECT_EQ(linea.Clase, ClaseLinea::Rechazada);
         EXPECT_EQ(linea.Mensaje, caso.mensaje);
     }
 }
 
+TEST(AnalisisLinea, ARefusedLineCarriesTheReasonOfItsRefusal)
+{
+    Linea linea = Analizar("P 33 27.5 0 70 40 0");
+    EXPECT_EQ(linea.Motivo, MotivoRechazo::NoEsEntero);
+    EXPECT_EQ(linea.Parte, ParteRechazada::LatitudMinutos);
+    linea = Analizar("33 27 x 70 40 0");
+    EXPECT_EQ(linea.Motivo, MotivoRechazo::Lectura);
+    // A marked coordinate is checked as it is read: the range's reason.
+    linea = Analizar("33°S 76°W");
+    EXPECT_EQ(linea.Motivo, MotivoRechazo::FueraDeRango);
+    EXPECT_EQ(linea.Parte, ParteRechazada::LongitudGrados);
+    EXPECT_TRUE(EsRechazoDeCuadro(linea.Motivo, linea.Parte));
+}
+
 TEST(AnalisisLinea, KeepsTheIdentifierOfARefusedPoint)
 {
-    const LineaAnalizada linea = Analizar("V-12 57 0 0 70 0 60");
+    const Linea linea = Analizar("V-12 57 0 0 70 0 60");
     EXPECT_EQ(linea.Clase, ClaseLinea::Rechazada);
     EXPECT_TRUE(linea.TieneIdentificador);
     EXPECT_EQ(linea.Identificador, "V-12");
@@ -181,7 +213,7 @@ TEST(AnalisisLinea, ReadsEverySecondsFieldAsTheWindowReadsItsBox)
         }
         const float esperado = LeerSegundos(segundos);
         SCOPED_TRACE(segundos);
-        const LineaAnalizada linea = Analizar("33 27 " + segundos + " 70 40 " + segundos);
+        const Linea linea = Analizar("33 27 " + segundos + " 70 40 " + segundos);
         if (esperado >= 60.0f) {
             EXPECT_EQ(linea.Mensaje, kMensajeSegundos);
             continue;

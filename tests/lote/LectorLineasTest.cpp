@@ -1,5 +1,7 @@
 #include "LectorLineas.h"
 
+#include "TablaLote.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -118,6 +120,43 @@ TEST(LectorLineas, TakesBlanksAndTabsBeyondTheLimitForPadding)
                   {{"33 27 0 70 40 0 ", 1, false}, {"33" + std::string(14, ' '), 2, true}});
     // Padding that stops just past the limit still makes a line too long.
     EsperarLineas(std::string(16, ' ') + "x", {{std::string(16, ' '), 1, true}});
+}
+
+TEST(LectorLineas, JoinsTheLinesOfAQuotedFieldIntoOneRecord)
+{
+    // The records of a ";" table, up to 32 bytes, in pieces of every size.
+    const auto esperar = [](const std::string& bytes, const std::vector<LineaLeida>& esperadas) {
+        for (const std::size_t trozo : std::initializer_list<std::size_t>{1, 2, 3, 5, 1000}) {
+            SCOPED_TRACE("trozo " + std::to_string(trozo));
+            FuenteMemoria fuente(bytes, trozo);
+            LectorLineas lector(fuente, 32, 8);
+            lector.UnirRegistros([campos = std::vector<CampoFila>()](std::string_view fila) mutable {
+                return FinDeRegistro(fila, ';', campos);
+            });
+            std::vector<LineaLeida> lineas;
+            for (Linea linea; lector.Siguiente(linea);) {
+                lineas.push_back({std::string(linea.Texto), linea.Numero, linea.DemasiadoLarga});
+            }
+            EXPECT_EQ(lineas, esperadas);
+        }
+    };
+    // The line ends inside the quotes are kept as they were.
+    esperar("a;\"b\nc\";d\ne\n", {{"a;\"b\nc\";d", 1, false}, {"e", 3, false}});
+    esperar("a;\"b\r\n\r\nc\"\r\ne", {{"a;\"b\r\n\r\nc\"", 1, false}, {"e", 4, false}});
+    esperar("a;\"b\rc\"\"\rd\";e\rf\r", {{"a;\"b\rc\"\"\rd\";e", 1, false}, {"f", 4, false}});
+    // A quote inside an unquoted field, or in a comment, opens nothing.
+    esperar("a\"b;c\nd\n", {{"a\"b;c", 1, false}, {"d", 2, false}});
+    esperar("# a;\"b\nc\n", {{"# a;\"b", 1, false}, {"c", 2, false}});
+    // A quote that the source ends before closing, or that a record beyond
+    // the limit or a line too long would hold, leaves its lines apart.
+    esperar("a;\"b\nc\nd", {{"a;\"b", 1, false}, {"c", 2, false}, {"d", 3, false}});
+    // A stray quote, closed by the quote of a later field: the lines apart.
+    esperar("a;\"b\nc;\"d\"x\ne\n", {{"a;\"b", 1, false}, {"c;\"d\"x", 2, false}, {"e", 3, false}});
+    const std::string veinte(20, 'x');
+    esperar("a;\"" + veinte + "\n" + veinte + "\"\nz\n",
+            {{"a;\"" + veinte, 1, false}, {veinte + "\"", 2, false}, {"z", 3, false}});
+    esperar("a;\"b\n" + std::string(40, 'y') + "\"\nz\n",
+            {{"a;\"b", 1, false}, {std::string(32, 'y'), 2, true}, {"z", 3, false}});
 }
 
 TEST(LectorLineas, KeepsMemoryFlatOnAnEndlessLine)

@@ -90,7 +90,8 @@ TEST(TablaLote, RefusesAHeaderWithoutTheColumnsItNeeds)
          "la cabecera no tiene columna de longitud (se busca por lon, long, longitud; nómbrela con --columnas "
          "lon=NOMBRE)"},
         {"Punto;Norte;Este", Columnas(), kUtm,
-         "la cabecera no tiene columna de zona (se busca por zona, huso; nómbrela con --columnas zona=NOMBRE)"},
+         "la cabecera no tiene columna de zona (se busca por zona, huso; nómbrela con --columnas zona=NOMBRE, o dé la "
+         "zona de todos los puntos con --huso-entrada 18|19)"},
         {"Punto", Columnas(), kGd,
          "la cabecera no tiene separador de columnas (tabulador, «;» o «,»); nómbrelo con --separador"},
         {"Punto,Latitud,Longitud", Columnas(), kGdComa,
@@ -132,9 +133,9 @@ TEST(TablaLote, ReadsTheCoordinatesOfARowFromTheirColumns)
     AnalizarFila("1,\"Cerro \"\"El Plomo\"\", hito\", \"-33.2371\" ,-70.2175,\"a;b\"", disposicion, kGd, lectura,
                  linea);
     ASSERT_EQ(linea.Clase, ClaseLinea::Punto) << linea.Mensaje;
-    EXPECT_EQ(linea.Forma, FormaPunto::GradosDecimales);
-    EXPECT_EQ(linea.LatitudDecimal, 33.2371);
-    EXPECT_EQ(linea.LongitudDecimal, 70.2175);
+    EXPECT_EQ(linea.Punto.Forma, FormaPunto::GradosDecimales);
+    EXPECT_EQ(linea.Punto.Latitud, 33.2371);
+    EXPECT_EQ(linea.Punto.Longitud, 70.2175);
     ASSERT_EQ(lectura.Campos.size(), 5u);
     EXPECT_EQ(lectura.Campos[1].Crudo, "\"Cerro \"\"El Plomo\"\", hito\"");
     EXPECT_EQ(lectura.Campos[2].Crudo, " \"-33.2371\" ");
@@ -156,8 +157,9 @@ TEST(TablaLote, ReadsTheCoordinatesOfARowFromTheirColumns)
         {"4,Corta,-33.45", "columna «Longitud»: está vacía"},
         {"5,Larga,-33.45,-70.66,x,y", "la fila tiene 6 campos y la cabecera 5"},
         {"6,\"sin cerrar,-33.45,-70.66",
-         "comillas sin cerrar en el campo 2 (un campo entre comillas no puede seguir en la línea siguiente)"},
+         "comillas sin cerrar en el campo 2 (ninguna comilla lo cierra en las líneas siguientes)"},
         {"7,\"a\"b,-33.45,-70.66", "el campo 2 sigue tras sus comillas de cierre: «\"a\"b»"},
+        {"7,\"dos\nlíneas\",\"-33.45\r\n\",-70.66", "columna «Latitud»: tiene un salto de línea entre sus comillas"},
         {"8,Coma,\"-33,45\",-70.66",
          "columna «Latitud»: «-33,45» no es un número de grados decimales (el separador decimal es el punto); "
          "--coma-decimal lee la coma como separador decimal"},
@@ -186,9 +188,9 @@ TEST(TablaLote, ReadsEveryFormFromItsColumns)
     ASSERT_TRUE(DisponerTabla("Punto\tLat\tLon", Columnas(), kGms, disposicion, mensaje));
     AnalizarFila("V1\t33°27'08,003\" S\t 70 40 0 ", disposicion, kGms, lectura, linea);
     ASSERT_EQ(linea.Clase, ClaseLinea::Punto) << linea.Mensaje;
-    EXPECT_EQ(linea.Forma, FormaPunto::Sexagesimal);
-    EXPECT_EQ(linea.Latitud.Minutos, 27);
-    EXPECT_EQ(linea.Longitud.Grados, 70);
+    EXPECT_EQ(linea.Punto.Forma, FormaPunto::Sexagesimal);
+    EXPECT_EQ(linea.Punto.Sexagesimal[1], 27);
+    EXPECT_EQ(linea.Punto.Sexagesimal[3], 70);
     AnalizarFila("V2\t33°27'\t70°40'E", disposicion, kGms, lectura, linea);
     EXPECT_EQ(linea.Mensaje, "columna «Lon»: «E»: Chile continental está al sur del ecuador y al oeste de Greenwich: la "
                              "latitud lleva S o Sur, o ninguna letra, y la longitud O, W u Oeste, o ninguna letra");
@@ -203,11 +205,14 @@ TEST(TablaLote, ReadsEveryFormFromItsColumns)
         EXPECT_TRUE(disposicion.SeisColumnas);
         AnalizarFila("V1;33;27;\"08.003\";70;40;0", disposicion, kGms, lectura, linea);
         ASSERT_EQ(linea.Clase, ClaseLinea::Punto) << linea.Mensaje;
-        EXPECT_EQ(linea.Latitud.Segundos, LeerSegundos("08.003"));
-        EXPECT_EQ(linea.Longitud.Minutos, 40);
+        EXPECT_EQ(linea.Punto.Sexagesimal[2], static_cast<double>(LeerSegundos("08.003")));
+        EXPECT_EQ(linea.Punto.Sexagesimal[4], 40);
         AnalizarFila("V2;33;60;0;70;40;0", disposicion, kGms, lectura, linea);
         EXPECT_EQ(linea.Mensaje, "columna «" + disposicion.Nombres[2] +
                                      "»: Los minutos deben estar comprendida entre los 0 y 59");
+        AnalizarFila("V3;33;27;-0.5;70;40;0", disposicion, kGms, lectura, linea);
+        EXPECT_EQ(linea.Mensaje, "columna «" + disposicion.Nombres[3] +
+                                     "»: Los segundos no pueden ser negativos: van de 0 a menos de 60");
     }
     EXPECT_FALSE(DisponerTabla("P;G;M;S;G2;M2;S2", Columnas({{"lat_grados", "G"}}), kGms, disposicion, mensaje));
     EXPECT_EQ(mensaje, "la cabecera no tiene columna de los minutos de la latitud (se busca por lat_minutos; nómbrela "
@@ -217,17 +222,22 @@ TEST(TablaLote, ReadsEveryFormFromItsColumns)
     ASSERT_TRUE(DisponerTabla("Vértice;Huso;Norte;Este", Columnas(), utmComa, disposicion, mensaje));
     AnalizarFila("PT-1;19S;6.297.582,109 m;345.093,459", disposicion, utmComa, lectura, linea);
     ASSERT_EQ(linea.Clase, ClaseLinea::Punto) << linea.Mensaje;
-    EXPECT_EQ(linea.Cuadricula.Zona, 19);
-    EXPECT_EQ(linea.Cuadricula.Norte, 6297582.109);
-    EXPECT_EQ(linea.Cuadricula.Este, 345093.459);
+    EXPECT_EQ(linea.Punto.Zona, 19);
+    EXPECT_EQ(linea.Punto.Norte, 6297582.109);
+    EXPECT_EQ(linea.Punto.Este, 345093.459);
     AnalizarFila("PT-2;61;6297582;345093", disposicion, utmComa, lectura, linea);
     EXPECT_EQ(linea.Mensaje, "columna «Huso»: la zona «61» no existe: las zonas UTM van de 1 a 60");
     AnalizarFila("PT-3;19;345093;6297582", disposicion, utmComa, lectura, linea);
     EXPECT_EQ(linea.Mensaje, "el norte (345093) y el este (6297582) parecen intercambiados: en Chile continental el "
                              "norte pasa de 1000000 m y el este no llega; revise las columnas del norte y del este "
                              "(--columnas)");
-    EXPECT_EQ(MensajeDeColumnas(disposicion, FormaEntrada::Utm, kMensajeLatitud),
+    // A grid position outside the latitudes, refused on the road, is told by
+    // its reason, with the columns; any other refusal as it is.
+    const CaminoPunto camino(SentidoTransformacion::Psad56ASirgas);
+    EXPECT_EQ(MensajeDeColumnas(disposicion, FormaEntrada::Utm, camino.TransformarUtm(19, 8500000, 345093)),
               "columnas «Norte» y «Este»: La latitud debe estar comprendida entre los 17 y 60 grados");
+    EXPECT_EQ(MensajeDeColumnas(disposicion, FormaEntrada::Utm, camino.TransformarUtm(19, 3700000, 500000)),
+              "No hay parámetros de transformación en esa área");
 }
 
 }  // namespace

@@ -68,6 +68,16 @@ class DataFrame(unittest.TestCase):
                 with self.assertRaisesRegex(error, texto):
                     kestrova.transformar_dataframe(self.df, 0, columnas=columnas, forma=forma)
 
+    def test_columnas_de_nombre_repetido(self):
+        # Two sheets of a workbook joined side by side: the coordinate's name
+        # twice is refused by name; another name twice goes through.
+        df = pd.DataFrame([[-33.45, -33.0, -70.66, 1, 2]], columns=["lat", "lat", "lon", "cota", "cota"])
+        with self.assertRaisesRegex(ValueError, r"varias columnas de nombre «lat» \(2\): renombre"):
+            kestrova.transformar_dataframe(df, 0)
+        resultado = kestrova.transformar_dataframe(df.iloc[:, 1:], 0)
+        self.assertEqual(list(resultado.columns[:4]), ["lat", "lon", "cota", "cota"])
+        self.assertEqual(resultado["estado"].tolist(), [kestrova.TRANSFORMADO])
+
     def test_valores_ausentes_de_los_tipos_con_nulos(self):
         df = pd.DataFrame(
             {

@@ -70,10 +70,16 @@ class ErroresDeLlamada(unittest.TestCase):
             ({"sentido": 1.0}, TypeError, "el sentido es un número o un nombre"),
             ({"sentido": True}, TypeError, "el sentido"),
             ({"sentido": None}, TypeError, "el sentido"),
-            ({"huso": 0}, ValueError, "el huso debe estar comprendido entre 1 y 60; es 0"),
-            ({"huso": 61}, ValueError, "el huso"),
-            ({"huso": -(2**70)}, ValueError, "el huso"),
-            ({"huso": 19.0}, TypeError, "el huso es un número entero"),
+            # The zones of the batch tool's --huso alone.
+            ({"huso": 21}, ValueError, r"el huso debe ser 18 o 19 \(las zonas de Chile continental\), o None; es 21"),
+            ({"huso": 17}, ValueError, "el huso debe ser 18 o 19.*; es 17"),
+            ({"huso": 20}, ValueError, "; es 20"),
+            ({"huso": 5}, ValueError, "; es 5"),
+            ({"huso": 1}, ValueError, "; es 1"),
+            ({"huso": 60}, ValueError, "; es 60"),
+            ({"huso": 0}, ValueError, "; es 0"),
+            ({"huso": -(2**70)}, ValueError, "el huso debe ser 18 o 19"),
+            ({"huso": 19.0}, TypeError, "el huso es un número entero, 18 o 19"),
             ({"huso": "19"}, TypeError, "el huso"),
             ({"hilos": 0}, ValueError, "hilos debe ser mayor que cero; es 0"),
             ({"hilos": -3}, ValueError, "hilos"),
@@ -120,7 +126,7 @@ class ValoresPorElemento(unittest.TestCase):
                     with self.subTest(funcion=funcion.__name__, columna=columna, signo=signo):
                         columnas = list(buenos)
                         columnas[columna] = signo * HOSTILES
-                        for huso in (None, 1, 60):
+                        for huso in (None, 18, 19):
                             resultado = funcion(0, *columnas, huso=huso, hilos=3)
                             self.assert_rechazados_o_transformados(resultado)
 
@@ -136,11 +142,15 @@ class ValoresPorElemento(unittest.TestCase):
             ([33, 27, 0, 70.001, 40, 0], "los grados de la longitud deben ser un número entero"),
             ([33, 27, 0, 70, 1e-9, 0], "los minutos de la longitud deben ser un número entero"),
             ([1e10, 27, 0, 70, 40, 0], "La latitud debe estar comprendida entre los 17 y 60 grados"),
-            ([33, 27, 0, -70, 40, 0], "La longitud debe estar comprendida entre los 66 y 75 grados"),
+            # South and west are positive here: a negative value is told so.
+            ([33, 27, 0, -70, 40, 0], "La longitud es oeste y se escribe positiva, sin signo: entre los 66 y 75 grados"),
+            ([-33, 27, 0, 70, 40, 0], "La latitud es sur y se escribe positiva, sin signo: entre los 17 y 60 grados"),
+            ([33, 27, -0.5, 70, 40, 0], "Los segundos no pueden ser negativos: van de 0 a menos de 60"),
             ([33, 2**40, 0, 70, 40, 0], "Los minutos deben estar comprendida entre los 0 y 59"),
             ([33, 27, 1e39, 70, 40, 0], "Los segundos deben ser menor de 60"),
             ([33, 27, 59.999999999, 70, 40, 0], "Los segundos deben ser menor de 60"),
-            ([33, 27, np.nan, 70, 40, 0], "Los segundos deben ser menor de 60"),
+            ([33, 27, np.nan, 70, 40, 0], "los segundos de la latitud no son un número"),
+            ([np.nan, 27, 0, 70, 40, 0], "la latitud no es un número"),
         ]
         for campos, mensaje in casos:
             with self.subTest(campos=campos):
@@ -149,6 +159,15 @@ class ValoresPorElemento(unittest.TestCase):
                 self.assertEqual(resultado["mensaje"][0], mensaje)
         resultado = kestrova.transformar_utm(0, [19.5, np.nan, 1e6, 19], [6e6] * 4, [3e5] * 4)
         np.testing.assert_array_equal(resultado["mensaje"][:3] != "", True)
+        # Decimal degrees that are no number, and a swapped northing and
+        # easting, are told so as kestrova-lote tells them.
+        resultado = kestrova.transformar_gd(0, [np.nan, -33.45], [-70.66, np.inf])
+        self.assertEqual(list(resultado["mensaje"]), ["la latitud no es un número", "la longitud no es un número"])
+        resultado = kestrova.transformar_utm(2, [19], [345093.459], [6297582.109])
+        self.assertEqual(resultado["estado"][0], kestrova.RECHAZADO)
+        self.assertEqual(resultado["mensaje"][0],
+                         "el norte (345093.459) y el este (6297582.109) parecen intercambiados: en Chile continental "
+                         "el norte pasa de 1000000 m y el este no llega")
 
     def test_tipos_anchos_y_arreglos_no_contiguos(self):
         latitud, longitud = apoyo.puntos_decimales(1000, 7)
@@ -171,6 +190,47 @@ class ValoresPorElemento(unittest.TestCase):
             with self.subTest(tipo=tipo):
                 enteros = [c.astype(tipo) if i % 3 != 2 else c for i, c in enumerate(campos)]
                 self.assertTrue(apoyo.iguales(kestrova.transformar_gms(0, *enteros), esperado))
+
+    def test_arreglos_enmascarados(self):
+        # A receiver's log read with numpy.ma: the masked fixes are not
+        # transformed, whatever the values beneath the mask.
+        latitud, longitud = apoyo.puntos_decimales(400, 14)
+        azar = np.random.default_rng(15)
+        mascara_lat = azar.random(400) < 0.2
+        mascara_lon = azar.random(400) < 0.2
+        sin_mascara = ~(mascara_lat | mascara_lon)
+        entradas = {
+            "ambas": (np.ma.array(latitud, mask=mascara_lat), np.ma.array(longitud, mask=mascara_lon)),
+            "una, por nombre": (latitud, np.ma.array(longitud, mask=mascara_lat | mascara_lon)),
+        }
+        esperado = kestrova.transformar_gd(1, latitud[sin_mascara], longitud[sin_mascara])
+        for caso, (lat, lon) in entradas.items():
+            with self.subTest(caso):
+                if caso == "ambas":
+                    resultado = kestrova.transformar_gd(1, lat, lon, hilos=2)
+                else:
+                    resultado = kestrova.transformar_gd(sentido=1, latitud=lat, longitud=lon)
+                enmascarado = ~sin_mascara
+                for nombre in ("latitud", "longitud", "zona", "norte", "este"):
+                    self.assertIsInstance(resultado[nombre], np.ma.MaskedArray, nombre)
+                    np.testing.assert_array_equal(np.ma.getmaskarray(resultado[nombre]), enmascarado, nombre)
+                for nombre, columna in esperado.items():
+                    np.testing.assert_array_equal(np.ma.getdata(resultado[nombre])[sin_mascara], columna, nombre)
+                self.assertTrue(np.all(resultado["estado"][enmascarado] == kestrova.RECHAZADO))
+                self.assertTrue(np.all(np.isnan(np.ma.getdata(resultado["norte"])[enmascarado])))
+                self.assertTrue(np.all(resultado["banda"][enmascarado] == ""))
+                # The message names the first masked column of the element.
+                columna, primera = ("latitud", np.flatnonzero(mascara_lat)[0]) if caso == "ambas" else (
+                    "longitud", np.flatnonzero(enmascarado)[0])
+                self.assertEqual(
+                    resultado["mensaje"][primera], f"el punto está enmascarado en «{columna}»: no se transforma"
+                )
+        # A masked zone, and a mask that fits no column.
+        resultado = kestrova.transformar_utm(0, np.ma.masked_equal([19, 0], 0), [6297955.0] * 2, [345277.0] * 2)
+        np.testing.assert_array_equal(resultado["estado"], [kestrova.TRANSFORMADO, kestrova.RECHAZADO])
+        self.assertIn("«zona»", resultado["mensaje"][1])
+        with self.assertRaisesRegex(ValueError, "los arreglos deben tener la misma longitud"):
+            kestrova.transformar_gd(0, np.ma.array([-33.0]), [-70.0, -71.0])
 
     def test_vacios(self):
         for funcion, columnas in [

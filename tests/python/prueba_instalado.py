@@ -12,7 +12,7 @@ DIRECTORIO = os.environ.get("KESTROVA_PYTHON_INSTALADO", "")
 class Instalado(unittest.TestCase):
     def test_importa_desde_el_arbol_instalado(self):
         self.assertTrue(os.path.isdir(os.path.join(DIRECTORIO, "kestrova")), DIRECTORIO)
-        for archivo in ("__init__.py", "dask.py", "_kestrova.pyi", "py.typed"):
+        for archivo in ("__init__.py", "capas.py", "dask.py", "_kestrova.pyi", "py.typed"):
             self.assertTrue(os.path.isfile(os.path.join(DIRECTORIO, "kestrova", archivo)), archivo)
         programa = (
             "import kestrova, numpy as np\n"

@@ -2,8 +2,9 @@
 
 Each input form against the texts layer's routines in C++, bit for bit, with
 and without a forced zone, in the four directions; the same points through
-kestrova-lote --csv, compared after rounding as its CSV rounds; and the same
-results whatever the number of threads.
+kestrova-lote --csv, compared after rounding as its CSV rounds; the same
+results whatever the number of threads; and, projected into a zone other than
+a point's own or read from grid coordinates outside their zone, PROJ's UTM.
 """
 
 import subprocess
@@ -85,6 +86,57 @@ class ComoElLote(unittest.TestCase):
                 self.assertIn(kestrova.RECHAZADO, resultado["estado"])
 
 
+class ContraProj(unittest.TestCase):
+    """Outside a point's own zone, PROJ's UTM (its exact transverse Mercator)
+    on the datum's ellipsoid, to a tenth of a millimetre."""
+
+    CUANTOS = 20000
+    # a and e2 as the core holds them
+    ELIPSOIDES = {"PSAD-56": (6378388.0, 0.00672267002233332), "SAD-69": (6378160.0, 0.00669454185458764),
+                  "SIRGAS": (6378137.0, 0.00669437999014132)}
+    DATUMS = {"sirgas-psad56": ("SIRGAS", "PSAD-56"), "sirgas-sad69": ("SIRGAS", "SAD-69"),
+              "psad56-sirgas": ("PSAD-56", "SIRGAS"), "sad69-sirgas": ("SAD-69", "SIRGAS")}
+
+    @classmethod
+    def utm(cls, datum, zona):
+        import pyproj
+
+        a, e2 = cls.ELIPSOIDES[datum]
+        return pyproj.Proj(f"+proj=utm +south +zone={zona} +a={a!r} +es={e2!r}")
+
+    def test_otra_zona_y_cuadricula_fuera_de_su_zona(self):
+        azar = np.random.default_rng(19)
+        latitud = -azar.uniform(17.5, 55.9, self.CUANTOS)
+        for sentido, (origen, destino) in self.DATUMS.items():
+            # Into zone 19 at 74 to 75.6 W and into zone 18 at 66.6 to 68 W.
+            for huso, desde, hasta in ((19, 74.0, 75.6), (18, 66.6, 68.0)):
+                with self.subTest(sentido=sentido, huso=huso):
+                    longitud = -azar.uniform(desde, hasta, self.CUANTOS)
+                    r = kestrova.transformar_gd(sentido, latitud, longitud, huso=huso)
+                    bien = r["estado"] == kestrova.TRANSFORMADO
+                    self.assertGreater(np.mean(bien), 0.5)
+                    este, norte = self.utm(destino, huso)(r["longitud"][bien], r["latitud"][bien])
+                    np.testing.assert_allclose(r["este"][bien], este, rtol=0, atol=1e-4)
+                    np.testing.assert_allclose(r["norte"][bien], norte, rtol=0, atol=1e-4)
+            # Grid coordinates of zone 18 at 66.1 to 71.9 W, and of zone 19 at
+            # 72.1 to 75.9 W, where PROJ's inverse puts them: the same result
+            # as the position PROJ gives.
+            for zona, desde, hasta in ((18, 66.1, 71.9), (19, 72.1, 75.9)):
+                with self.subTest(sentido=sentido, zona=zona):
+                    longitud = -azar.uniform(desde, hasta, self.CUANTOS)
+                    este, norte = self.utm(origen, zona)(longitud, latitud)
+                    r = kestrova.transformar_utm(sentido, np.full(self.CUANTOS, zona), norte, este)
+                    g = kestrova.transformar_gd(sentido, latitud, longitud)
+                    np.testing.assert_array_equal(r["estado"], g["estado"])
+                    bien = r["estado"] == kestrova.TRANSFORMADO
+                    self.assertGreater(np.mean(bien), 0.5)
+                    np.testing.assert_array_equal(r["zona"][bien], g["zona"][bien])
+                    for nombre in ("norte", "este"):
+                        np.testing.assert_allclose(r[nombre][bien], g[nombre][bien], rtol=0, atol=1e-4)
+                    for nombre in ("latitud", "longitud"):  # 1e-9 degrees, a tenth of a millimetre
+                        np.testing.assert_allclose(r[nombre][bien], g[nombre][bien], rtol=0, atol=1e-9)
+
+
 class Hilos(unittest.TestCase):
     def test_los_hilos_no_cambian_los_resultados(self):
         # Enough points for several parts, some refused in each.
@@ -114,10 +166,12 @@ class Hilos(unittest.TestCase):
 
 class Importacion(unittest.TestCase):
     def test_import_kestrova_no_carga_pandas_ni_dask(self):
-        # numpy alone: pandas comes with transformar_dataframe, Dask with kestrova.dask.
+        # numpy alone: pandas comes with transformar_dataframe, GeoPandas and
+        # shapely with transformar_geodataframe, Dask with kestrova.dask.
         programa = (
             "import sys, kestrova\n"
-            "cargados = [m for m in ('pandas', 'dask', 'distributed') if m in sys.modules]\n"
+            "ajenos = ('pandas', 'geopandas', 'shapely', 'pyproj', 'dask', 'distributed')\n"
+            "cargados = [m for m in ajenos if m in sys.modules]\n"
             "assert not cargados, cargados\n"
             "assert kestrova.dask.transformar and 'dask' not in sys.modules\n"
         )

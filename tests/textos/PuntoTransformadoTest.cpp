@@ -5,6 +5,8 @@
 
 #include "CalculoVerticesGps.h"
 #include "ComprobacionEntrada.h"
+#include "InversaUtm.h"
+#include "MercatorTransversaExacta.h"
 
 #include <gtest/gtest.h>
 
@@ -93,6 +95,73 @@ TEST(CaminoPunto, EveryFormOfTheSamePointShowsTheSameTexts)
     }
 }
 
+// A point as read, in every form, refused by the road with its reason and
+// part, the first fault winning in the order of the boxes.
+TEST(CaminoPunto, ARefusalCarriesItsReasonAndPart)
+{
+    const CaminoPunto camino(SentidoTransformacion::Psad56ASirgas);
+    const auto seis = [](double a, double b, double c, double d, double e, double f) {
+        PuntoLeido punto;
+        punto.Sexagesimal = {a, b, c, d, e, f};
+        return punto;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    using M = MotivoRechazo;
+    using P = ParteRechazada;
+    struct Caso {
+        PuntoLeido punto;
+        MotivoRechazo motivo;
+        ParteRechazada parte;
+        std::string mensaje;
+    };
+    const Caso casos[] = {
+        {seis(33.5, 0, 0, 70, 0, 0), M::NoEsEntero, P::LatitudGrados,
+         "los grados de la latitud deben ser un número entero"},
+        // Every value's form comes before any range.
+        {seis(16, 0, 0, 70, 0.5, 0), M::NoEsEntero, P::LongitudMinutos,
+         "los minutos de la longitud deben ser un número entero"},
+        {seis(16, 60, 60, 65, 0, 0), M::FueraDeRango, P::LatitudGrados, std::string(kMensajeLatitud)},
+        {seis(33, 60, 0, 65, 0, 0), M::FueraDeRango, P::LatitudMinutos, std::string(kMensajeMinutos)},
+        {seis(33, 0, 59.999999, 70, 0, 0), M::FueraDeRango, P::LatitudSegundos, std::string(kMensajeSegundos)},
+        // Where the window's words would mislead: a negative value, no number.
+        {seis(33, 0, 0, 70, 0, -0.5), M::FueraDeRango, P::LongitudSegundos, std::string(kMensajeSegundosNegativos)},
+        {seis(-33, 0, 0, 70, 0, 0), M::FueraDeRango, P::LatitudGrados, std::string(kMensajeLatitudNegativa)},
+        {seis(kNaN, 0, 0, 70, 0, 0), M::NoEsNumero, P::LatitudGrados, "la latitud no es un número"},
+        {seis(33, 0, 0, 70, inf, 0), M::NoEsNumero, P::LongitudMinutos, "los minutos de la longitud no son un número"},
+        {seis(50, 0, 0, 70, 0, 0), M::FueraDeBandas, P::Ninguna, std::string(kMensajeSinParametros)},
+        {PuntoLeido::DeGrados(33, 76), M::FueraDeRango, P::LongitudGrados, std::string(kMensajeLongitud)},
+        {PuntoLeido::DeGradosConSigno(33, -70), M::FueraDeRango, P::LatitudGrados, std::string(kMensajeLatitud)},
+        {PuntoLeido::DeCuadricula(19.5, 6e6, 3e5), M::NoEsEntero, P::Zona, "la zona UTM debe ser un número entero"},
+        {PuntoLeido::DeCuadricula(kNaN, 6e6, 3e5), M::NoEsEntero, P::Zona, "la zona UTM debe ser un número entero"},
+        {PuntoLeido::DeCuadricula(40000, 6e6, 3e5), M::FueraDeRango, P::Zona,
+         "la zona UTM debe estar comprendida entre 1 y 60"},
+        {PuntoLeido::DeCuadricula(19, 8.5e6, 3e5), M::FueraDeRango, P::LatitudGrados, std::string(kMensajeLatitud)},
+        {PuntoLeido::DeCuadricula(19, 345093, 6297582), M::NorteEste, P::Ninguna,
+         "el norte (345093) y el este (6297582) parecen intercambiados: en Chile continental el norte pasa de "
+         "1000000 m y el este no llega"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.mensaje);
+        const PuntoTransformado punto = camino.Transformar(caso.punto);
+        EXPECT_EQ(punto.Desenlace, DesenlacePunto::Rechazado);
+        EXPECT_EQ(punto.Motivo, caso.motivo);
+        EXPECT_EQ(punto.Parte, caso.parte);
+        EXPECT_EQ(punto.Mensaje, caso.mensaje);
+        // Only the refusals of a box's range get the window's blank.
+        EXPECT_EQ(EsRechazoDeCuadro(punto.Motivo, punto.Parte),
+                  (caso.motivo == M::FueraDeRango || caso.motivo == M::NoEsNumero) && caso.parte != P::Zona);
+    }
+    EXPECT_EQ(camino.Transformar(seis(0, 0, 0, 70, 0, 0)).Motivo, M::FueraDeRango);  // the window's range
+    // Accepted, the same as the window's own road.
+    const PuntoTransformado punto = camino.Transformar(seis(33, 27, 8.003, 70, 40, 0));
+    ASSERT_EQ(punto.Desenlace, DesenlacePunto::Transformado);
+    EXPECT_EQ(punto.Motivo, M::Ninguno);
+    const PuntoTransformado ventana = camino.Transformar(AnguloSexagesimal{33, 27, 8.003f}, AnguloSexagesimal{70, 40, 0});
+    EXPECT_EQ(punto.Resultado.Norte, ventana.Resultado.Norte);
+    EXPECT_EQ(punto.Resultado.LongitudDecimal, ventana.Resultado.LongitudDecimal);
+    EXPECT_EQ(MensajeVentana(kMensajeSegundos), " Los segundos deben ser menor de 60");
+}
+
 TEST(CaminoPunto, DecimalAndGridInputGetTheWindowsRangeChecks)
 {
     const CaminoPunto camino = Camino(SentidoTransformacion::Psad56ASirgas);
@@ -101,9 +170,10 @@ TEST(CaminoPunto, DecimalAndGridInputGetTheWindowsRangeChecks)
         std::string_view mensaje;
     };
     const Caso casos[] = {
-        {16.999, 70, kMensajeLatitud}, {61, 70, kMensajeLatitud},      {kNaN, 70, kMensajeLatitud},
+        {16.999, 70, kMensajeLatitud}, {61, 70, kMensajeLatitud},      {kNaN, 70, "la latitud no es un número"},
         {-33, 70, kMensajeLatitud},    {33, 65.99, kMensajeLongitud},  {33, 76, kMensajeLongitud},
-        {33, kNaN, kMensajeLongitud},  {33, std::numeric_limits<double>::infinity(), kMensajeLongitud},
+        {33, kNaN, "la longitud no es un número"},
+        {33, std::numeric_limits<double>::infinity(), "la longitud no es un número"},
         {50, 70, kMensajeSinParametros},  // PSAD-56 ends at 49 S
     };
     for (const Caso& caso : casos) {
@@ -145,6 +215,64 @@ TEST(CaminoPunto, ForcedZoneAndEpsgOperation)
     EXPECT_EQ(aysen.Desenlace, DesenlacePunto::Transformado);
     EXPECT_EQ(TextoBanda(*aysen.Banda), "36-49");
     EXPECT_EQ(aysen.OperacionEpsg, 0);
+}
+
+// Into a zone other than the point's own, and from grid coordinates outside
+// their zone, the exact transverse Mercator; in the point's own zone, the
+// core's series, the window's figures.
+TEST(CaminoPunto, OutsideThePointsOwnZoneTheProjectionIsExact)
+{
+    const CaminoPunto camino = Camino(SentidoTransformacion::Psad56ASirgas);
+    Elipsoide origen;
+    Elipsoide destino;
+    ASSERT_TRUE(ParametrosElipsoide("PSAD-56", origen));
+    ASSERT_TRUE(ParametrosElipsoide("SIRGAS", destino));
+    const ElipsoideMercatorExacta exacta = PrepararMercatorExacta(destino.a, destino.e2);
+
+    const PuntoTransformado propio = camino.TransformarGradosDecimales(33.45, 70.6);
+    const PuntoTransformado forzadoPropio = camino.TransformarGradosDecimales(33.45, 70.6, std::int16_t{19});
+    const auto bits = [](double valor) { return std::bit_cast<std::uint64_t>(valor); };
+    EXPECT_EQ(bits(forzadoPropio.Resultado.Norte), bits(propio.Resultado.Norte));
+    EXPECT_EQ(bits(forzadoPropio.Resultado.Este), bits(propio.Resultado.Este));
+
+    // 67.3 W in zone 18, 7.7 degrees from its meridian: the core's series is
+    // off by centimetres there.
+    const PuntoTransformado ajeno = camino.TransformarGradosDecimales(22.9, 67.3, std::int16_t{18});
+    ASSERT_EQ(ajeno.Desenlace, DesenlacePunto::Transformado);
+    const ResultadoTransformacion& r = ajeno.Resultado;
+    const CoordenadasUtm esperado = ProyeccionUtmExacta(exacta, 18, r.LatitudDecimal, r.LongitudDecimal);
+    EXPECT_EQ(r.Zona, 18);
+    EXPECT_EQ(r.Norte, esperado.Norte);
+    EXPECT_EQ(r.Este, esperado.Este);
+    const CoordenadasUtm serie = ProyeccionUtm(destino.a, destino.e2, 18, r.LatitudDecimal, r.LongitudDecimal);
+    EXPECT_GT(std::hypot(serie.Norte - r.Norte, serie.Este - r.Este), 0.01);
+    // The window's angles take the same road when a zone is forced.
+    const PuntoTransformado angulos = camino.Transformar(AnguloSexagesimal{22, 54, 0}, AnguloSexagesimal{67, 18, 0},
+                                                         std::int16_t{18});
+    const ResultadoTransformacion& a = angulos.Resultado;
+    EXPECT_EQ(a.Este, ProyeccionUtmExacta(exacta, 18, a.LatitudDecimal, a.LongitudDecimal).Este);
+
+    // Grid coordinates of zone 18 at 67.5 W: the exact inverse; in their own
+    // zone, the core's.
+    const PuntoTransformado cuadricula = camino.TransformarUtm(18, 6297582.0, 1200000.0);
+    ASSERT_EQ(cuadricula.Desenlace, DesenlacePunto::Transformado);
+    const CoordenadasGeograficas g =
+        InversaUtmExacta(PrepararMercatorExacta(origen.a, origen.e2), 18, 6297582.0, 1200000.0);
+    EXPECT_EQ(cuadricula.LatitudOrigen, g.Latitud);
+    EXPECT_EQ(cuadricula.LongitudOrigen, g.Longitud);
+    const PuntoTransformado enSuZona = camino.TransformarUtm(19, 6297582.0, 345093.0);
+    const CoordenadasGeograficas n = InversaUtm(origen.a, origen.e2, 19, 6297582.0, 345093.0);
+    EXPECT_EQ(enSuZona.LatitudOrigen, n.Latitud);
+    EXPECT_EQ(enSuZona.LongitudOrigen, n.Longitud);
+
+    // Beyond 3 900 km of the meridian the exact series is not known to hold.
+    const PuntoTransformado lejos = camino.TransformarGradosDecimales(33.45, 70.6, std::int16_t{26});
+    EXPECT_EQ(lejos.Desenlace, DesenlacePunto::Rechazado);
+    EXPECT_EQ(lejos.Motivo, MotivoRechazo::FueraDeRango);
+    EXPECT_EQ(lejos.Mensaje, "el punto está a más de 3 900 km del meridiano central de la zona 26");
+    const PuntoTransformado lejosCuadricula = camino.TransformarUtm(19, 6297582.0, 5e6);
+    EXPECT_EQ(lejosCuadricula.Parte, ParteRechazada::Este);
+    EXPECT_EQ(lejosCuadricula.Mensaje, "el punto está a más de 3 900 km del meridiano central de la zona 19");
 }
 
 TEST(CaminoPunto, AnUnknownDatumRefusesEveryPoint)

@@ -34,18 +34,24 @@
     caja.showModal();
     document.getElementById("caja-aceptar").focus();
   }
-  document.getElementById("caja-aceptar").addEventListener("click", () => caja.close());
-  // The focus stays in the box until it is closed.
-  caja.addEventListener("keydown", (evento) => {
-    if (evento.key === "Tab") {
-      evento.preventDefault();
-    }
-  });
-  caja.addEventListener("close", () => {
+  // Closing the box gives the focus back at once, before any further key.
+  function CerrarCaja() {
+    caja.close();
     const despues = alCerrarCaja;
     alCerrarCaja = null;
     if (despues) {
       despues();
+    }
+  }
+  document.getElementById("caja-aceptar").addEventListener("click", CerrarCaja);
+  caja.addEventListener("cancel", (evento) => {
+    evento.preventDefault();
+    CerrarCaja();
+  });
+  // The focus stays in the box until it is closed.
+  caja.addEventListener("keydown", (evento) => {
+    if (evento.key === "Tab") {
+      evento.preventDefault();
     }
   });
 

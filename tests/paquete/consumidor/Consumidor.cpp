@@ -2,10 +2,10 @@
 // the texts layer, one routine of the core, the version. Prints the results
 // as the window shows them and fails when anything differs from what the
 // calculator gives for the same point.
-#include "CalculoVerticesGps.h"
-#include "ParametrosTransformacion.h"
-#include "PuntoTransformado.h"
-#include "VersionKestrova.h"
+#include <kestrova/CalculoVerticesGps.h>
+#include <kestrova/ParametrosTransformacion.h>
+#include <kestrova/PuntoTransformado.h>
+#include <kestrova/VersionKestrova.h>
 
 #include <cstdio>
 #include <string>

@@ -1,4 +1,4 @@
-// ErroresSistema: the reasons of the system's errors in the batch tool's
+// ErroresSistema: the reasons of the system's errors in the programs'
 // messages, in Spanish like every other text the user reads.
 #pragma once
 

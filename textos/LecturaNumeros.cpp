@@ -1,0 +1,182 @@
+// Reading the numbers of the calculator: a box's text as the window reads it,
+// and the one scanner of plain decimals of the readers of files. Digit by
+// digit, never through the C library's locale-dependent routines; up to 15
+// digits a plain decimal's value is one correctly rounded division
+// (ValorDecimalExacto), beyond that from_chars on the whole text.
+#include "TextosNumericos.h"
+
+#include "ConversionDecimal.h"
+#include "Conversiones.h"
+
+#include <charconv>
+#include <limits>
+#include <string>
+#include <system_error>
+
+namespace kestrova {
+
+namespace {
+
+bool EsDigito(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+}  // namespace
+
+LecturaNumero LeerNumeroInicial(std::string_view Texto)
+{
+    const std::size_t n = Texto.size();
+    std::size_t i = 0;
+    bool negativo = false;
+    if (i < n && (Texto[i] == '+' || Texto[i] == '-')) {
+        negativo = Texto[i] == '-';
+        ++i;
+    }
+    const std::size_t inicioMantisa = i;
+    std::size_t cifras = 0;
+    // Decimal exponent of the first significant digit, to tell an overflow
+    // from an underflow when the value leaves the double range.
+    long long escala = 0;
+    bool significativa = false;
+    while (i < n && EsDigito(Texto[i])) {
+        if (Texto[i] != '0') {
+            significativa = true;
+        }
+        if (significativa) {
+            ++escala;
+        }
+        ++i;
+        ++cifras;
+    }
+    if (i < n && Texto[i] == '.') {
+        ++i;
+        while (i < n && EsDigito(Texto[i])) {
+            if (!significativa) {
+                if (Texto[i] != '0') {
+                    significativa = true;
+                } else {
+                    --escala;
+                }
+            }
+            ++i;
+            ++cifras;
+        }
+    }
+    if (cifras == 0) {
+        return {};
+    }
+    // An exponent counts only when at least one digit follows the "E" and its sign.
+    long long exponente = 0;
+    if (i < n && (Texto[i] == 'E' || Texto[i] == 'e')) {
+        std::size_t j = i + 1;
+        bool exponenteNegativo = false;
+        if (j < n && (Texto[j] == '+' || Texto[j] == '-')) {
+            exponenteNegativo = Texto[j] == '-';
+            ++j;
+        }
+        if (j < n && EsDigito(Texto[j])) {
+            while (j < n && EsDigito(Texto[j])) {
+                if (exponente < 1000000000LL) {
+                    exponente = exponente * 10 + (Texto[j] - '0');
+                }
+                ++j;
+            }
+            if (exponenteNegativo) {
+                exponente = -exponente;
+            }
+            i = j;
+        }
+    }
+    LecturaNumero lectura;
+    lectura.Longitud = i;
+    if (!significativa) {
+        lectura.Valor = negativo ? -0.0 : 0.0;
+        return lectura;
+    }
+    // from_chars takes no leading "+"; it reads the mantissa and exponent.
+    const char* inicio = Texto.data() + inicioMantisa;
+    const char* fin = Texto.data() + i;
+    double valor = 0.0;
+    const auto [ptr, error] = LeerCifras(inicio, fin, valor);
+    if (error == std::errc::result_out_of_range || ptr != fin) {
+        // Beyond the double range: an infinity when the number is large, zero
+        // when it is small.
+        valor = escala + exponente > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+    }
+    lectura.Valor = negativo ? -valor : valor;
+    return lectura;
+}
+
+double LeerNumero(std::string_view Texto)
+{
+    return LeerNumeroInicial(Texto).Valor;
+}
+
+std::int16_t LeerGradosMinutos(std::string_view Texto)
+{
+    return RedondeoParEntero16(LeerNumero(Texto), "el valor de la casilla");
+}
+
+float LeerSegundos(std::string_view Texto)
+{
+    return SimplePrecision(LeerNumero(Texto));
+}
+
+CifrasDecimal EscanearDecimal(std::string_view Texto, char Separador, char Otro)
+{
+    CifrasDecimal cifras;
+    const char* const inicio = Texto.data();
+    const char* p = inicio;
+    const char* const fin = p + Texto.size();
+    if (p != fin && (*p == '+' || *p == '-')) {
+        cifras.Signo = true;
+        cifras.Negativo = *p == '-';
+        ++p;
+    }
+    for (; p != fin; ++p) {
+        const char c = *p;
+        const unsigned digito = static_cast<unsigned>(static_cast<unsigned char>(c)) - '0';
+        if (digito <= 9) {
+            if (cifras.Digitos < kCifrasDecimalExacto) {
+                cifras.Entero = cifras.Entero * 10 + digito;
+                cifras.Decimales += cifras.Separador ? 1 : 0;
+            }
+            ++cifras.Digitos;
+            cifras.Fraccion = cifras.Fraccion || (cifras.Separador && digito != 0);
+        } else if (!cifras.Separador && (c == Separador || (Otro != '\0' && c == Otro))) {
+            cifras.Separador = true;
+        } else {
+            break;
+        }
+    }
+    cifras.Longitud = static_cast<std::size_t>(p - inicio);
+    return cifras;
+}
+
+double ValorDecimal(const CifrasDecimal& Cifras, std::string_view Texto)
+{
+    if (Cifras.Digitos <= kCifrasDecimalExacto) {
+        return ValorDecimalExacto(Cifras.Entero, Cifras.Decimales, Cifras.Negativo);
+    }
+    std::string normal(Texto.substr(0, Cifras.Longitud));
+    for (char& c : normal) {
+        if (c != '+' && c != '-' && (c < '0' || c > '9')) {
+            c = '.';
+        }
+    }
+    return LeerNumero(normal);
+}
+
+bool LeerDecimalCompleto(std::string_view Campo, double& Valor, bool& TienePunto)
+{
+    const CifrasDecimal cifras = EscanearDecimal(Campo, '.');
+    if (cifras.Digitos == 0 || cifras.Longitud != Campo.size()) {
+        return false;
+    }
+    TienePunto = cifras.Separador;
+    Valor = ValorDecimal(cifras, Campo);
+    return true;
+}
+
+}  // namespace kestrova
