@@ -361,6 +361,9 @@ class PruebaPagina(unittest.TestCase):
              ["--entrada", "utm", "--cabecera", "--coma-decimal", "psad56-sirgas"]),
             ("es-CL", "latin1.txt", "V1 33 27 0 70 40 0\nÑuñoa 33 27 0 70 40 0\n".encode("latin-1"),
              {"sentido": "sirgas-psad56", "entrada": "gms", "cabecera": False}, ["sirgas-psad56"]),
+            ("es-CL", "latin1-bom.txt", "Ñuñoa 33°27'S 70°40'W\n".encode("latin-1"),
+             {"sentido": "psad56-sirgas", "codificacion": "windows-1252", "bom": True, "csv": True},
+             ["--codificacion", "windows-1252", "--bom", "--csv", "psad56-sirgas"]),
             ("es-CL", "vacio.txt", b"", {}, ["sirgas-psad56"]),
             ("es-CL", "binario.bin", bytes(azar.randrange(256) for _ in range(300000)), {}, ["sirgas-psad56"]),
         ]

@@ -342,12 +342,12 @@
   function Argumentos() {
     const argumentos = [];
     const valor = (nombre) => opcion(nombre).value;
-    for (const nombre of ["entrada", "orden", "huso", "separador", "columnas"]) {
+    for (const nombre of ["entrada", "orden", "huso", "huso-entrada", "separador", "columnas", "codificacion"]) {
       if (valor(nombre) !== "" && !(nombre === "entrada" && valor(nombre) === "gms")) {
         argumentos.push("--" + nombre, valor(nombre));
       }
     }
-    for (const nombre of ["cabecera", "coma-decimal", "csv"]) {
+    for (const nombre of ["cabecera", "coma-decimal", "csv", "bom"]) {
       if (opcion(nombre).checked) {
         argumentos.push("--" + nombre);
       }
