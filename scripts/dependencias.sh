@@ -20,6 +20,8 @@ kestrova_paquetes=(
   qgis
   # The QGIS plugin: its tests in PyQGIS and by qgis_process, its compiled loop.
   python3-qgis qgis-providers libqgis-dev
+  # The web page (web/): its build with emscripten, its tests under Node and in Chromium.
+  emscripten nodejs chromium chromium-driver python3-selenium
 )
 
 # Making and checking the Debian package (scripts/paquete.sh): cpack's

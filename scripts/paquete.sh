@@ -133,7 +133,8 @@ comprobar_contenido() {
       usr/bin/kestrova-rejilla usr/share/proj/kestrova_{sirgas_psad56,sirgas_sad69,psad56_sirgas,sad69_sirgas}.tif \
       "usr/share/doc/$nombre/copyright" "usr/share/doc/$nombre/changelog.gz" \
       usr/share/applications/org.example.Kestrova.desktop usr/share/metainfo/org.example.Kestrova.metainfo.xml \
-      usr/share/icons/hicolor/{32x32,48x48,128x128}/apps/kestrova.png; do
+      usr/share/icons/hicolor/{32x32,48x48,128x128}/apps/kestrova.png \
+      usr/share/kestrova/web/{index.html,modulo.js,pagina.js}; do
     if [ ! -f "$contenido/raiz/$archivo" ]; then
       echo "  falta /$archivo" >&2
       resultado=1
@@ -285,6 +286,20 @@ comprobar_ventana() (
   [ "$estado" -eq 0 ] || { echo "  terminó con estado $estado" >&2; cat "$registro" >&2; return 1; }
 )
 
+# The installed page, opened from the disk in headless Chromium: the window
+# that its script builds from the module's layout table is there.
+comprobar_pagina() {
+  local perfil dom
+  perfil="$(mktemp -d)"
+  local sin_caja=()
+  [ "$(id -u)" -eq 0 ] && sin_caja=(--no-sandbox)
+  dom="$(timeout 60 chromium --headless --disable-gpu --no-first-run --disable-background-networking \
+    --disable-component-update --disable-sync --user-data-dir="$perfil" "${sin_caja[@]}" \
+    --virtual-time-budget=5000 --dump-dom file:///usr/share/kestrova/web/index.html 2>/dev/null)"
+  rm -rf "$perfil"
+  grep -q 'data-control="cmdTransformar"' <<<"$dom"
+}
+
 quitar() {
   kestrova_apt_get purge -y -qq -o Dpkg::Use-Pty=0 "$nombre" || return 1
   ! dpkg-query -W -f='${Status}' "$nombre" 2>/dev/null | grep -q 'install ok installed' &&
@@ -299,6 +314,7 @@ comprobar "una capa por /usr/bin/kestrova-capa" comprobar_capa
 comprobar "el complemento de QGIS desde el paquete" comprobar_qgis
 comprobar "la rejilla instalada por cct" comprobar_rejilla
 comprobar "/usr/bin/kestrova se abre y se cierra" comprobar_ventana
+comprobar "la página /usr/share/kestrova/web se abre en Chromium" comprobar_pagina
 if [ "$instalado_antes" -eq 0 ]; then
   comprobar "el paquete se quita" quitar
 else

@@ -5,6 +5,7 @@
 // (ValorDecimalExacto), beyond that from_chars on the whole text.
 #include "TextosNumericos.h"
 
+#include "ConversionDecimal.h"
 #include "Conversiones.h"
 
 #include <charconv>
@@ -97,7 +98,7 @@ LecturaNumero LeerNumeroInicial(std::string_view Texto)
     const char* inicio = Texto.data() + inicioMantisa;
     const char* fin = Texto.data() + i;
     double valor = 0.0;
-    const auto [ptr, error] = std::from_chars(inicio, fin, valor, std::chars_format::general);
+    const auto [ptr, error] = LeerCifras(inicio, fin, valor);
     if (error == std::errc::result_out_of_range || ptr != fin) {
         // Beyond the double range: an infinity when the number is large, zero
         // when it is small.

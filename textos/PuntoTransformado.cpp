@@ -1,6 +1,7 @@
 #include "PuntoTransformado.h"
 
 #include "ComprobacionEntrada.h"
+#include "ConversionDecimal.h"
 #include "CuadriculaUtm.h"
 #include "ErrorCalculo.h"
 #include "InversaUtm.h"
@@ -400,9 +401,9 @@ char* EscribirBanda(char* Destino, const BandaTraslacion& Banda)
 {
     // The limits are whole degrees; a fraction, should a table ever hold one,
     // is written in full, in the shortest form that reads back the same.
-    char* p = std::to_chars(Destino, Destino + 24, Banda.Desde).ptr;
+    char* p = CifrasCortas(Destino, Destino + 24, Banda.Desde).ptr;
     *p++ = '-';
-    return std::to_chars(p, p + 24, Banda.Hasta).ptr;
+    return CifrasCortas(p, p + 24, Banda.Hasta).ptr;
 }
 
 std::string TextoBanda(const BandaTraslacion& Banda)

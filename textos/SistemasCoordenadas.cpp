@@ -1,5 +1,7 @@
 #include "SistemasCoordenadas.h"
 
+#include "ConversionDecimal.h"
+
 #include <array>
 #include <charconv>
 #include <vector>
@@ -55,7 +57,7 @@ constexpr std::array<SistemaCoordenadas, 33> kSistemas{{
 std::string Numero(double valor)
 {
     char texto[400];  // the longest fixed notation of a double, with its sign
-    const auto [fin, error] = std::to_chars(texto, texto + sizeof texto, valor, std::chars_format::fixed);
+    const auto [fin, error] = CifrasCortasFijas(texto, texto + sizeof texto, valor);
     return error == std::errc() ? std::string(texto, fin) : std::string("?");
 }
 

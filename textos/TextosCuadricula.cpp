@@ -1,5 +1,6 @@
 // UTM grid texts: the zone ("19", "19S") and metres ("6297348.374",
 // "6.297.348,374 m").
+#include "ConversionDecimal.h"
 #include "LecturaComun.h"
 
 #include <algorithm>
@@ -23,9 +24,9 @@ namespace {
 std::string Metros(double valor)
 {
     char texto[64];
-    auto [fin, error] = std::to_chars(texto, texto + sizeof texto, valor, std::chars_format::fixed);
+    auto [fin, error] = CifrasCortasFijas(texto, texto + sizeof texto, valor);
     if (error != std::errc()) {
-        fin = std::to_chars(texto, texto + sizeof texto, valor).ptr;
+        fin = CifrasCortas(texto, texto + sizeof texto, valor).ptr;
     }
     return std::string(texto, fin);
 }

@@ -8,7 +8,7 @@
 // would read 07.12).
 //
 // The result texts are written from integer arithmetic for every value a
-// transformation yields, and from the decimal digits of std::to_chars for
+// transformation yields, and from the decimal digits of ConversionDecimal for
 // the rest. Why the integer forms are exact:
 // - Seconds. The display rounds the seconds' decimal form of seven
 //   significant digits to hundredths, halves away from zero. For |s| from
@@ -30,6 +30,7 @@
 //   and only a product that is itself a half needs the remainder's sign.
 #include "TextosNumericos.h"
 
+#include "ConversionDecimal.h"
 #include "Conversiones.h"
 
 #include <algorithm>
@@ -67,7 +68,7 @@ char* EscribirEntero(char* destino, std::uint64_t valor, bool dosCifras)
 {
     if (valor < 100) {
         if (valor >= 10 || dosCifras) {
-            std::memcpy(destino, &kPares[2 * valor], 2);
+            std::memcpy(destino, &kPares[static_cast<std::size_t>(2 * valor)], 2);
             return destino + 2;
         }
         *destino = static_cast<char>('0' + valor);
@@ -82,7 +83,7 @@ char* EscribirEntero(char* destino, std::uint64_t valor, bool dosCifras)
     }
     if (valor >= 10) {
         p -= 2;
-        std::memcpy(p, &kPares[2 * valor], 2);
+        std::memcpy(p, &kPares[static_cast<std::size_t>(2 * valor)], 2);
     } else {
         *--p = static_cast<char>('0' + valor);
     }
@@ -167,8 +168,8 @@ std::uint64_t Centesimas(double magnitud)
 char* EscribirSegundosGrandes(char* destino, float segundos, std::string_view separador)
 {
     char cientifico[32];
-    const auto [fin, error] = std::to_chars(cientifico, cientifico + sizeof cientifico,
-                                            std::fabs(static_cast<double>(segundos)), std::chars_format::scientific, 6);
+    const auto [fin, error] =
+        CifrasCientificas(cientifico, cientifico + sizeof cientifico, std::fabs(static_cast<double>(segundos)), 6);
     // "d.dddddde+xx": the digit before the point, six after it, the exponent.
     int exponente = 0;
     if (error == std::errc()) {
@@ -246,7 +247,7 @@ char* EscribirMetros(char* destino, double metros, const SeparadoresRegionales& 
     const double redondeado = std::round(metros);
     char cifras[kCifrasDouble + 1];
     const auto [fin, error] =
-        std::to_chars(cifras, cifras + sizeof cifras, std::fabs(redondeado), std::chars_format::fixed, 0);
+        CifrasFijas(cifras, cifras + sizeof cifras, std::fabs(redondeado), 0);
     if (error == std::errc()) {
         if (redondeado < 0) {
             *destino++ = '-';
@@ -362,9 +363,7 @@ char* EscribirDecimalFijo(char* Destino, double Valor, int Decimales)
     if (Decimales < 0 || Decimales > kMaximoDirecto || !(std::fabs(y) < 0x1p52)) {
         // Beyond 2^52 units of the last place (or not finite): the general
         // conversion, which the bound always holds.
-        return std::to_chars(Destino, Destino + LongitudDecimalFijo(Decimales), Valor, std::chars_format::fixed,
-                             std::max(Decimales, 0))
-            .ptr;
+        return CifrasFijas(Destino, Destino + LongitudDecimalFijo(Decimales), Valor, std::max(Decimales, 0)).ptr;
     }
     // Valor * 10^d is exactly y + resto; below 2^52 every half-integer is a
     // double, so only a y that is itself a half can round otherwise than the

@@ -46,6 +46,10 @@ inline constexpr int Pixeles(int Twips)
 // those of the core's direction table, whose numbers are the buttons' indexes.
 std::span<const Control> ControlesVentana();
 
+// The application's title, the caption of every message box without a
+// title of its own.
+inline constexpr const char* kTituloAplicacion = "Kestrova";
+
 // The client area and the window's caption.
 inline constexpr int kAnchoCliente = 6825;
 inline constexpr int kAltoCliente = 6045;

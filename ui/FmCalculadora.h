@@ -24,6 +24,7 @@
 #pragma once
 
 #include "ComprobacionEntrada.h"
+#include "DisposicionVentana.h"
 
 #include <QFont>
 #include <QPointer>
@@ -44,9 +45,7 @@ class QRadioButton;
 
 namespace kestrova {
 
-// The application's title, the caption of every message box without a
-// title of its own.
-inline constexpr const char* kTituloAplicacion = "Kestrova";
+using ventana::kTituloAplicacion;
 
 // The line height of the default font, in pixels: the height of every label
 // that follows its caption.

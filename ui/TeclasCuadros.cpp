@@ -1,5 +1,6 @@
 #include "TeclasCuadros.h"
 
+#include "ConversionDecimal.h"
 #include "TextosNumericos.h"
 
 #include <charconv>
@@ -53,12 +54,11 @@ Decimal DescomponerCientifico(std::string_view texto)
 }
 
 // The decimal form of `x` with `cifras` significant digits, rounded to the
-// nearest (std::to_chars rounds the exact binary value correctly).
+// nearest (the exact binary value rounded correctly).
 Decimal DecimalConCifras(double x, int cifras)
 {
     char buffer[64];
-    const auto [fin, error] = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific,
-                                            cifras - 1);
+    const auto [fin, error] = CifrasCientificas(buffer, buffer + sizeof buffer, x, cifras - 1);
     return error == std::errc() ? DescomponerCientifico(std::string_view(buffer, static_cast<std::size_t>(fin - buffer)))
                                 : Decimal{};
 }
@@ -67,7 +67,7 @@ Decimal DecimalConCifras(double x, int cifras)
 Decimal DecimalMasCorto(float x)
 {
     char buffer[64];
-    const auto [fin, error] = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::scientific);
+    const auto [fin, error] = CifrasCortasCientificas(buffer, buffer + sizeof buffer, x);
     return error == std::errc() ? DescomponerCientifico(std::string_view(buffer, static_cast<std::size_t>(fin - buffer)))
                                 : Decimal{};
 }

@@ -1,0 +1,82 @@
+// The worker that transforms a whole file, as kestrova-lote does: the page
+// starts it from a blob of the module's source and this function's, so that
+// it runs from a folder on the disk as from a server. It reads the file in
+// slices (FileReaderSync), hands them to the module's line pipeline, and
+// sends back the progress, then the output and the diagnostics as blobs.
+"use strict";
+
+function TrabajoArchivos() {
+  const kTrozo = 4 << 20;  // bytes read from the file at a time
+  const kLineasMostradas = 1000;
+  const kIntervaloAvance = 100;  // milliseconds between two progress messages
+  const listo = KestrovaModulo();
+
+  self.onmessage = async (evento) => {
+    const { archivo, argumentos, decimal, grupos } = evento.data;
+    const m = await listo;
+    const lector = new FileReaderSync();
+    let posicion = 0;       // of the file, read so far
+    let reserva = new Uint8Array(0);  // read and not yet handed to the module
+    let ultimoAvance = 0;
+    const salida = [];
+    const diagnosticos = [];
+    let mostrados = "";
+    let lineasDiagnostico = 0;
+    const decodificador = new TextDecoder();
+
+    m.leerFuente = (destino, capacidad) => {
+      if (reserva.length === 0) {
+        if (posicion >= archivo.size) {
+          return 0;
+        }
+        try {
+          reserva = new Uint8Array(lector.readAsArrayBuffer(archivo.slice(posicion, posicion + kTrozo)));
+        } catch (error) {
+          return -1;
+        }
+        posicion += reserva.length;
+        const ahora = Date.now();
+        if (ahora - ultimoAvance >= kIntervaloAvance) {
+          ultimoAvance = ahora;
+          self.postMessage({ tipo: "avance", leidos: posicion, total: archivo.size });
+        }
+      }
+      const bytes = reserva.subarray(0, capacidad);
+      m.HEAPU8.set(bytes, destino);
+      reserva = reserva.subarray(bytes.length);
+      return bytes.length;
+    };
+    m.escribirSalida = (canal, datos, cuantos) => {
+      const bytes = m.HEAPU8.slice(datos, datos + cuantos);
+      if (canal === 1) {
+        salida.push(bytes);
+        return;
+      }
+      diagnosticos.push(bytes);
+      // The first lines are shown on the page; all of them can be downloaded.
+      // The writes end at line ends.
+      for (let fin = bytes.indexOf(10), inicio = 0; fin !== -1; inicio = fin + 1, fin = bytes.indexOf(10, inicio)) {
+        if (lineasDiagnostico++ < kLineasMostradas) {
+          mostrados += decodificador.decode(bytes.subarray(inicio, fin + 1));
+        }
+      }
+    };
+
+    const inicio = JSON.parse(m.ccall("kv_lote_iniciar", "string", ["string", "string", "string"],
+                                      [argumentos.join("\n"), decimal, grupos]));
+    if (!inicio.bien) {
+      self.postMessage({ tipo: "error", mensaje: inicio.mensaje });
+      return;
+    }
+    m.ccall("kv_lote_procesar", null, ["string"], [archivo.name]);
+    const estado = m.ccall("kv_lote_terminar", "number", [], []);
+    self.postMessage({
+      tipo: "fin",
+      estado,
+      salida: new Blob(salida, { type: "text/plain;charset=utf-8" }),
+      diagnosticos: new Blob(diagnosticos, { type: "text/plain;charset=utf-8" }),
+      mostrados,
+      lineasDiagnostico,
+    });
+  };
+}
