@@ -7,7 +7,8 @@
 // feedback. Each feature's geometry goes through the same shift as the
 // pure-Python path (GeometriasWkb), its attributes are kept, and kv_bandas
 // and kv_aviso added; the progress bar is fed and Cancel read per batch of
-// features, the geometries of a batch shifted on several threads.
+// features, the geometries of a batch shifted on several threads while the
+// next batch is read.
 #include "GeometriasWkb.h"
 
 #include <pybind11/pybind11.h>
@@ -25,6 +26,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <memory>
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -72,49 +74,136 @@ private:
     std::unordered_map<std::string, QString> textos_;
 };
 
-// What the shift made of one feature's geometry, before it is written.
-struct GeometriaTrasladada {
-    DesenlaceGeometria Desenlace;
-    bool Punto = false;  // a point shifted in place: X and Y
-    double X = 0.0;
-    double Y = 0.0;
-    std::vector<unsigned char> Wkb;  // any other geometry, shifted
+// One feature of a batch, as its thread left it: shifted, with kv_bandas
+// and kv_aviso, or refused with its reason (geometry kept).
+struct EntidadPreparada {
+    QgsFeature* Entidad = nullptr;
+    std::string Motivo;  // empty when transformed
 };
 
-// A point (of any dimension) is shifted in place, as GDAL shifts one,
-// without going through WKB; any other geometry through its WKB.
-void Trasladar(TrasladoGeometrias& Traslado, const QgsFeature& Entidad, GeometriaTrasladada& Trasladada)
+// What one thread needs to prepare its share of a batch: its own copy of
+// the shift and of the repeated texts.
+struct Preparacion {
+    explicit Preparacion(const TrasladoGeometrias& Suyo) : Traslado(Suyo) {}
+    TrasladoGeometrias Traslado;
+    TextosRepetidos Textos;
+    DesenlaceGeometria Desenlace;
+    std::vector<unsigned char> Wkb;
+};
+
+// One feature's geometry shifted and its attributes made those of the
+// output (the kept ones, kv_bandas and kv_aviso). A point (of any
+// dimension) is shifted in place, as GDAL shifts one, without going through
+// WKB; any other geometry through its WKB.
+void Preparar(Preparacion& Suya, const std::vector<int>& Conservados, EntidadPreparada& Preparada)
 {
-    Trasladada.Punto = false;
-    Trasladada.Wkb.clear();
-    if (!Entidad.hasGeometry()) {
-        Trasladada.Desenlace = DesenlaceGeometria();
+    QgsFeature& entidad = *Preparada.Entidad;
+    DesenlaceGeometria& desenlace = Suya.Desenlace;
+    std::unique_ptr<QgsAbstractGeometry> trasladada;
+    bool conWkb = false;
+    Suya.Wkb.clear();
+    if (!entidad.hasGeometry()) {
+        desenlace = DesenlaceGeometria();
+    } else {
+        const QgsGeometry geometria = entidad.geometry();
+        const auto* punto = qgsgeometry_cast<const QgsPoint*>(geometria.constGet());
+        if (punto != nullptr && !punto->isEmpty()) {
+            double x = punto->x();
+            double y = punto->y();
+            if (Suya.Traslado.TrasladarPunto(x, y, desenlace)) {
+                std::unique_ptr<QgsPoint> nuevo(punto->clone());
+                nuevo->setX(x);
+                nuevo->setY(y);
+                trasladada = std::move(nuevo);
+            }
+        } else {
+            const QByteArray original = geometria.asWkb();
+            Suya.Traslado.Trasladar(reinterpret_cast<const unsigned char*>(original.constData()),
+                                    static_cast<std::size_t>(original.size()), desenlace, Suya.Wkb);
+            conWkb = !Suya.Wkb.empty();
+        }
+    }
+    const QgsAttributes originales = entidad.attributes();
+    QgsAttributes atributos;
+    atributos.reserve((Conservados.empty() ? originales.size() : static_cast<int>(Conservados.size())) + 2);
+    if (Conservados.empty()) {
+        for (const QVariant& valor : originales) {
+            atributos.append(valor);
+        }
+    } else {
+        for (const int indice : Conservados) {
+            atributos.append(originales.value(indice));
+        }
+    }
+    Preparada.Motivo = desenlace.Motivo;
+    const bool rechazada = !desenlace.Motivo.empty();
+    atributos.append(Suya.Textos.De(rechazada ? std::string() : desenlace.Bandas));
+    atributos.append(rechazada ? Texto(desenlace.Motivo) : Suya.Textos.De(desenlace.Aviso));
+    entidad.setAttributes(atributos);
+    if (rechazada) {
         return;
     }
-    const QgsGeometry geometria = Entidad.geometry();
-    const auto* punto = qgsgeometry_cast<const QgsPoint*>(geometria.constGet());
-    if (punto != nullptr && !punto->isEmpty()) {
-        Trasladada.Punto = true;
-        Trasladada.X = punto->x();
-        Trasladada.Y = punto->y();
-        Traslado.TrasladarPunto(Trasladada.X, Trasladada.Y, Trasladada.Desenlace);
-        return;
+    if (trasladada) {
+        entidad.setGeometry(QgsGeometry(std::move(trasladada)));
+    } else if (conWkb) {
+        QgsGeometry geometria;
+        geometria.fromWkb(QByteArray(reinterpret_cast<const char*>(Suya.Wkb.data()), static_cast<int>(Suya.Wkb.size())));
+        entidad.setGeometry(geometria);
     }
-    const QByteArray original = geometria.asWkb();
-    Traslado.Trasladar(reinterpret_cast<const unsigned char*>(original.constData()),
-                       static_cast<std::size_t>(original.size()), Trasladada.Desenlace, Trasladada.Wkb);
 }
 
-// The geometries of a batch, spread over the threads (feature i on thread
-// i mod the threads), each with its own copy of the shift.
-void TrasladarLote(std::vector<TrasladoGeometrias>& Traslados, const std::vector<QgsFeature>& Lote,
-                   std::vector<GeometriaTrasladada>& Trasladadas)
+// A batch of features, read into the same objects each time and handed to
+// the output as one list when none is refused.
+struct LoteLeido {
+    LoteLeido()
+    {
+        Entidades.reserve(static_cast<int>(kEntidadesPorLote));
+        for (std::size_t i = 0; i < kEntidadesPorLote; ++i) {
+            Entidades.append(QgsFeature());
+        }
+        Preparadas.reserve(kEntidadesPorLote);
+    }
+    QgsFeatureList Entidades;
+    std::vector<EntidadPreparada> Preparadas;
+};
+
+// The next batch of the iterator's features into `Lote` (the list cut to
+// those read at the end); false once the iterator has no more.
+bool Leer(QgsFeatureIterator& Iterador, LoteLeido& Lote)
 {
-    const std::size_t hilos = Traslados.size();
+    Lote.Preparadas.clear();
+    for (QgsFeature& entidad : Lote.Entidades) {
+        if (!Iterador.nextFeature(entidad)) {
+            Lote.Entidades.erase(Lote.Entidades.begin() + static_cast<int>(Lote.Preparadas.size()),
+                                 Lote.Entidades.end());
+            return false;
+        }
+        Lote.Preparadas.push_back({&entidad, {}});
+    }
+    return true;
+}
+
+// The reading thread joined however the batch ends.
+struct Unir {
+    std::thread& Hilo;
+    ~Unir()
+    {
+        if (Hilo.joinable()) {
+            Hilo.join();
+        }
+    }
+};
+
+// The features of a batch prepared on the threads (feature i on thread i
+// mod the threads), each with its own copy of the shift.
+void PrepararLote(std::vector<Preparacion>& Preparaciones, const std::vector<int>& Conservados,
+                  std::vector<EntidadPreparada>& Lote)
+{
+    const std::size_t hilos = Preparaciones.size();
     const auto trabajar = [&](std::size_t hilo) {
         const SilencioGdal silencio;
         for (std::size_t i = hilo; i < Lote.size(); i += hilos) {
-            Trasladar(Traslados[hilo], Lote[i], Trasladadas[i]);
+            Preparar(Preparaciones[hilo], Conservados, Lote[i]);
         }
     };
     std::vector<std::thread> otros;
@@ -140,7 +229,7 @@ py::dict TransformarCapa(std::uintptr_t Fuente, std::uintptr_t Salida, std::uint
     }
     // A direction or a system that is not known raises ValueError.
     const TrasladoGeometrias traslado(Sentido, Origen, Destino);
-    std::vector<TrasladoGeometrias> traslados(std::clamp(Hilos, 1u, kHilosMaximos), traslado);
+    std::vector<Preparacion> preparaciones(std::clamp(Hilos, 1u, kHilosMaximos), Preparacion(traslado));
     const QString nombre = Texto(Nombre);
     const long long total = fuente->featureCount();
     long long entidades = 0;
@@ -150,65 +239,58 @@ py::dict TransformarCapa(std::uintptr_t Fuente, std::uintptr_t Salida, std::uint
     {
         const py::gil_scoped_release sinGil;
         QgsFeatureIterator iterador = fuente->getFeatures();
-        TextosRepetidos textos;
-        std::vector<QgsFeature> lote(kEntidadesPorLote);
-        std::vector<GeometriaTrasladada> trasladadas(kEntidadesPorLote);
-        bool quedan = true;
-        while (quedan && fallo.empty()) {
-            std::size_t leidas = 0;
-            while (leidas < lote.size() && (quedan = iterador.nextFeature(lote[leidas]))) {
-                ++leidas;
+        // Two batches: the next one read while this one is shifted and
+        // written.
+        LoteLeido lotes[2];
+        bool quedan = Leer(iterador, lotes[0]);
+        QgsFeatureList aceptadas;
+        QgsFeatureList refusadas;
+        for (std::size_t actual = 0; !lotes[actual].Preparadas.empty(); actual = 1 - actual) {
+            LoteLeido& lote = lotes[actual];
+            LoteLeido& siguiente = lotes[1 - actual];
+            siguiente.Preparadas.clear();
+            std::thread lector;
+            if (quedan) {
+                lector = std::thread([&] { quedan = Leer(iterador, siguiente); });
             }
-            lote.resize(leidas);
-            TrasladarLote(traslados, lote, trasladadas);
-            for (std::size_t i = 0; i < leidas && fallo.empty(); ++i) {
-                QgsFeature& entidad = lote[i];
-                GeometriaTrasladada& trasladada = trasladadas[i];
-                const DesenlaceGeometria& desenlace = trasladada.Desenlace;
-                QgsAttributes atributos = entidad.attributes();
-                if (!Conservados.empty()) {
-                    QgsAttributes elegidos;
-                    elegidos.reserve(static_cast<int>(Conservados.size()) + 2);
-                    for (const int indice : Conservados) {
-                        elegidos.append(atributos.value(indice));
-                    }
-                    atributos = elegidos;
-                }
-                const bool rechazada = !desenlace.Motivo.empty();
-                atributos.append(textos.De(rechazada ? std::string() : desenlace.Bandas));
-                atributos.append(rechazada ? Texto(desenlace.Motivo) : textos.De(desenlace.Aviso));
-                entidad.setAttributes(atributos);
-                if (rechazada) {
-                    ++rechazadas;
-                    if (feedback != nullptr && rechazadas <= kRechazosNombrados) {
-                        feedback->pushWarning(QStringLiteral("capa «%1», FID %2: rechazada, %3")
-                                                  .arg(nombre)
-                                                  .arg(entidad.id())
-                                                  .arg(Texto(desenlace.Motivo)));
-                    }
-                    if (rechazados != nullptr && !rechazados->addFeature(entidad, QgsFeatureSink::FastInsert)) {
-                        fallo = "no se pueden escribir las entidades rechazadas de la capa «" + Nombre + "»";
-                    }
+            const Unir unir{lector};
+            PrepararLote(preparaciones, Conservados, lote.Preparadas);
+            aceptadas.clear();
+            refusadas.clear();
+            for (const EntidadPreparada& preparada : lote.Preparadas) {
+                if (preparada.Motivo.empty()) {
                     continue;
                 }
-                if (trasladada.Punto) {
-                    QgsGeometry geometria = entidad.geometry();
-                    auto* punto = qgsgeometry_cast<QgsPoint*>(geometria.get());
-                    punto->setX(trasladada.X);
-                    punto->setY(trasladada.Y);
-                    entidad.setGeometry(geometria);
-                } else if (!trasladada.Wkb.empty()) {
-                    QgsGeometry geometria;
-                    geometria.fromWkb(QByteArray(reinterpret_cast<const char*>(trasladada.Wkb.data()),
-                                                 static_cast<int>(trasladada.Wkb.size())));
-                    entidad.setGeometry(geometria);
+                ++rechazadas;
+                if (feedback != nullptr && rechazadas <= kRechazosNombrados) {
+                    feedback->pushWarning(QStringLiteral("capa «%1», FID %2: rechazada, %3")
+                                              .arg(nombre)
+                                              .arg(preparada.Entidad->id())
+                                              .arg(Texto(preparada.Motivo)));
                 }
-                if (!salida->addFeature(entidad, QgsFeatureSink::FastInsert)) {
-                    fallo = "no se pueden escribir las entidades de la capa «" + Nombre + "»";
+                refusadas.append(*preparada.Entidad);
+            }
+            if (!refusadas.isEmpty()) {
+                for (const EntidadPreparada& preparada : lote.Preparadas) {
+                    if (preparada.Motivo.empty()) {
+                        aceptadas.append(*preparada.Entidad);
+                    }
                 }
             }
-            entidades += static_cast<long long>(leidas);
-            lote.resize(kEntidadesPorLote);
+            QgsFeatureList& escritas = refusadas.isEmpty() ? lote.Entidades : aceptadas;
+            if (!escritas.isEmpty() && !salida->addFeatures(escritas, QgsFeatureSink::FastInsert)) {
+                fallo = "no se pueden escribir las entidades de la capa «" + Nombre + "»";
+                break;
+            }
+            if (rechazados != nullptr && !refusadas.isEmpty() &&
+                !rechazados->addFeatures(refusadas, QgsFeatureSink::FastInsert)) {
+                fallo = "no se pueden escribir las entidades rechazadas de la capa «" + Nombre + "»";
+                break;
+            }
+            entidades += static_cast<long long>(lote.Preparadas.size());
+            if (lector.joinable()) {
+                lector.join();
+            }
             if (feedback != nullptr) {
                 if (feedback->isCanceled()) {
                     cancelado = true;
@@ -226,8 +308,8 @@ py::dict TransformarCapa(std::uintptr_t Fuente, std::uintptr_t Salida, std::uint
     py::dict porBanda;
     for (std::size_t banda = 0; banda < RegistroEntidad::kBandasMaximas; ++banda) {
         std::uint64_t vertices = 0;
-        for (const TrasladoGeometrias& suyo : traslados) {
-            vertices += suyo.VerticesPorBanda()[banda];
+        for (const Preparacion& suya : preparaciones) {
+            vertices += suya.Traslado.VerticesPorBanda()[banda];
         }
         if (vertices > 0) {
             porBanda[py::int_(banda)] = vertices;
