@@ -8,7 +8,7 @@
 // pure-Python path (GeometriasWkb), its attributes are kept, and kv_bandas
 // and kv_aviso added; the progress bar is fed and Cancel read per batch of
 // features, the geometries of a batch shifted on several threads while the
-// next batch is read.
+// batch before it is written and the one after it read.
 #include "GeometriasWkb.h"
 
 #include <pybind11/pybind11.h>
@@ -183,7 +183,7 @@ bool Leer(QgsFeatureIterator& Iterador, LoteLeido& Lote)
     return true;
 }
 
-// The reading thread joined however the batch ends.
+// A thread of the loop joined however the batch ends.
 struct Unir {
     std::thread& Hilo;
     ~Unir()
@@ -239,22 +239,31 @@ py::dict TransformarCapa(std::uintptr_t Fuente, std::uintptr_t Salida, std::uint
     {
         const py::gil_scoped_release sinGil;
         QgsFeatureIterator iterador = fuente->getFeatures();
-        // Two batches: the next one read while this one is shifted and
-        // written.
-        LoteLeido lotes[2];
+        // Three batches in flight: this one written while the next is
+        // shifted and the one after it read.
+        LoteLeido lotes[3];
         bool quedan = Leer(iterador, lotes[0]);
+        if (quedan) {
+            quedan = Leer(iterador, lotes[1]);
+        }
+        PrepararLote(preparaciones, Conservados, lotes[0].Preparadas);
         QgsFeatureList aceptadas;
         QgsFeatureList refusadas;
-        for (std::size_t actual = 0; !lotes[actual].Preparadas.empty(); actual = 1 - actual) {
+        for (std::size_t actual = 0; !lotes[actual].Preparadas.empty(); actual = (actual + 1) % 3) {
             LoteLeido& lote = lotes[actual];
-            LoteLeido& siguiente = lotes[1 - actual];
-            siguiente.Preparadas.clear();
+            LoteLeido& proximo = lotes[(actual + 1) % 3];
+            LoteLeido& tercero = lotes[(actual + 2) % 3];
+            tercero.Preparadas.clear();
             std::thread lector;
             if (quedan) {
-                lector = std::thread([&] { quedan = Leer(iterador, siguiente); });
+                lector = std::thread([&] { quedan = Leer(iterador, tercero); });
             }
-            const Unir unir{lector};
-            PrepararLote(preparaciones, Conservados, lote.Preparadas);
+            const Unir unirLector{lector};
+            std::thread preparador;
+            if (!proximo.Preparadas.empty()) {
+                preparador = std::thread([&] { PrepararLote(preparaciones, Conservados, proximo.Preparadas); });
+            }
+            const Unir unirPreparador{preparador};
             aceptadas.clear();
             refusadas.clear();
             for (const EntidadPreparada& preparada : lote.Preparadas) {
@@ -288,8 +297,10 @@ py::dict TransformarCapa(std::uintptr_t Fuente, std::uintptr_t Salida, std::uint
                 break;
             }
             entidades += static_cast<long long>(lote.Preparadas.size());
-            if (lector.joinable()) {
-                lector.join();
+            for (std::thread* hilo : {&lector, &preparador}) {
+                if (hilo->joinable()) {
+                    hilo->join();
+                }
             }
             if (feedback != nullptr) {
                 if (feedback->isCanceled()) {
