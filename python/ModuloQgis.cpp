@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <memory>
 #include <cstdint>
+#include <exception>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -183,6 +184,20 @@ bool Leer(QgsFeatureIterator& Iterador, LoteLeido& Lote)
     return true;
 }
 
+// A thread of the loop: what it throws (a Processing source may throw while
+// it is read) is kept in `Fallo`, to be thrown again by the loop.
+template <typename Trabajo>
+std::thread Hilo(std::exception_ptr& Fallo, Trabajo Hacer)
+{
+    return std::thread([&Fallo, Hacer]() mutable {
+        try {
+            Hacer();
+        } catch (...) {
+            Fallo = std::current_exception();
+        }
+    });
+}
+
 // A thread of the loop joined however the batch ends.
 struct Unir {
     std::thread& Hilo;
@@ -249,6 +264,8 @@ py::dict TransformarCapa(std::uintptr_t Fuente, std::uintptr_t Salida, std::uint
         PrepararLote(preparaciones, Conservados, lotes[0].Preparadas);
         QgsFeatureList aceptadas;
         QgsFeatureList refusadas;
+        std::exception_ptr falloLector;
+        std::exception_ptr falloPreparador;
         for (std::size_t actual = 0; !lotes[actual].Preparadas.empty(); actual = (actual + 1) % 3) {
             LoteLeido& lote = lotes[actual];
             LoteLeido& proximo = lotes[(actual + 1) % 3];
@@ -256,12 +273,12 @@ py::dict TransformarCapa(std::uintptr_t Fuente, std::uintptr_t Salida, std::uint
             tercero.Preparadas.clear();
             std::thread lector;
             if (quedan) {
-                lector = std::thread([&] { quedan = Leer(iterador, tercero); });
+                lector = Hilo(falloLector, [&] { quedan = Leer(iterador, tercero); });
             }
             const Unir unirLector{lector};
             std::thread preparador;
             if (!proximo.Preparadas.empty()) {
-                preparador = std::thread([&] { PrepararLote(preparaciones, Conservados, proximo.Preparadas); });
+                preparador = Hilo(falloPreparador, [&] { PrepararLote(preparaciones, Conservados, proximo.Preparadas); });
             }
             const Unir unirPreparador{preparador};
             aceptadas.clear();
@@ -300,6 +317,11 @@ py::dict TransformarCapa(std::uintptr_t Fuente, std::uintptr_t Salida, std::uint
             for (std::thread* hilo : {&lector, &preparador}) {
                 if (hilo->joinable()) {
                     hilo->join();
+                }
+            }
+            for (const std::exception_ptr& suyo : {falloLector, falloPreparador}) {
+                if (suyo) {
+                    std::rethrow_exception(suyo);
                 }
             }
             if (feedback != nullptr) {
