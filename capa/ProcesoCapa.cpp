@@ -10,6 +10,8 @@
 #include "LineaProgreso.h"
 #include "PlanEjecucion.h"
 #include "PuntoTransformado.h"
+#include "SistemasCoordenadas.h"
+#include "TextosNumericos.h"
 #include "TransformacionKestrova.h"
 
 #include <cpl_conv.h>
@@ -49,8 +51,8 @@ constexpr std::uintmax_t kBytesCsvReparable = std::uintmax_t{64} << 20U;
 // The same GDAL warning is shown this many times per layer at most.
 constexpr std::size_t kAdvertenciasPorCapa = 5;
 
-// A CSV cell as a number: a plain decimal, blanks around it allowed, as the
-// user wrote it; a typed column (a .csvt beside the file) as GDAL read it.
+// A CSV cell as a number: as the user wrote it (LeerNumeroCelda); a typed
+// column (a .csvt beside the file) as GDAL read it.
 std::optional<double> NumeroDeCelda(const OGRFeature& entidad, int campo)
 {
     if (!entidad.IsFieldSetAndNotNull(campo)) {
@@ -60,22 +62,7 @@ std::optional<double> NumeroDeCelda(const OGRFeature& entidad, int campo)
     if (tipo == OFTReal || tipo == OFTInteger || tipo == OFTInteger64) {
         return entidad.GetFieldAsDouble(campo);
     }
-    std::string_view texto = entidad.GetFieldAsString(campo);
-    while (!texto.empty() && (texto.front() == ' ' || texto.front() == '\t')) {
-        texto.remove_prefix(1);
-    }
-    while (!texto.empty() && (texto.back() == ' ' || texto.back() == '\t')) {
-        texto.remove_suffix(1);
-    }
-    if (texto.starts_with('+')) {
-        texto.remove_prefix(1);
-    }
-    double valor = 0.0;
-    const auto [fin, error] = std::from_chars(texto.data(), texto.data() + texto.size(), valor);
-    if (texto.empty() || error != std::errc() || fin != texto.data() + texto.size() || !std::isfinite(valor)) {
-        return std::nullopt;
-    }
-    return valor;
+    return LeerNumeroCelda(entidad.GetFieldAsString(campo));
 }
 
 std::string Plural(std::uint64_t cuantos, std::string_view singular, std::string_view plural)
@@ -325,15 +312,10 @@ void Proceso::TransformarEntidad(const PlanCapa& plan, const CapaSalida& salida,
         if (!x || !y) {
             gdal_.Vaciar();
             EscribirRechazada(plan, entidad,
-                              "las columnas " + Comillas(entidad.GetFieldDefnRef(plan.Columnas->X)->GetNameRef()) +
-                                  " y " + Comillas(entidad.GetFieldDefnRef(plan.Columnas->Y)->GetNameRef()) +
-                                  " no dan un número cada una (" +
-                                  Comillas(entidad.GetFieldAsString(plan.Columnas->X)) + ", " +
-                                  Comillas(entidad.GetFieldAsString(plan.Columnas->Y)) + ")" +
-                                  (std::string_view(entidad.GetFieldAsString(plan.Columnas->X)).find('\n') !=
-                                           std::string_view::npos
-                                       ? "; una comilla (\") sin cerrar juntó en esta fila las líneas siguientes"
-                                       : ""));
+                              MotivoColumnasSinNumero(entidad.GetFieldDefnRef(plan.Columnas->X)->GetNameRef(),
+                                                      entidad.GetFieldDefnRef(plan.Columnas->Y)->GetNameRef(),
+                                                      entidad.GetFieldAsString(plan.Columnas->X),
+                                                      entidad.GetFieldAsString(plan.Columnas->Y)));
             return;
         }
         punto = std::make_unique<OGRPoint>(*x, *y);

@@ -9,6 +9,7 @@
 #include "Conversiones.h"
 
 #include <charconv>
+#include <cmath>
 #include <limits>
 #include <string>
 #include <system_error>
@@ -177,6 +178,25 @@ bool LeerDecimalCompleto(std::string_view Campo, double& Valor, bool& TienePunto
     TienePunto = cifras.Separador;
     Valor = ValorDecimal(cifras, Campo);
     return true;
+}
+
+std::optional<double> LeerNumeroCelda(std::string_view Celda)
+{
+    while (!Celda.empty() && (Celda.front() == ' ' || Celda.front() == '\t')) {
+        Celda.remove_prefix(1);
+    }
+    while (!Celda.empty() && (Celda.back() == ' ' || Celda.back() == '\t')) {
+        Celda.remove_suffix(1);
+    }
+    if (Celda.starts_with('+')) {
+        Celda.remove_prefix(1);
+    }
+    double valor = 0.0;
+    const auto [fin, error] = LeerCifras(Celda.data(), Celda.data() + Celda.size(), valor);
+    if (Celda.empty() || error != std::errc() || fin != Celda.data() + Celda.size() || !std::isfinite(valor)) {
+        return std::nullopt;
+    }
+    return valor;
 }
 
 }  // namespace kestrova

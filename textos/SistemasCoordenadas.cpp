@@ -122,4 +122,15 @@ std::string MotivoVertice(std::uint64_t Orden, double Primera, double Segunda, s
            "): " + std::string(Mensaje);
 }
 
+std::string MotivoColumnasSinNumero(std::string_view ColumnaX, std::string_view ColumnaY, std::string_view ValorX,
+                                    std::string_view ValorY)
+{
+    const auto comillas = [](std::string_view texto) { return "«" + std::string(texto) + "»"; };
+    return "las columnas " + comillas(ColumnaX) + " y " + comillas(ColumnaY) + " no dan un número cada una (" +
+           comillas(ValorX) + ", " + comillas(ValorY) + ")" +
+           (ValorX.find('\n') != std::string_view::npos
+                ? "; una comilla (\") sin cerrar juntó en esta fila las líneas siguientes"
+                : "");
+}
+
 }  // namespace kestrova

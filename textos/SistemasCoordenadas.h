@@ -63,8 +63,14 @@ std::string AvisoBandasDistintas(std::string_view Bandas);
 // The reason a feature is refused: its vertex number `Orden` (from 1, in the
 // order the geometry holds them), the vertex as given (longitude or easting,
 // latitude or northing, in their shortest exact decimals without an
-// exponent: 4400000, not 4.4e+06) and the road's message, without the blank
-// the window's messages begin with.
+// exponent: 4400000, not 4.4e+06) and the road's message.
 std::string MotivoVertice(std::uint64_t Orden, double Primera, double Segunda, std::string_view Mensaje);
+
+// The reason a row of a CSV of points is refused when its coordinate columns
+// `ColumnaX` and `ColumnaY` do not give one number each (LeerNumeroCelda),
+// with their values as written; a value that holds a line break tells of an
+// unclosed quote that joined the following lines into the row.
+std::string MotivoColumnasSinNumero(std::string_view ColumnaX, std::string_view ColumnaY, std::string_view ValorX,
+                                    std::string_view ValorY);
 
 }  // namespace kestrova

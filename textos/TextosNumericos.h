@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <optional>
 #include <string_view>
 
 namespace kestrova {
@@ -99,6 +100,11 @@ double ValorDecimal(const CifrasDecimal& Cifras, std::string_view Texto);
 // "" among them. For readers of files, which must not take a field's
 // leading number for it.
 bool LeerDecimalCompleto(std::string_view Campo, double& Valor, bool& TienePunto);
+
+// A table cell that holds one number: blanks (space, tab) around it and a
+// leading "+" allowed, "." as the decimal point, an exponent allowed. Nothing
+// for any other text, an empty one, or a value that is not finite.
+std::optional<double> LeerNumeroCelda(std::string_view Celda);
 
 // "dd° mm' ss.ss": the degrees as a whole number, the degree sign and a blank,
 // the minutes with at least two digits, an apostrophe and a blank, the seconds

@@ -1,5 +1,5 @@
 // The window's keystroke filter and the rewriting of a seconds box, plain C++
-// under ui/.
+// under formulario/.
 #include "TeclasCuadros.h"
 
 #include "TextosNumericos.h"
