@@ -212,7 +212,7 @@ py::tuple TransformarTabla(int Sentido, const std::string& Texto, const std::vec
         SalidaBuffer errores(destinoDiagnosticos, false);
         ProcesoLote proceso(opciones, salida, errores);
         FuenteMemoria fuente(Texto);
-        proceso.ProcesarFuente(fuente, "tabla");
+        proceso.ProcesarFuente(fuente, "la tabla");
         salida.Vaciar();
         errores.Vaciar();
         estado = proceso.EstadoSalida();

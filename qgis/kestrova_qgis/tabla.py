@@ -227,7 +227,7 @@ class TransformarTabla(AlgoritmoKestrova):
         lector = csv.reader(io.StringIO(lineas, newline=""), delimiter=SEPARADOR)
         cabecera = next(lector, None)
         if estado == 2 or cabecera is None:
-            raise ValueError(diagnosticos.strip().replace("tabla:", "la tabla: ", 1) or "la tabla no se pudo leer")
+            raise ValueError(diagnosticos.strip() or "la tabla no se pudo leer")
         resultados = [None] * filas
         for fila in lector:
             if fila and fila[0].isdigit() and int(fila[0]) < filas:
