@@ -161,7 +161,7 @@ void SalidaRejilla::Escribir(const Rejilla& Grilla, FormatoRejilla Formato)
             throw ErrorRejilla("no se pudo escribir «" + salida_.string() + "»: " + Motivo(errno));
         }
     } else {
-        EscribirGeoTiff(Grilla, temporal_.string(), fechas.Tiff);
+        EscribirGeoTiff(Grilla, temporal_.string(), salida_.string(), fechas.Tiff);
     }
     gHayTemporal = 0;
     if (std::rename(temporal_.c_str(), salida_.c_str()) != 0) {

@@ -65,6 +65,26 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoRechazo{"FaltaSalida", "2", "se esperan SENTIDO y SALIDA"}),
     [](const ::testing::TestParamInfo<CasoRechazo>& caso) { return std::string(caso.param.Nombre); });
 
+class DiscoLleno : public ::testing::TestWithParam<const char*> {};
+
+// A write that fails half-way (here the file size limit, as a full disk
+// does) names the output the user gave, never the hidden temporary file, with
+// the reason in Spanish, never libtiff's English text; nothing is left.
+TEST_P(DiscoLleno, NombraLaSalidaYElMotivoEnCastellano)
+{
+    const fs::path directorio = DirectorioDeLaPrueba();
+    const std::string salida = GetParam();
+    const Ejecucion e = Ejecutar("trap '' XFSZ; ulimit -f 64; kestrova-rejilla 2 " + salida, directorio);
+    EXPECT_EQ(e.Estado, 2);
+    EXPECT_EQ(e.Errores, "kestrova-rejilla: no se pudo escribir «" + salida + "»: el archivo es demasiado grande\n");
+    EXPECT_TRUE(Archivos(directorio).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Formatos, DiscoLleno, ::testing::Values("r.tif", "r.gsb"),
+                         [](const ::testing::TestParamInfo<const char*>& caso) {
+                             return std::string(caso.param).substr(2);
+                         });
+
 // Interrupted while it computes and writes (SIGTERM: a job in the background
 // ignores Ctrl-C), the tool removes its temporary file and ends by the
 // signal: nothing is left, under any name.
