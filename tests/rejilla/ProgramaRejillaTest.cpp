@@ -62,7 +62,12 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoRechazo{"ProgramaDesconocido", "--tubo --para arcgis 2", "programa desconocido «arcgis»"},
                       CasoRechazo{"ParaSinTubo", "--para qgis 2 r.tif", "--destino y --para van con --tubo"},
                       CasoRechazo{"OpcionDesconocida", "--rapido 2 r.tif", "opción desconocida «--rapido»"},
-                      CasoRechazo{"FaltaSalida", "2", "se esperan SENTIDO y SALIDA"}),
+                      CasoRechazo{"FaltaSalida", "2", "se esperan SENTIDO y SALIDA"},
+                      CasoRechazo{"AreaConSignos", "--area -36,-26,-72,-69 2 r.tif", "--area va en grados sur y oeste, sin signo"},
+                      CasoRechazo{"AreaConUnSigno", "--area 36,26,-72,69 2 r.tif", "sin signo"},
+                      CasoRechazo{"FormatoContraLaExtension", "--formato ntv2 2 r.tif", "«r.tif» termina en .tif, que no es NTv2"},
+                      CasoRechazo{"GeoTiffComoGsb", "--formato gtiff 2 r.gsb", "termina en .gsb, que no es GeoTIFF"},
+                      CasoRechazo{"SalidaEstandar", "2 -", "SALIDA es su nombre, no «-»"}),
     [](const ::testing::TestParamInfo<CasoRechazo>& caso) { return std::string(caso.param.Nombre); });
 
 class DiscoLleno : public ::testing::TestWithParam<const char*> {};
