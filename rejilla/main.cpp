@@ -56,7 +56,10 @@ punto: lo da por fuera de la rejilla.
 
 Las cuatro rejillas vienen instaladas en el directorio de datos de PROJ, con
 los nombres kestrova_sirgas_psad56.tif, kestrova_sirgas_sad69.tif,
-kestrova_psad56_sirgas.tif y kestrova_sad69_sirgas.tif.
+kestrova_psad56_sirgas.tif y kestrova_sad69_sirgas.tif, en PREFIJO/share/proj.
+PROJ las busca por su nombre solo en /usr/share/proj y ~/.local/share/proj;
+instaladas bajo otro prefijo (/usr/local, /opt/kestrova), dígale dónde están:
+  export PROJ_DATA=PREFIJO/share/proj:/usr/share/proj
 
 Opciones:
   --formato FORMATO   gtiff o ntv2 (por omisión, el de la extensión de SALIDA)

@@ -90,6 +90,38 @@ INSTANTIATE_TEST_SUITE_P(Formatos, DiscoLleno, ::testing::Values("r.tif", "r.gsb
                              return std::string(caso.param).substr(2);
                          });
 
+// Installed under a prefix other than /usr, the grids are found by PROJ
+// only with the PROJ_DATA that --help tells: the printed pipeline fails
+// without it and shifts the point with it.
+TEST(ProgramaRejilla, LaAyudaDiceComoEncuentraPROJLasRejillasDeOtroPrefijo)
+{
+    const fs::path directorio = DirectorioDeLaPrueba();
+    const Ejecucion instalada = Ejecutar("'" + std::string(KESTROVA_CMAKE) + "' --install '" +
+                                             fs::path(KESTROVA_REJILLA_PROGRAMA).parent_path().string() +
+                                             "' --prefix prefijo",
+                                         directorio);
+    ASSERT_EQ(instalada.Estado, 0) << instalada.Errores;
+    const fs::path prefijo = directorio / "prefijo";
+    ASSERT_TRUE(fs::exists(prefijo / "share/proj/kestrova_psad56_sirgas.tif"));
+    const Ejecucion ayuda = Ejecutar("prefijo/bin/kestrova-rejilla --help", directorio);
+    const std::size_t orden = ayuda.Salida.find("export PROJ_DATA=");
+    ASSERT_NE(orden, std::string::npos) << ayuda.Salida;
+    std::string asignacion = ayuda.Salida.substr(orden, ayuda.Salida.find('\n', orden) - orden);
+    asignacion.replace(asignacion.find("PREFIJO"), 7, prefijo.string());
+    const std::string cct = "echo '-70.5 -33.45 0 0' | cct -d 9 $(prefijo/bin/kestrova-rejilla --tubo psad56-sirgas)";
+    const Ejecucion sin = Ejecutar("unset PROJ_DATA PROJ_LIB; HOME=\"$PWD\" " + cct, directorio);
+    EXPECT_EQ(sin.Salida.find("-33.45"), std::string::npos) << sin.Salida << sin.Errores;
+    const Ejecucion con = Ejecutar("unset PROJ_DATA PROJ_LIB; HOME=\"$PWD\" " + asignacion + "; " + cct, directorio);
+    ASSERT_EQ(con.Estado, 0) << con.Errores;
+    std::istringstream campos(con.Salida);
+    Posicion dada;
+    campos >> dada.Longitud >> dada.Latitud;
+    const std::optional<Posicion> camino =
+        PosicionDelCamino(SentidoTransformacion::Psad56ASirgas, Posicion{-33.45, -70.5});
+    ASSERT_TRUE(camino);
+    EXPECT_LE(DistanciaMm(*camino, dada), kToleranciaMm) << con.Salida;
+}
+
 // Interrupted while it computes and writes (SIGTERM: a job in the background
 // ignores Ctrl-C), the tool removes its temporary file and ends by the
 // signal: nothing is left, under any name.
