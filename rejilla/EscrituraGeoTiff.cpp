@@ -78,7 +78,7 @@ void EscribirSubrejilla(const Rejilla& grilla, const Subrejilla& sub, bool prime
     conjunto->SetMetadataItem(GDALMD_AREA_OR_POINT, GDALMD_AOP_POINT);
     conjunto->SetGeoTransform(transformada);
     conjunto->SetMetadataItem("TYPE", "HORIZONTAL_OFFSET");
-    conjunto->SetMetadataItem("grid_name", TextoBanda(sub.Banda).c_str());
+    conjunto->SetMetadataItem("grid_name", sub.Nombre.c_str());
     if (primera) {
         const std::string destino = std::to_string(CodigoEpsgDatum(datos.DatumDestino));
         const std::string descripcion =

@@ -2,8 +2,10 @@
 // prints run by cct, ogr2ogr and QGIS against the road and kestrova-capa.
 #include "ApoyoRejilla.h"
 #include "EscrituraGeoTiff.h"
+#include "LectorNtv2.h"
 
 #include <gdal_priv.h>
+#include <proj.h>
 #include <ogrsf_frmts.h>
 
 #include <cmath>
@@ -69,6 +71,82 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoRechazo{"GeoTiffComoGsb", "--formato gtiff 2 r.gsb", "termina en .gsb, que no es GeoTIFF"},
                       CasoRechazo{"SalidaEstandar", "2 -", "SALIDA es su nombre, no «-»"}),
     [](const ::testing::TestParamInfo<CasoRechazo>& caso) { return std::string(caso.param.Nombre); });
+
+// A grid over a cut area, written by the tool, applied by PROJ and by the
+// strict NTv2 reader at points on and beside its edges: each point shifted
+// as the road shifts it, or refused where the grid holds no band for it.
+struct PuntoArea {
+    double Sur;    // degrees south
+    double Oeste;  // degrees west
+    bool Desplazado;
+};
+
+struct CasoArea {
+    const char* Nombre;
+    const char* Argumentos;  // --area and the direction; the grid goes to r.gsb
+    SentidoTransformacion Sentido;
+    std::vector<PuntoArea> Puntos;
+};
+
+class AreasRejilla : public ::testing::TestWithParam<CasoArea> {};
+
+TEST_P(AreasRejilla, DesplazanComoElCaminoORechazan)
+{
+    const CasoArea& caso = GetParam();
+    const fs::path directorio = DirectorioDeLaPrueba();
+    const Ejecucion e = Ejecutar(std::string("kestrova-rejilla ") + caso.Argumentos + " r.gsb", directorio);
+    ASSERT_EQ(e.Estado, 0) << e.Errores;
+    const LectorNtv2 estricto(directorio / "r.gsb");
+    PJ_CONTEXT* contexto = proj_context_create();
+    PJ* tuberia = proj_create(contexto, ("+proj=hgridshift +grids=" + (directorio / "r.gsb").string()).c_str());
+    ASSERT_NE(tuberia, nullptr);
+    for (const PuntoArea& p : caso.Puntos) {
+        std::ostringstream punto;
+        punto.precision(12);
+        punto << p.Sur << " S " << p.Oeste << " O";
+        PJ_COORD c = proj_trans(tuberia, PJ_FWD, proj_coord(proj_torad(-p.Oeste), proj_torad(-p.Sur), 0, 0));
+        const bool proj = c.lp.lam != HUGE_VAL && std::isfinite(c.lp.lam);
+        EXPECT_EQ(proj, p.Desplazado) << "PROJ, " << punto.str();
+        const std::optional<Posicion> camino = PosicionDelCamino(caso.Sentido, {-p.Sur, -p.Oeste});
+        if (proj && p.Desplazado) {
+            ASSERT_TRUE(camino) << punto.str();
+            EXPECT_LE(DistanciaMm(*camino, {proj_todeg(c.lp.phi), proj_todeg(c.lp.lam)}), kToleranciaMm)
+                << "PROJ, " << punto.str();
+        }
+        // The strict reader takes no point nearer the edge than a millimetre.
+        if (const auto r = estricto.Aplicar(-p.Sur, -p.Oeste)) {
+            ASSERT_TRUE(camino) << punto.str();
+            EXPECT_LE(DistanciaMm(*camino, {r->Latitud, r->Longitud}), 1.0) << "lector estricto, " << punto.str();
+        }
+    }
+    proj_destroy(tuberia);
+    proj_context_destroy(contexto);
+}
+
+constexpr double kCentimetro = 1e-2 / 110900.0;  // degrees of latitude
+
+INSTANTIATE_TEST_SUITE_P(
+    Cortes, AreasRejilla,
+    ::testing::Values(
+        // The part of band 36-49 is 111 m high and 3 degrees wide.
+        CasoArea{"BandaDelgada", "--area 36.001,30,72,69 2", SentidoTransformacion::Psad56ASirgas,
+                 {{36, 70.5, true}, {36 + kCentimetro, 70.5, true}, {36.001 - kCentimetro, 71, true},
+                  {36 - kCentimetro, 70.5, true}, {30, 69.5, true}}},
+        // An edge 1e-9 degrees north of 49 S is 49 S, which band 36-49 does
+        // not hold: the point on it is refused, not given that band; the
+        // point 1e-9 degrees north of it is that band's.
+        CasoArea{"BordeJuntoAlLimite", "--area 48.999999999,46,72,70 sirgas-sad69",
+                 SentidoTransformacion::SirgasASad69,
+                 {{49, 71, false}, {48.999999999, 71, true}, {49 - kCentimetro, 71, true}}},
+        // Edges 1e-7 and 5e-9 degrees past a limit: that band's part is widened.
+        CasoArea{"UnCentimetroPasadoElLimite", "--area 36.0000001,30,72,69 2", SentidoTransformacion::Psad56ASirgas,
+                 {{36, 70.5, true}, {36.00000005, 70.5, true}, {36.0000001, 70.5, true}}},
+        CasoArea{"MedioMilimetroPasadoElLimite", "--area 36.000000005,30,72,69 2",
+                 SentidoTransformacion::Psad56ASirgas, {{36, 70.5, true}, {36.000000005, 70.5, true}}},
+        // An area 1 cm wide.
+        CasoArea{"FranjaEstrecha", "--area 34,30,70.0000001,70 2", SentidoTransformacion::Psad56ASirgas,
+                 {{32, 70.00000005, true}, {30, 70.00000005, true}}}),
+    [](const ::testing::TestParamInfo<CasoArea>& caso) { return std::string(caso.param.Nombre); });
 
 class DiscoLleno : public ::testing::TestWithParam<const char*> {};
 
@@ -145,8 +223,12 @@ TEST(ProgramaRejilla, SobrescribeYEligeElFormato)
     GDALDatasetUniquePtr ntv2(GDALDataset::Open((directorio / "r.dat").c_str(), GDAL_OF_RASTER));
     ASSERT_TRUE(ntv2);
     EXPECT_STREQ(ntv2->GetDriver()->GetDescription(), "NTv2");
-    // Bands 1 and 2 of SAD-69 meet at 32 S, inside the area: two sub-grids.
-    EXPECT_EQ(CSLCount(ntv2->GetMetadata("SUBDATASETS")), 4);
+    // Bands 1 and 2 of SAD-69 meet at 32 S, inside the area: the sub-grids
+    // of both, the northern band's first.
+    const std::vector<std::string> nombres = LectorNtv2(directorio / "r.dat").Nombres();
+    ASSERT_FALSE(nombres.empty());
+    EXPECT_EQ(nombres.front().substr(0, 5), "17-32");
+    EXPECT_EQ(nombres.back().substr(0, 5), "32-36");
 }
 
 // Points of every band through cct and the pipeline the tool prints, longitude
