@@ -22,7 +22,11 @@
 //   - its southern and eastern edges, strips at 3" by 12".
 // A strip is deep enough that the inside's widening lies within it, and
 // each sub-grid's widening past a row or column where a reader goes wrong
-// lies within a sub-grid that comes before it. The bands follow each other
+// lies within a sub-grid that comes before it: the northern and southern
+// strips and the inside end west within the western strip, the eastern one
+// ends north within the northern strip. A band's part too narrow for an
+// inside is one western strip; one too low, a western strip and one strip
+// from its southern side to its northern one. The bands follow each other
 // from the north. At a limit held by the southern band, the sub-grids of the
 // northern band widen to kHolgura north of it (so that PROJ gives the limit
 // and everything south of it to the southern band, and anything a
@@ -32,7 +36,9 @@
 // nodes take the southern band's shift carried on past its limit. At an
 // outer side the widening reaches kHolgura past it where the road holds the
 // side (the first band's north, the last band's south, 66 W, an edge of a
-// cut area), and stops kHolgura short where it does not (76 W). No sub-grid
+// cut area), and stops kHolgura short where it does not (76 W); the nodes
+// stand that widening (under a millimetre) inside, where a strict reader
+// stops. No sub-grid
 // has one spacing more than kProporcionMaxima times the other: PROJ takes
 // the widened edge only within 1e-4 of a cell, in each axis.
 #pragma once
