@@ -31,6 +31,16 @@ public:
     // ranges).
     std::optional<DesplazamientoNodo> Desplazamiento(double Latitud, double Longitud) const;
 
+    // The shift that the translations of `Banda` give at the node. A node
+    // of a sub-grid that stands at most a centimetre north of the band's
+    // northern limit (past it, in the band to the north, so that a reader
+    // that takes a point within a sub-grid's nodes finds no gap at the
+    // limit) takes the band's shift carried on linearly from the limit and
+    // from as far inside the band: the shift changes by less than a
+    // micrometre of arc in a centimetre, so nothing is lost to the line.
+    // Throws ErrorRejilla for any other node outside the band.
+    DesplazamientoNodo DesplazamientoDeBanda(double Latitud, double Longitud, const BandaTraslacion& Banda) const;
+
 private:
     CaminoPunto camino_;
 };

@@ -1,5 +1,6 @@
 #include "EscrituraGeoTiff.h"
 
+#include "ErroresSistema.h"
 #include "PuntoTransformado.h"
 #include "VersionKestrova.h"
 
@@ -8,6 +9,7 @@
 #include <ogr_spatialref.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -24,14 +26,18 @@ public:
     ErroresCallados& operator=(const ErroresCallados&) = delete;
 };
 
-[[noreturn]] void Fallo(const std::string& Ruta)
+// The failure of a write into `Nombre`: the error number that the failed
+// call left (a full disk, a file too large) in the system's Spanish words;
+// GDAL's own message is libtiff's English text, and is not shown.
+[[noreturn]] void Fallo(const std::string& Nombre)
 {
-    const std::string motivo = CPLGetLastErrorMsg();
-    throw ErrorRejilla("GDAL no pudo escribir «" + Ruta + "»" + (motivo.empty() ? "" : ": " + motivo));
+    const int numero = errno;
+    throw ErrorRejilla("no se pudo escribir «" + Nombre + "»" +
+                       (numero != 0 ? ": " + Motivo(numero) : std::string(": GDAL no lo pudo escribir")));
 }
 
 void EscribirSubrejilla(const Rejilla& grilla, const Subrejilla& sub, bool primera, const std::string& ruta,
-                        const std::string& fecha)
+                        const std::string& nombre, const std::string& fecha)
 {
     const DatosSentido& datos = DatosDeSentido(grilla.Sentido);
     // One strip a sample: PROJ keeps the last dozen blocks it read, and a
@@ -51,17 +57,19 @@ void EscribirSubrejilla(const Rejilla& grilla, const Subrejilla& sub, bool prime
 
     GDALDriver* gtiff = GetGDALDriverManager()->GetDriverByName("GTiff");
     if (gtiff == nullptr) {
-        Fallo(ruta);
+        Fallo(nombre);
     }
+    errno = 0;
     GDALDatasetUniquePtr conjunto(gtiff->Create(ruta.c_str(), sub.Columnas, sub.Filas, 2, GDT_Float32,
                                                 punteros.data()));
     if (!conjunto) {
-        Fallo(ruta);
+        Fallo(nombre);
     }
     OGRSpatialReference origen;
+    errno = 0;
     if (origen.importFromEPSG(CodigoEpsgDatum(datos.DatumOrigen)) != OGRERR_NONE ||
         conjunto->SetSpatialRef(&origen) != CE_None) {
-        Fallo(ruta);
+        Fallo(nombre);
     }
     // The nodes are points: GDAL's transform counts from the corner of the
     // cell around the first node.
@@ -70,7 +78,7 @@ void EscribirSubrejilla(const Rejilla& grilla, const Subrejilla& sub, bool prime
     conjunto->SetMetadataItem(GDALMD_AREA_OR_POINT, GDALMD_AOP_POINT);
     conjunto->SetGeoTransform(transformada);
     conjunto->SetMetadataItem("TYPE", "HORIZONTAL_OFFSET");
-    conjunto->SetMetadataItem("grid_name", TextoBanda(sub.Banda).c_str());
+    conjunto->SetMetadataItem("grid_name", sub.Nombre.c_str());
     if (primera) {
         const std::string destino = std::to_string(CodigoEpsgDatum(datos.DatumDestino));
         const std::string descripcion =
@@ -99,17 +107,19 @@ void EscribirSubrejilla(const Rejilla& grilla, const Subrejilla& sub, bool prime
         for (int y = 0; y < sub.Filas; ++y) {
             const auto desde = static_cast<std::size_t>(sub.Filas - 1 - y) * static_cast<std::size_t>(sub.Columnas);
             std::copy_n(muestras[b]->begin() + static_cast<std::ptrdiff_t>(desde), sub.Columnas, fila.begin());
+            errno = 0;
             if (banda->RasterIO(GF_Write, 0, y, sub.Columnas, 1, fila.data(), sub.Columnas, 1, GDT_Float32, 0, 0,
                                 nullptr) != CE_None) {
-                Fallo(ruta);
+                Fallo(nombre);
             }
         }
     }
     // Closing writes what GDAL still holds; a failure there is the last error.
     CPLErrorReset();
+    errno = 0;
     conjunto.reset();
     if (CPLGetLastErrorType() >= CE_Failure) {
-        Fallo(ruta);
+        Fallo(nombre);
     }
 }
 
@@ -126,13 +136,14 @@ int CodigoEpsgDatum(std::string_view Datum)
     return 5360;
 }
 
-void EscribirGeoTiff(const Rejilla& Grilla, const std::string& Ruta, const std::string& Fecha)
+void EscribirGeoTiff(const Rejilla& Grilla, const std::string& Ruta, const std::string& Nombre,
+                     const std::string& Fecha)
 {
     GDALAllRegister();
     const ErroresCallados callados;
     bool primera = true;
     for (const Subrejilla& sub : Grilla.Subrejillas) {
-        EscribirSubrejilla(Grilla, sub, primera, Ruta, Fecha);
+        EscribirSubrejilla(Grilla, sub, primera, Ruta, Nombre, Fecha);
         primera = false;
     }
 }

@@ -20,7 +20,11 @@ namespace kestrova {
 int CodigoEpsgDatum(std::string_view Datum);
 
 // Writes `Grilla` to the file `Ruta`, created or replaced. `Fecha` is the
-// TIFF date, "2026:12:20 00:00:00". Throws ErrorRejilla with GDAL's reason.
-void EscribirGeoTiff(const Rejilla& Grilla, const std::string& Ruta, const std::string& Fecha);
+// TIFF date, "2026:12:20 00:00:00". Throws ErrorRejilla naming the file
+// `Nombre` (the output the user gave, not the temporary file written) with
+// the system's reason in Spanish; GDAL's and libtiff's own English texts
+// never reach the message.
+void EscribirGeoTiff(const Rejilla& Grilla, const std::string& Ruta, const std::string& Nombre,
+                     const std::string& Fecha);
 
 }  // namespace kestrova

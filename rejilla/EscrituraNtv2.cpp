@@ -81,7 +81,7 @@ void EscribirNtv2(const Rejilla& Grilla, std::string_view Fecha, std::ostream& S
     r.Real("MINOR_T", destino.b);
 
     for (const Subrejilla& sub : Grilla.Subrejillas) {
-        r.Texto("SUB_NAME", TextoBanda(sub.Banda));
+        r.Texto("SUB_NAME", sub.Nombre);
         r.Texto("PARENT", "NONE");
         r.Texto("CREATED", Fecha);
         r.Texto("UPDATED", Fecha);
@@ -96,7 +96,10 @@ void EscribirNtv2(const Rejilla& Grilla, std::string_view Fecha, std::ostream& S
             for (int columna = sub.Columnas - 1; columna >= 0; --columna) {
                 const std::size_t i = static_cast<std::size_t>(fila) * static_cast<std::size_t>(sub.Columnas) +
                                       static_cast<std::size_t>(columna);
-                r.Flotantes({sub.Latitud[i], -sub.Longitud[i], -1.0F, -1.0F});
+                // The accuracies: 0, no estimate (as most published grids
+                // write), where -1 would be taken by some readers for a
+                // node without a shift.
+                r.Flotantes({sub.Latitud[i], -sub.Longitud[i], 0.0F, 0.0F});
             }
         }
     }

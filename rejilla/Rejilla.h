@@ -1,25 +1,53 @@
-// Rejilla: the shift of one direction as a grid of nodes, one sub-grid per
-// latitude band, laid out so that PROJ chooses at every point the band that
-// the road chooses.
+// Rejilla: the shift of one direction as a grid of nodes, each latitude band
+// in sub-grids of its own, laid out so that every reader of the format takes
+// at every point the band that the road takes, or refuses it where the road
+// does.
 //
-// PROJ takes the first top-level sub-grid, in file order, whose extent
-// widened by (resX + resY) * 1e-5 on every side holds the point, and within
-// that widening it takes the value of the nearest edge nodes. So each edge of
-// a sub-grid is set back from the edge it stands for by that widening, and
-// then moved by kHolgura: outwards where the road holds the edge for that band
-// (a band's north limit, the last band's south limit, an eastern edge of the
-// window's longitudes), inwards where it does not (the next band's limit,
-// longitude 76 W). A limit between two bands is then claimed by the southern
-// one up to kHolgura north of it, and by the northern one from there on: the
-// two widened extents meet at one latitude, with neither gap nor overlap, and
-// the southern sub-grid comes first in the file. The node spacing of each
-// sub-grid is the one that fits its edges whole, at most the asked spacing.
+// Readers differ in how far past its nodes they take a sub-grid: the format's
+// own rule is its nodes, a point within them (a strict reader); PROJ widens
+// the nodes' extent by (resX + resY) * 1e-5 on every side and takes the value
+// of the nearest edge nodes within that; proj4js widens it by (|resX| +
+// |resY|) * 1e-4 and, past the last row or column of nodes, reads beyond the
+// grid (an error of its own); every one takes the first sub-grid in file
+// order that holds the point, and proj4js goes on to the next one where a
+// sub-grid gives it no value (south and east of the nodes). So each band is
+// cut into five sub-grids, in this file order:
+//   - its western edge, a strip two nodes across at 0.5" by 2.5", which
+//     alone reaches the band's western side (76 W): what any reader takes
+//     past it stays within a centimetre of it;
+//   - its northern edge, a strip at 3" by 12" (0.5" by 2.5" where no band
+//     of the grid lies north of it, for the same reason);
+//   - its inside, at the asked spacing (3' by default), standing back from
+//     each side by half a strip;
+//   - its southern and eastern edges, strips at 3" by 12".
+// A strip is deep enough that the inside's widening lies within it, and
+// each sub-grid's widening past a row or column where a reader goes wrong
+// lies within a sub-grid that comes before it: the northern and southern
+// strips and the inside end west within the western strip, the eastern one
+// ends north within the northern strip. A band's part too narrow for an
+// inside is one western strip; one too low, a western strip and one strip
+// from its southern side to its northern one. The bands follow each other
+// from the north. At a limit held by the southern band, the sub-grids of the
+// northern band widen to kHolgura north of it (so that PROJ gives the limit
+// and everything south of it to the southern band, and anything a
+// micrometre north of it to the northern one), and the nodes of the southern
+// band reach as far north as the northern band's nodes begin, a few
+// millimetres past the limit, so that a strict reader finds no gap; those
+// nodes take the southern band's shift carried on past its limit. At an
+// outer side the widening reaches kHolgura past it where the road holds the
+// side (the first band's north, the last band's south, 66 W, an edge of a
+// cut area), and stops kHolgura short where it does not (76 W); the nodes
+// stand that widening (under a millimetre) inside, where a strict reader
+// stops. No sub-grid
+// has one spacing more than kProporcionMaxima times the other: PROJ takes
+// the widened edge only within 1e-4 of a cell, in each axis.
 #pragma once
 
 #include "ParametrosTransformacion.h"
 
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace kestrova {
@@ -30,11 +58,16 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// PROJ's widening of a sub-grid's extent, as a fraction of resX + resY.
+// PROJ's widening of a sub-grid's extent, as a fraction of resX + resY, and
+// the widest that a reader is taken to widen by (proj4js).
 inline constexpr double kEnsancheProj = 1e-5;
-// How far past (or short of) an edge a widened extent reaches: degrees,
-// about 0.1 mm, well under the millimetre at which a point must change band.
-inline constexpr double kHolgura = 1e-9;
+inline constexpr double kEnsancheAmplio = 1e-4;
+// How far past (or short of) a limit PROJ's widened extent reaches: degrees,
+// about a micrometre, far below the batch tool's last printed digit (1e-9
+// degrees, 0.1 mm).
+inline constexpr double kHolgura = 1e-11;
+// The most one node spacing of a sub-grid exceeds the other.
+inline constexpr double kProporcionMaxima = 5.0;
 
 // The admitted node spacings, minutes of arc.
 inline constexpr double kPasoMinimo = 0.5;
@@ -53,6 +86,7 @@ AreaRejilla AreaCompleta(SentidoTransformacion Sentido);
 
 struct Subrejilla {
     BandaTraslacion Banda;
+    std::string Nombre;  // at most 8 characters: "26-36 O", the band and the edge
     // Node extents in degrees, north and east positive: the outer rows and
     // columns of nodes.
     double Sur = 0.0;
@@ -72,13 +106,16 @@ struct Subrejilla {
 
 struct Rejilla {
     SentidoTransformacion Sentido;
-    std::vector<Subrejilla> Subrejillas;  // in file order: the southern band first
+    std::vector<Subrejilla> Subrejillas;  // in file order: the northern band first
 };
 
 // The grid of `Sentido` over `Area` (AreaCompleta when none) with nodes at
-// most `PasoMinutos` apart; the area is cut to the bands and the window's
-// longitudes. Throws ErrorRejilla for a spacing outside kPasoMinimo to
-// kPasoMaximo, for an area that is no area (south not beyond north, west
+// most `PasoMinutos` apart inside each band; the area is cut to the bands and
+// the window's longitudes, an edge within 1e-9 degrees of a band's limit or
+// of the window's is that limit, and the part of a band thinner than 3" is
+// widened to 3" into that band (the grid holds a few more metres than
+// asked, never less). Throws ErrorRejilla for a spacing outside kPasoMinimo
+// to kPasoMaximo, for an area that is no area (south not beyond north, west
 // not beyond east) and for an area that no band reaches.
 Rejilla ConstruirRejilla(SentidoTransformacion Sentido, const std::optional<AreaRejilla>& Area, double PasoMinutos);
 

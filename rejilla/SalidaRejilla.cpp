@@ -82,15 +82,25 @@ void VigilarInterrupciones(const std::string& ruta)
 
 FormatoRejilla FormatoDeSalida(const fs::path& Salida, const std::optional<std::string>& Pedido)
 {
-    if (Pedido) {
-        if (const auto formato = FormatoDeNombre(*Pedido)) {
-            return *formato;
-        }
-        throw ErrorRejilla("formato desconocido «" + *Pedido + "»: use gtiff o ntv2");
-    }
     const std::string extension = Salida.extension().string();
-    if (const auto formato = FormatoDeNombre(extension.empty() ? extension : extension.substr(1))) {
+    const auto deExtension = FormatoDeNombre(extension.empty() ? extension : extension.substr(1));
+    if (Pedido) {
+        const auto formato = FormatoDeNombre(*Pedido);
+        if (!formato) {
+            throw ErrorRejilla("formato desconocido «" + *Pedido + "»: use gtiff o ntv2");
+        }
+        // A .tif holding NTv2 (or a .gsb holding a GeoTIFF) is opened by
+        // every program by its name, and refused.
+        if (deExtension && *deExtension != *formato) {
+            throw ErrorRejilla("la SALIDA «" + Salida.string() + "» termina en " + extension + ", que no es " +
+                               (*formato == FormatoRejilla::Ntv2 ? "NTv2" : "GeoTIFF") +
+                               ": termínela en " + (*formato == FormatoRejilla::Ntv2 ? ".gsb" : ".tif") +
+                               ", o quite --formato");
+        }
         return *formato;
+    }
+    if (deExtension) {
+        return *deExtension;
     }
     throw ErrorRejilla("la SALIDA «" + Salida.string() +
                        "» no dice su formato: termínela en .tif o .gsb, o use --formato gtiff|ntv2");
@@ -161,7 +171,7 @@ void SalidaRejilla::Escribir(const Rejilla& Grilla, FormatoRejilla Formato)
             throw ErrorRejilla("no se pudo escribir «" + salida_.string() + "»: " + Motivo(errno));
         }
     } else {
-        EscribirGeoTiff(Grilla, temporal_.string(), fechas.Tiff);
+        EscribirGeoTiff(Grilla, temporal_.string(), salida_.string(), fechas.Tiff);
     }
     gHayTemporal = 0;
     if (std::rename(temporal_.c_str(), salida_.c_str()) != 0) {

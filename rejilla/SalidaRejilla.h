@@ -15,7 +15,7 @@ enum class FormatoRejilla { GeoTiff, Ntv2 };
 
 // `Pedido` ("gtiff", "tif", "ntv2", "gsb", in any case) when given, otherwise
 // the extension of `Salida` (.tif, .tiff, .gsb). Throws ErrorRejilla when
-// neither names a format.
+// neither names a format, and when both do and disagree.
 FormatoRejilla FormatoDeSalida(const std::filesystem::path& Salida, const std::optional<std::string>& Pedido);
 
 // The dates of the file, from SOURCE_DATE_EPOCH when set (the same grid, the

@@ -11,6 +11,7 @@
 #include "TuberiaRejilla.h"
 #include "VersionKestrova.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -55,7 +56,10 @@ punto: lo da por fuera de la rejilla.
 
 Las cuatro rejillas vienen instaladas en el directorio de datos de PROJ, con
 los nombres kestrova_sirgas_psad56.tif, kestrova_sirgas_sad69.tif,
-kestrova_psad56_sirgas.tif y kestrova_sad69_sirgas.tif.
+kestrova_psad56_sirgas.tif y kestrova_sad69_sirgas.tif, en PREFIJO/share/proj.
+PROJ las busca por su nombre solo en /usr/share/proj y ~/.local/share/proj;
+instaladas bajo otro prefijo (/usr/local, /opt/kestrova), dígale dónde están:
+  export PROJ_DATA=PREFIJO/share/proj:/usr/share/proj
 
 Opciones:
   --formato FORMATO   gtiff o ntv2 (por omisión, el de la extensión de SALIDA)
@@ -103,8 +107,9 @@ std::optional<double> Numero(std::string_view texto)
     return valor;
 }
 
-// "36,26,72,69": four numbers, degrees south and west (the sign is dropped).
-std::optional<AreaRejilla> LeerArea(std::string_view texto)
+// "36,26,72,69": four numbers, degrees south and west. A negative one is
+// no area (none when a number is missing or not one).
+std::optional<std::vector<double>> LeerArea(std::string_view texto)
 {
     std::vector<double> valores;
     while (true) {
@@ -113,7 +118,7 @@ std::optional<AreaRejilla> LeerArea(std::string_view texto)
         if (!valor) {
             return std::nullopt;
         }
-        valores.push_back(std::fabs(*valor));
+        valores.push_back(*valor);
         if (coma == std::string_view::npos) {
             break;
         }
@@ -122,7 +127,7 @@ std::optional<AreaRejilla> LeerArea(std::string_view texto)
     if (valores.size() != 4) {
         return std::nullopt;
     }
-    return AreaRejilla{valores[0], valores[1], valores[2], valores[3]};
+    return valores;
 }
 
 // The value named `Texto` in `Nombres`, whose first is the default when no
@@ -240,11 +245,21 @@ int Ejecutar(const std::vector<std::string_view>& argumentos)
     }
     std::optional<AreaRejilla> area;
     if (textoArea) {
-        area = LeerArea(*textoArea);
-        if (!area) {
+        const std::optional<std::vector<double>> valores = LeerArea(*textoArea);
+        if (!valores) {
             return Uso("--area son cuatro números separados por comas, SUR,NORTE,OESTE,ESTE: «" +
                        std::string(*textoArea) + "»");
         }
+        // Signed degrees (south and west negative, as a GIS writes them)
+        // would be taken for others if the sign were dropped in silence.
+        if (std::any_of(valores->begin(), valores->end(), [](double v) { return std::signbit(v); })) {
+            return Uso("--area va en grados sur y oeste, sin signo (36,26,72,69): «" + std::string(*textoArea) +
+                       "»");
+        }
+        area = AreaRejilla{(*valores)[0], (*valores)[1], (*valores)[2], (*valores)[3]};
+    }
+    if (posicionales[1] == "-") {
+        return Uso("la rejilla es un archivo binario: SALIDA es su nombre, no «-» (la salida estándar)");
     }
     const std::filesystem::path salida(posicionales[1]);
     try {

@@ -158,6 +158,9 @@ std::vector<Posicion> PosicionesDePrueba(SentidoTransformacion Sentido, int PorB
             for (const double metros : distancias) {
                 posiciones.push_back({-limite + GradosLatitud(metros), -longitud});
             }
+            // The batch tool's last printed digit either side of the limit.
+            posiciones.push_back({-limite + 1e-9, -longitud});
+            posiciones.push_back({-limite - 1e-9, -longitud});
         }
     }
     for (const double latitud : {17.0001, 25.9, 26.0, 30.0, 36.0, 43.0, bandas.back().Hasta - 0.0001}) {

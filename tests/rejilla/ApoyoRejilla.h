@@ -69,7 +69,8 @@ double GradosLongitud(double Metros, double Latitud);
 // The positions that every check runs: random ones in every band of the
 // direction over the window's longitudes, and for every limit of a band
 // (inner and outer, in latitude and in longitude) the points on it and 1 mm,
-// 1 cm and 1 m either side of it.
+// 1 cm and 1 m either side of it, and 1e-9 degrees either side of the
+// latitude limits.
 std::vector<Posicion> PosicionesDePrueba(SentidoTransformacion Sentido, int PorBanda);
 
 // The tolerance of every comparison with the road, on the ground.

@@ -2,8 +2,10 @@
 // prints run by cct, ogr2ogr and QGIS against the road and kestrova-capa.
 #include "ApoyoRejilla.h"
 #include "EscrituraGeoTiff.h"
+#include "LectorNtv2.h"
 
 #include <gdal_priv.h>
+#include <proj.h>
 #include <ogrsf_frmts.h>
 
 #include <cmath>
@@ -62,8 +64,141 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoRechazo{"ProgramaDesconocido", "--tubo --para arcgis 2", "programa desconocido «arcgis»"},
                       CasoRechazo{"ParaSinTubo", "--para qgis 2 r.tif", "--destino y --para van con --tubo"},
                       CasoRechazo{"OpcionDesconocida", "--rapido 2 r.tif", "opción desconocida «--rapido»"},
-                      CasoRechazo{"FaltaSalida", "2", "se esperan SENTIDO y SALIDA"}),
+                      CasoRechazo{"FaltaSalida", "2", "se esperan SENTIDO y SALIDA"},
+                      CasoRechazo{"AreaConSignos", "--area -36,-26,-72,-69 2 r.tif", "--area va en grados sur y oeste, sin signo"},
+                      CasoRechazo{"AreaConUnSigno", "--area 36,26,-72,69 2 r.tif", "sin signo"},
+                      CasoRechazo{"FormatoContraLaExtension", "--formato ntv2 2 r.tif", "«r.tif» termina en .tif, que no es NTv2"},
+                      CasoRechazo{"GeoTiffComoGsb", "--formato gtiff 2 r.gsb", "termina en .gsb, que no es GeoTIFF"},
+                      CasoRechazo{"SalidaEstandar", "2 -", "SALIDA es su nombre, no «-»"}),
     [](const ::testing::TestParamInfo<CasoRechazo>& caso) { return std::string(caso.param.Nombre); });
+
+// A grid over a cut area, written by the tool, applied by PROJ and by the
+// strict NTv2 reader at points on and beside its edges: each point shifted
+// as the road shifts it, or refused where the grid holds no band for it.
+struct PuntoArea {
+    double Sur;    // degrees south
+    double Oeste;  // degrees west
+    bool Desplazado;
+};
+
+struct CasoArea {
+    const char* Nombre;
+    const char* Argumentos;  // --area and the direction; the grid goes to r.gsb
+    SentidoTransformacion Sentido;
+    std::vector<PuntoArea> Puntos;
+};
+
+class AreasRejilla : public ::testing::TestWithParam<CasoArea> {};
+
+TEST_P(AreasRejilla, DesplazanComoElCaminoORechazan)
+{
+    const CasoArea& caso = GetParam();
+    const fs::path directorio = DirectorioDeLaPrueba();
+    const Ejecucion e = Ejecutar(std::string("kestrova-rejilla ") + caso.Argumentos + " r.gsb", directorio);
+    ASSERT_EQ(e.Estado, 0) << e.Errores;
+    const LectorNtv2 estricto(directorio / "r.gsb");
+    PJ_CONTEXT* contexto = proj_context_create();
+    PJ* tuberia = proj_create(contexto, ("+proj=hgridshift +grids=" + (directorio / "r.gsb").string()).c_str());
+    ASSERT_NE(tuberia, nullptr);
+    for (const PuntoArea& p : caso.Puntos) {
+        std::ostringstream punto;
+        punto.precision(12);
+        punto << p.Sur << " S " << p.Oeste << " O";
+        PJ_COORD c = proj_trans(tuberia, PJ_FWD, proj_coord(proj_torad(-p.Oeste), proj_torad(-p.Sur), 0, 0));
+        const bool proj = c.lp.lam != HUGE_VAL && std::isfinite(c.lp.lam);
+        EXPECT_EQ(proj, p.Desplazado) << "PROJ, " << punto.str();
+        const std::optional<Posicion> camino = PosicionDelCamino(caso.Sentido, {-p.Sur, -p.Oeste});
+        if (proj && p.Desplazado) {
+            ASSERT_TRUE(camino) << punto.str();
+            EXPECT_LE(DistanciaMm(*camino, {proj_todeg(c.lp.phi), proj_todeg(c.lp.lam)}), kToleranciaMm)
+                << "PROJ, " << punto.str();
+        }
+        // The strict reader takes no point nearer the edge than a millimetre.
+        if (const auto r = estricto.Aplicar(-p.Sur, -p.Oeste)) {
+            ASSERT_TRUE(camino) << punto.str();
+            EXPECT_LE(DistanciaMm(*camino, {r->Latitud, r->Longitud}), 1.0) << "lector estricto, " << punto.str();
+        }
+    }
+    proj_destroy(tuberia);
+    proj_context_destroy(contexto);
+}
+
+constexpr double kCentimetro = 1e-2 / 110900.0;  // degrees of latitude
+
+INSTANTIATE_TEST_SUITE_P(
+    Cortes, AreasRejilla,
+    ::testing::Values(
+        // The part of band 36-49 is 111 m high and 3 degrees wide.
+        CasoArea{"BandaDelgada", "--area 36.001,30,72,69 2", SentidoTransformacion::Psad56ASirgas,
+                 {{36, 70.5, true}, {36 + kCentimetro, 70.5, true}, {36.001 - kCentimetro, 71, true},
+                  {36 - kCentimetro, 70.5, true}, {30, 69.5, true}}},
+        // An edge 1e-9 degrees north of 49 S is 49 S, which band 36-49 does
+        // not hold: the point on it is refused, not given that band; the
+        // point 1e-9 degrees north of it is that band's.
+        CasoArea{"BordeJuntoAlLimite", "--area 48.999999999,46,72,70 sirgas-sad69",
+                 SentidoTransformacion::SirgasASad69,
+                 {{49, 71, false}, {48.999999999, 71, true}, {49 - kCentimetro, 71, true}}},
+        // Edges 1e-7 and 5e-9 degrees past a limit: that band's part is widened.
+        CasoArea{"UnCentimetroPasadoElLimite", "--area 36.0000001,30,72,69 2", SentidoTransformacion::Psad56ASirgas,
+                 {{36, 70.5, true}, {36.00000005, 70.5, true}, {36.0000001, 70.5, true}}},
+        CasoArea{"MedioMilimetroPasadoElLimite", "--area 36.000000005,30,72,69 2",
+                 SentidoTransformacion::Psad56ASirgas, {{36, 70.5, true}, {36.000000005, 70.5, true}}},
+        // An area 1 cm wide.
+        CasoArea{"FranjaEstrecha", "--area 34,30,70.0000001,70 2", SentidoTransformacion::Psad56ASirgas,
+                 {{32, 70.00000005, true}, {30, 70.00000005, true}}}),
+    [](const ::testing::TestParamInfo<CasoArea>& caso) { return std::string(caso.param.Nombre); });
+
+class DiscoLleno : public ::testing::TestWithParam<const char*> {};
+
+// A write that fails half-way (here the file size limit, as a full disk
+// does) names the output the user gave, never the hidden temporary file, with
+// the reason in Spanish, never libtiff's English text; nothing is left.
+TEST_P(DiscoLleno, NombraLaSalidaYElMotivoEnCastellano)
+{
+    const fs::path directorio = DirectorioDeLaPrueba();
+    const std::string salida = GetParam();
+    const Ejecucion e = Ejecutar("trap '' XFSZ; ulimit -f 64; kestrova-rejilla 2 " + salida, directorio);
+    EXPECT_EQ(e.Estado, 2);
+    EXPECT_EQ(e.Errores, "kestrova-rejilla: no se pudo escribir «" + salida + "»: el archivo es demasiado grande\n");
+    EXPECT_TRUE(Archivos(directorio).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Formatos, DiscoLleno, ::testing::Values("r.tif", "r.gsb"),
+                         [](const ::testing::TestParamInfo<const char*>& caso) {
+                             return std::string(caso.param).substr(2);
+                         });
+
+// Installed under a prefix other than /usr, the grids are found by PROJ
+// only with the PROJ_DATA that --help tells: the printed pipeline fails
+// without it and shifts the point with it.
+TEST(ProgramaRejilla, LaAyudaDiceComoEncuentraPROJLasRejillasDeOtroPrefijo)
+{
+    const fs::path directorio = DirectorioDeLaPrueba();
+    const Ejecucion instalada = Ejecutar("'" + std::string(KESTROVA_CMAKE) + "' --install '" +
+                                             fs::path(KESTROVA_REJILLA_PROGRAMA).parent_path().string() +
+                                             "' --prefix prefijo",
+                                         directorio);
+    ASSERT_EQ(instalada.Estado, 0) << instalada.Errores;
+    const fs::path prefijo = directorio / "prefijo";
+    ASSERT_TRUE(fs::exists(prefijo / "share/proj/kestrova_psad56_sirgas.tif"));
+    const Ejecucion ayuda = Ejecutar("prefijo/bin/kestrova-rejilla --help", directorio);
+    const std::size_t orden = ayuda.Salida.find("export PROJ_DATA=");
+    ASSERT_NE(orden, std::string::npos) << ayuda.Salida;
+    std::string asignacion = ayuda.Salida.substr(orden, ayuda.Salida.find('\n', orden) - orden);
+    asignacion.replace(asignacion.find("PREFIJO"), 7, prefijo.string());
+    const std::string cct = "echo '-70.5 -33.45 0 0' | cct -d 9 $(prefijo/bin/kestrova-rejilla --tubo psad56-sirgas)";
+    const Ejecucion sin = Ejecutar("unset PROJ_DATA PROJ_LIB; HOME=\"$PWD\" " + cct, directorio);
+    EXPECT_EQ(sin.Salida.find("-33.45"), std::string::npos) << sin.Salida << sin.Errores;
+    const Ejecucion con = Ejecutar("unset PROJ_DATA PROJ_LIB; HOME=\"$PWD\" " + asignacion + "; " + cct, directorio);
+    ASSERT_EQ(con.Estado, 0) << con.Errores;
+    std::istringstream campos(con.Salida);
+    Posicion dada;
+    campos >> dada.Longitud >> dada.Latitud;
+    const std::optional<Posicion> camino =
+        PosicionDelCamino(SentidoTransformacion::Psad56ASirgas, Posicion{-33.45, -70.5});
+    ASSERT_TRUE(camino);
+    EXPECT_LE(DistanciaMm(*camino, dada), kToleranciaMm) << con.Salida;
+}
 
 // Interrupted while it computes and writes (SIGTERM: a job in the background
 // ignores Ctrl-C), the tool removes its temporary file and ends by the
@@ -88,8 +223,12 @@ TEST(ProgramaRejilla, SobrescribeYEligeElFormato)
     GDALDatasetUniquePtr ntv2(GDALDataset::Open((directorio / "r.dat").c_str(), GDAL_OF_RASTER));
     ASSERT_TRUE(ntv2);
     EXPECT_STREQ(ntv2->GetDriver()->GetDescription(), "NTv2");
-    // Bands 1 and 2 of SAD-69 meet at 32 S, inside the area: two sub-grids.
-    EXPECT_EQ(CSLCount(ntv2->GetMetadata("SUBDATASETS")), 4);
+    // Bands 1 and 2 of SAD-69 meet at 32 S, inside the area: the sub-grids
+    // of both, the northern band's first.
+    const std::vector<std::string> nombres = LectorNtv2(directorio / "r.dat").Nombres();
+    ASSERT_FALSE(nombres.empty());
+    EXPECT_EQ(nombres.front().substr(0, 5), "17-32");
+    EXPECT_EQ(nombres.back().substr(0, 5), "32-36");
 }
 
 // Points of every band through cct and the pipeline the tool prints, longitude

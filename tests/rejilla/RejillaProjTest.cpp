@@ -117,13 +117,13 @@ TEST_P(RejillaEnGdal, NtvDosYGeoTiffGuardanLosMismosNodosQueElCamino)
     ASSERT_STREQ(ntv2->GetDriver()->GetDescription(), "NTv2");
     const CPLStringList subNtv2(CSLDuplicate(ntv2->GetMetadata("SUBDATASETS")));
     const CPLStringList subTiff(CSLDuplicate(tiff->GetMetadata("SUBDATASETS")));
-    const std::size_t bandas = BandasTraslacion(sentido).size();
-    // Each sub-dataset has a name and a description.
-    ASSERT_EQ(static_cast<std::size_t>(subNtv2.size()), bandas * 2);
-    ASSERT_EQ(static_cast<std::size_t>(subTiff.size()), bandas * 2);
+    // Each sub-dataset has a name and a description; each band several.
+    const std::size_t subrejillas = static_cast<std::size_t>(subNtv2.size()) / 2;
+    ASSERT_EQ(static_cast<std::size_t>(subTiff.size()), subrejillas * 2);
+    ASSERT_GE(subrejillas, BandasTraslacion(sentido).size());
 
     const CaminoNodos camino(sentido);
-    for (std::size_t i = 1; i <= bandas; ++i) {
+    for (std::size_t i = 1; i <= subrejillas; ++i) {
         // GDAL numbers the NTv2 sub-grids from 0 and the IFDs from 1.
         const std::string clave = "SUBDATASET_" + std::to_string(i) + "_NAME";
         const std::string claveNtv2 = "SUBDATASET_" + std::to_string(i - 1) + "_NAME";
@@ -153,18 +153,30 @@ TEST_P(RejillaEnGdal, NtvDosYGeoTiffGuardanLosMismosNodosQueElCamino)
                                                 GDT_Float32, 0, 0, nullptr), CE_None);
         ASSERT_EQ(t->GetRasterBand(2)->RasterIO(GF_Read, 0, 0, columnas, filas, lonT.data(), columnas, filas,
                                                 GDT_Float32, 0, 0, nullptr), CE_None);
-        for (int y = 0; y < filas; y += 7) {
-            for (int x = 0; x < columnas; x += 5) {
+        // Every 7th row and 5th column, and the last ones.
+        for (int y = 0; y < filas; y += y + 7 < filas ? 7 : std::max(1, filas - 1 - y)) {
+            for (int x = 0; x < columnas; x += x + 5 < columnas ? 5 : std::max(1, columnas - 1 - x)) {
                 const std::size_t j = static_cast<std::size_t>(y) * static_cast<std::size_t>(columnas) + static_cast<std::size_t>(x);
                 // NTv2 counts the longitude shift positive west.
                 ASSERT_EQ(latN[j], latT[j]);
                 ASSERT_EQ(-lonN[j], lonT[j]);
                 const double latitud = gt[3] + (y + 0.5) * gt[5];
                 const double longitud = gt[0] + (x + 0.5) * gt[1];
-                const std::optional<DesplazamientoNodo> d = camino.Desplazamiento(-latitud, -longitud);
+                std::optional<DesplazamientoNodo> d = camino.Desplazamiento(-latitud, -longitud);
                 ASSERT_TRUE(d) << latitud << ' ' << longitud;
-                EXPECT_NEAR(latT[j], d->Latitud, 1e-5);
-                EXPECT_NEAR(lonT[j], d->Longitud, 1e-5);
+                if (std::fabs(latT[j] - d->Latitud) > 1e-5) {
+                    // A node of the band south of a limit may stand up to a
+                    // centimetre north of it, with that band's shift: the
+                    // road's on the limit.
+                    for (const BandaTraslacion& banda : BandasTraslacion(sentido)) {
+                        if (-latitud < banda.Desde && -latitud > banda.Desde - GradosLatitud(0.01)) {
+                            d = camino.Desplazamiento(banda.Desde, -longitud);
+                        }
+                    }
+                    ASSERT_TRUE(d);
+                }
+                EXPECT_NEAR(latT[j], d->Latitud, 1e-5) << latitud << ' ' << longitud;
+                EXPECT_NEAR(lonT[j], d->Longitud, 1e-5) << latitud << ' ' << longitud;
             }
         }
     }
