@@ -5,6 +5,7 @@
 #include "ErroresGdal.h"
 #include "ErroresSistema.h"
 #include "EscrituraCapa.h"
+#include "GeometriasWkb.h"
 #include "Interrupcion.h"
 #include "LectorEntidades.h"
 #include "LineaProgreso.h"
@@ -339,16 +340,16 @@ void Proceso::TransformarEntidad(const PlanCapa& plan, const CapaSalida& salida,
         // A copy: a refused feature goes out untouched, and GDAL may have
         // shifted part of a collection before a refused vertex.
         std::unique_ptr<OGRGeometry> copia(geometria->clone());
-        TransformacionKestrova& transformacion = *plan.Geometrias[campo].Transformacion;
-        transformacion.Registrar(&registro_);
-        const OGRErr resultado = copia->transform(&transformacion);
-        transformacion.Registrar(nullptr);
-        if (registro_.Rechazada) {
-            motivo = registro_.Motivo;
-        } else if (resultado != OGRERR_NONE) {
-            motivo = gdal_.ConDetalle("GDAL no pudo recorrer la geometría");
-        } else {
+        switch (RecorrerGeometria(*copia, *plan.Geometrias[campo].Transformacion, registro_)) {
+        case Recorrido::Trasladada:
             nueva->SetGeomFieldDirectly(indice, copia.release());
+            break;
+        case Recorrido::Rechazada:
+            motivo = registro_.Motivo;
+            break;
+        case Recorrido::SinRecorrer:
+            motivo = gdal_.ConDetalle(kMotivoSinRecorrer);
+            break;
         }
     }
     if (!motivo.empty()) {
