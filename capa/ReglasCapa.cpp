@@ -154,11 +154,15 @@ std::string MotivoSistemaAjeno(std::string_view Sujeto, const OGRSpatialReferenc
 }
 
 const SistemaCapa& SistemaDeDefinicion(SentidoTransformacion Sentido, std::string_view Sujeto,
-                                       const std::string& Definicion, std::string_view Remedio, std::string* Como)
+                                       const std::string& Definicion, std::string_view Remedio, std::string* Como,
+                                       const SistemaCapa* Forzado)
 {
     OGRSpatialReference srs;
     const bool leida = !Definicion.empty() && srs.SetFromUserInput(Definicion.c_str()) == OGRERR_NONE;
     if (!leida || SistemaIndefinido(srs)) {
+        if (Forzado != nullptr) {
+            return *Forzado;
+        }
         throw ErrorCapa(MotivoSinSistema(Sujeto, Remedio, Sentido));
     }
     const SistemaCapa* origen = IdentificarSistema(srs, Como);
@@ -166,6 +170,15 @@ const SistemaCapa& SistemaDeDefinicion(SentidoTransformacion Sentido, std::strin
         throw ErrorCapa(MotivoSistemaAjeno(Sujeto, srs, origen, Sentido));
     }
     return *origen;
+}
+
+std::string DescribirDefinicion(const std::string& Definicion)
+{
+    OGRSpatialReference srs;
+    if (Definicion.empty() || srs.SetFromUserInput(Definicion.c_str()) != OGRERR_NONE) {
+        return "";
+    }
+    return DescribirSistema(srs);
 }
 
 }  // namespace kestrova

@@ -95,10 +95,15 @@ std::string MotivoSistemaAjeno(std::string_view Sujeto, const OGRSpatialReferenc
 // The known system of the source datum of `Sentido` that the definition
 // `Definicion` (WKT, PROJ or "EPSG:N") of `Sujeto` is, as the tool takes a
 // layer's declared system; `Como` tells, when given, how a system without a
-// code was recognised. Throws ErrorCapa with MotivoSinSistema (an empty or
-// undefined definition) or MotivoSistemaAjeno.
+// code was recognised. An empty or undefined definition takes `Forzado`
+// (that of --crs-origen) when given. Throws ErrorCapa with MotivoSinSistema
+// (an empty or undefined definition and no `Forzado`) or MotivoSistemaAjeno.
 const SistemaCapa& SistemaDeDefinicion(SentidoTransformacion Sentido, std::string_view Sujeto,
                                        const std::string& Definicion, std::string_view Remedio,
-                                       std::string* Como = nullptr);
+                                       std::string* Como = nullptr, const SistemaCapa* Forzado = nullptr);
+
+// How a message names the system of definition `Definicion`, as
+// DescribirSistema; "" when GDAL cannot read it.
+std::string DescribirDefinicion(const std::string& Definicion);
 
 }  // namespace kestrova

@@ -100,11 +100,13 @@ int SistemaDeCapa(int Sentido, const std::string& Capa, const std::string& Defin
 // system: (code, how a system without a code was recognised, "" when by its
 // code or its definition).
 py::tuple SistemaDeDefinicionPy(int Sentido, const std::string& Sujeto, const std::string& Definicion,
-                                const std::string& Remedio)
+                                const std::string& Remedio, int Forzado)
 {
+    const SistemaCapa* forzado = Forzado != 0 ? &SistemaDeNumero(Forzado) : nullptr;
     return ComoValueError([&] {
         std::string como;
-        const int codigo = SistemaDeDefinicion(SentidoDeNumero(Sentido), Sujeto, Definicion, Remedio, &como).CodigoEpsg;
+        const int codigo =
+            SistemaDeDefinicion(SentidoDeNumero(Sentido), Sujeto, Definicion, Remedio, &como, forzado).CodigoEpsg;
         return py::make_tuple(codigo, como);
     });
 }
@@ -349,11 +351,18 @@ void RegistrarCapas(py::module_& Modulo)
                "(definicion: WKT, PROJ o \"EPSG:N\"), reconocido como lo reconoce kestrova-capa, cuando es del "
                "datum de origen del sentido; ValueError con el motivo si no.");
     Modulo.def("sistema_de_definicion", &SistemaDeDefinicionPy, "sentido"_a, "sujeto"_a, "definicion"_a, "remedio"_a,
-               "sistema_de_definicion(sentido, sujeto, definicion, remedio)\n--\n\n(codigo, como): el código EPSG del "
-               "sistema de definicion (WKT, PROJ o \"EPSG:N\") cuando es del datum de origen del sentido, reconocido "
-               "como lo reconoce kestrova-capa, y cómo se reconoció uno sin código (\"\" por su código o su "
-               "definición); ValueError con el motivo de kestrova-capa si no, que nombra a sujeto (\"el "
+               "forzado"_a = 0,
+               "sistema_de_definicion(sentido, sujeto, definicion, remedio, forzado=0)\n--\n\n(codigo, como): el "
+               "código EPSG del sistema de definicion (WKT, PROJ o \"EPSG:N\") cuando es del datum de origen del "
+               "sentido, reconocido como lo reconoce kestrova-capa, y cómo se reconoció uno sin código (\"\" por su "
+               "código o su definición); una definición vacía o indefinida toma el sistema EPSG forzado (0: "
+               "ninguno). ValueError con el motivo de kestrova-capa si no, que nombra a sujeto (\"el "
                "GeoDataFrame\") y, a falta de sistema, dice remedio (\"indique el de sus datos con crs_origen\").");
+    Modulo.def(
+        "describir_sistema", [](const std::string& Definicion) { return DescribirDefinicion(Definicion); },
+        "definicion"_a,
+        "describir_sistema(definicion)\n--\n\nEl sistema de definicion como lo nombran los mensajes de "
+        "kestrova-capa: \"PSAD56 / UTM zone 20S (EPSG:24880)\".");
     Modulo.def("sistema_forzado", &SistemaForzadoPy, "sentido"_a, "codigo"_a, "nombres"_a,
                "sistema_forzado(sentido, codigo, nombres)\n--\n\nEl código EPSG que da el sistema de origen de una "
                "capa sin sistema, comprobado como --crs-origen; nombres: los de las opciones del sistema de origen, "
