@@ -78,19 +78,30 @@ def transformar_geodataframe(
 
     El GeoDataFrame debe estar en el datum de origen del sentido, en
     geográficas o UTM 18S/19S (reconocido por su código EPSG o por su
-    definición). Cada vértice toma las traslaciones de su banda de latitud.
-    Devuelve una copia, con su índice, en el sistema EPSG del datum de destino
-    (para SIRGAS, SIRGAS-Chile 2002: EPSG 5360, 5362 o 5361), y dos columnas
-    de texto, las de kestrova-capa: kv_bandas, las bandas que tomaron los
-    vértices de cada fila ("2" o "2,3"), y kv_aviso, el aviso de una figura
-    que se quiebra en el límite entre bandas. Una fila con un vértice fuera de
-    toda banda o de los rangos no se transforma: conserva su geometría tal
-    cual (en el sistema de origen), kv_bandas vacía y el motivo en kv_aviso
-    (las filas rechazadas son las de kv_bandas vacía y kv_aviso no vacía). Las
-    geometrías vacías o nulas pasan tal cual; la altura (Z) no se toca. Una
-    columna del GeoDataFrame que ya se llama kv_bandas o kv_aviso se conserva
-    y la de Kestrova toma el prefijo kv_ (con un aviso). Solo se transforma la
-    geometría activa.
+    definición, como lo reconoce kestrova-capa). Cada vértice toma las
+    traslaciones de su banda de latitud. Devuelve una copia, con su índice, en
+    el sistema EPSG del datum de destino (para SIRGAS, SIRGAS-Chile 2002: EPSG
+    5360, 5362 o 5361), y dos columnas de texto, las de kestrova-capa:
+    kv_bandas, las bandas que tomaron los vértices de cada fila ("2" o "2,3"),
+    y kv_aviso, el aviso de una figura que se quiebra en el límite entre
+    bandas. Las geometrías vacías o nulas pasan tal cual; la altura (Z) no se
+    toca. Solo se transforma la geometría activa.
+
+    Una fila con un vértice fuera de toda banda o de los rangos no se
+    transforma, y nunca queda con sus coordenadas de origen bajo el sistema de
+    destino: toma una geometría vacía, kv_bandas vacía y el motivo en
+    kv_aviso, y su geometría tal como vino (en el sistema de origen) queda en
+    WKT, con todas sus cifras, en la columna kv_origen, que se añade solo
+    cuando hay filas rechazadas ("" en las demás; shapely.wkt.loads la lee).
+    Un aviso (warnings.warn) dice cuántas filas se rechazaron y el motivo de
+    la primera. Las filas rechazadas son las de kv_bandas vacía y kv_aviso no
+    vacía.
+
+    Una columna del GeoDataFrame que ya se llama kv_bandas, kv_aviso o
+    kv_origen (sin distinguir mayúsculas) se conserva, y la de Kestrova toma
+    el prefijo kv_ otra vez mientras el GeoDataFrame tenga ese nombre
+    (kv_kv_bandas, kv_kv_kv_bandas...), con un aviso, como en kestrova-capa.
+    Necesita el módulo compilado con kestrova-capa (GDAL): sin él, ImportError.
 
     Un GeoDataFrame sin sistema y sin crs_origen, o en otro datum o sistema,
     da ValueError, como una opción desconocida.
