@@ -1,6 +1,7 @@
 #include "ReglasCapa.h"
 
 #include "ErroresGdal.h"
+#include "PuntoTransformado.h"
 
 #include <string>
 
@@ -179,6 +180,29 @@ std::string DescribirDefinicion(const std::string& Definicion)
         return "";
     }
     return DescribirSistema(srs);
+}
+
+std::string Plural(std::uint64_t Cuantos, std::string_view Singular, std::string_view Varios)
+{
+    return std::to_string(Cuantos) + " " + std::string(Cuantos == 1 ? Singular : Varios);
+}
+
+std::string LineaRechazada(std::string_view Capa, long long Fid, std::string_view Motivo)
+{
+    return "capa " + Comillas(Capa) + ", FID " + std::to_string(Fid) + ": rechazada, " + std::string(Motivo);
+}
+
+std::string LineaCapa(std::string_view Capa, std::uint64_t Entidades, std::uint64_t Vertices,
+                      std::uint64_t Rechazadas)
+{
+    return "capa " + Comillas(Capa) + ": " + Plural(Entidades, "entidad", "entidades") + ", " +
+           Plural(Vertices, "vértice", "vértices") + ", " + Plural(Rechazadas, "rechazada", "rechazadas");
+}
+
+std::string LineaBanda(const BandaTraslacion& Banda, std::uint64_t Vertices)
+{
+    return "banda " + std::to_string(Banda.Numero) + " (" + TextoBanda(Banda) + "): " +
+           Plural(Vertices, "vértice", "vértices");
 }
 
 }  // namespace kestrova

@@ -2,8 +2,8 @@
 // them (kestrova-capa, the Python module's GeoDataFrame function and its
 // functions for a GIS, the QGIS plugin): the tool's own fields and the name
 // one takes beside a user's field of the same name, the system a layer is on
-// and the refusal of another, the system a layer is given, and the forms of
-// --destino. A front end hands in its own names for its options and for what
+// and the refusal of another, the system a layer is given, the forms of
+// --destino, and the log lines of a run. A front end hands in its own names for its options and for what
 // it transforms ("--crs-origen" or "crs_origen", "la capa «predios»" or "el
 // GeoDataFrame"); every other word is the tool's.
 #pragma once
@@ -14,6 +14,7 @@
 
 #include <ogr_spatialref.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -105,5 +106,18 @@ const SistemaCapa& SistemaDeDefinicion(SentidoTransformacion Sentido, std::strin
 // How a message names the system of definition `Definicion`, as
 // DescribirSistema; "" when GDAL cannot read it.
 std::string DescribirDefinicion(const std::string& Definicion);
+
+// The log lines of a run, as kestrova-capa writes them after its name and
+// the QGIS plugin in its log: a refused feature, "capa «predios», FID 7:
+// rechazada, <reason>"; a layer's count, "capa «predios»: 3 entidades, 15
+// vértices, 1 rechazada"; the vertices that took band `Banda`, "banda 2
+// (26-36): 15 vértices".
+std::string LineaRechazada(std::string_view Capa, long long Fid, std::string_view Motivo);
+std::string LineaCapa(std::string_view Capa, std::uint64_t Entidades, std::uint64_t Vertices,
+                      std::uint64_t Rechazadas);
+std::string LineaBanda(const BandaTraslacion& Banda, std::uint64_t Vertices);
+
+// "1 entidad", "2 entidades".
+std::string Plural(std::uint64_t Cuantos, std::string_view Singular, std::string_view Varios);
 
 }  // namespace kestrova

@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -384,6 +385,36 @@ void RegistrarCapas(py::module_& Modulo)
         "nombre"_a, "campos"_a,
         "nombre_apartado(nombre, campos)\n--\n\nEl nombre de un campo de Kestrova junto a campos: el mismo, o con "
         "el prefijo kv_ otra vez mientras uno de campos se llama así (sin distinguir mayúsculas).");
+    Modulo.def(
+        "linea_rechazada",
+        [](const std::string& Capa, long long Fid, const std::string& Motivo) { return LineaRechazada(Capa, Fid, Motivo); },
+        "capa"_a, "fid"_a, "motivo"_a,
+        "linea_rechazada(capa, fid, motivo)\n--\n\nLa línea del registro de una entidad rechazada, como la escribe "
+        "kestrova-capa: \"capa «predios», FID 7: rechazada, ...\".");
+    Modulo.def(
+        "linea_capa",
+        [](const std::string& Capa, std::uint64_t Entidades, std::uint64_t Vertices, std::uint64_t Rechazadas) {
+            return LineaCapa(Capa, Entidades, Vertices, Rechazadas);
+        },
+        "capa"_a, "entidades"_a, "vertices"_a, "rechazadas"_a,
+        "linea_capa(capa, entidades, vertices, rechazadas)\n--\n\nLa línea del registro de una capa transformada, "
+        "como la escribe kestrova-capa: \"capa «predios»: 3 entidades, 15 vértices, 1 rechazada\".");
+    Modulo.def(
+        "lineas_bandas",
+        [](int Sentido, const std::map<int, std::uint64_t>& VerticesPorBanda) {
+            std::vector<std::string> lineas;
+            for (const BandaTraslacion& banda : BandasTraslacion(SentidoDeNumero(Sentido))) {
+                const auto cuantos = VerticesPorBanda.find(banda.Numero);
+                if (cuantos != VerticesPorBanda.end() && cuantos->second > 0) {
+                    lineas.push_back(LineaBanda(banda, cuantos->second));
+                }
+            }
+            return lineas;
+        },
+        "sentido"_a, "vertices_por_banda"_a,
+        "lineas_bandas(sentido, vertices_por_banda)\n--\n\nLas líneas del registro de las bandas que tomaron "
+        "vértices (vertices_por_banda: {número de banda: vértices}), de norte a sur, como las escribe "
+        "kestrova-capa: \"banda 2 (26-36): 15 vértices\".");
     Modulo.attr("CAMPO_BANDAS") = kCampoBandas;
     Modulo.attr("CAMPO_AVISO") = kCampoAviso;
     Modulo.def("sistema_destino", &SistemaDestinoNumero, "sentido"_a, "origen"_a, "destino"_a,

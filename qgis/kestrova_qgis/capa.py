@@ -29,7 +29,6 @@ from .comun import (
     parametro_destino,
     parametro_sentido,
     plural,
-    resumir_bandas,
 )
 
 # Refused features named one by one in the log; the rest are counted.
@@ -146,12 +145,9 @@ class TransformarCapa(AlgoritmoKestrova):
         self.cancelado(feedback)
         feedback.setProgress(100)
 
-        feedback.pushInfo(
-            f"capa «{nombre}»: {plural(entidades, 'entidad', 'entidades')}, "
-            f"{plural(sum(por_banda.values()), 'vértice', 'vértices')}, "
-            f"{plural(cuenta_rechazadas, 'rechazada', 'rechazadas')}"
-        )
-        resumir_bandas(feedback, sentido, por_banda)
+        feedback.pushInfo(kestrova._kestrova.linea_capa(nombre, entidades, sum(por_banda.values()), cuenta_rechazadas))
+        for linea in kestrova._kestrova.lineas_bandas(sentido, por_banda):
+            feedback.pushInfo(linea)
         if cuenta_rechazadas and rechazados is None:
             feedback.reportError(
                 f"{plural(cuenta_rechazadas, 'entidad rechazada', 'entidades rechazadas')} sin salida de rechazados: "
@@ -197,7 +193,7 @@ class TransformarCapa(AlgoritmoKestrova):
                 entidad.setAttributes(atributos)
                 refusadas.append(entidad)
                 if antes + len(refusadas) <= RECHAZOS_NOMBRADOS:
-                    feedback.pushWarning(f"capa «{nombre}», FID {entidad.id()}: rechazada, {motivo}")
+                    feedback.pushWarning(kestrova._kestrova.linea_rechazada(nombre, entidad.id(), motivo))
                 continue
             atributos += [bandas[i], avisos[i]]
             entidad.setAttributes(atributos)
