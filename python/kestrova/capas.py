@@ -136,6 +136,8 @@ def transformar_geodataframe(
     partes = [b"" if g is None or g.is_empty else g.wkb for g in geometrias]
     limites = np.zeros(len(partes) + 1, dtype=np.int64)
     np.cumsum([len(p) for p in partes], out=limites[1:])
+    # hilos checked, and refused, in the module's own words.
+    _kestrova.transformar_gd(numero, np.zeros(0), np.zeros(0), hilos=hilos)
     transformador = capas.TransformadorGeometrias(numero, origen, codigo_destino)
     nuevo, desplazamientos, texto_bandas, texto_aviso, motivos = transformador.transformar(
         b"".join(partes), limites, hilos

@@ -12,6 +12,7 @@ import warnings
 
 import geopandas as gpd
 import numpy as np
+import pandas as pd
 import pyproj
 import shapely.wkt
 from shapely.geometry import LineString, MultiLineString, MultiPolygon, Point, Polygon
@@ -159,6 +160,17 @@ class ComoKestrovaCapa(unittest.TestCase):
             with self.subTest(capa=capa, destino=destino):
                 self.comparar(capa, destino, opciones)
 
+    def test_los_hilos_no_cambian_nada(self):
+        # Enough rows that several threads take a share.
+        leida = gpd.read_file(self.entrada, layer="predios")
+        leida = gpd.GeoDataFrame(pd.concat([leida] * 1500, ignore_index=True), crs=leida.crs)
+        with warnings.catch_warnings():
+            warnings.simplefilter("ignore")
+            uno, varios = (kestrova.transformar_geodataframe(leida, 2, hilos=h) for h in (1, 7))
+        self.assertTrue(uno.drop(columns="geometry").equals(varios.drop(columns="geometry")))
+        for a, b in zip(uno.geometry, varios.geometry):
+            np.testing.assert_array_equal(vertices(a), vertices(b))
+
     def test_lo_que_cada_fila_dice(self):
         predios = self.comparar("predios", None, ())
         self.assertEqual(predios.crs, pyproj.CRS.from_epsg(5360))
@@ -228,6 +240,8 @@ class SistemasDeOrigenYDestino(unittest.TestCase):
             (self.pozos, 2, {"crs_destino": 5361, "destino": "utm18"}, ValueError, "no tiene la forma que pide"),
             (self.pozos.set_crs(4326, allow_override=True), 0, {"crs_destino": 5360}, ValueError, "da PSAD-56"),
             (self.pozos, 2, {"crs_destino": 5360.0}, TypeError, "crs_destino es un código EPSG"),
+            (self.pozos, 2, {"hilos": 0}, ValueError, "^hilos debe ser mayor que cero; es 0$"),
+            (self.pozos, 2, {"hilos": 2.5}, TypeError, r"^hilos es un número entero mayor que cero, o None"),
             (self.pozos.drop(columns="geometry"), 2, {}, TypeError, "debe ser un GeoDataFrame"),
         ]
         for gdf, sentido, opciones, error, texto in errores:
