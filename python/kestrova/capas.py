@@ -50,6 +50,18 @@ def _codigo_epsg(valor: Union[int, str], argumento: str) -> int:
     raise TypeError(f"{argumento} es un código EPSG: un número entero o \"EPSG:N\"; es {valor!r}")
 
 
+def _vacia(geometria: Any) -> Any:
+    """An empty geometry of the type of `geometria`; before shapely 2, whose
+    empty multi-part geometries GeoPandas cannot hold, an empty collection
+    (what shapely 1 makes of every other empty type)."""
+    import shapely
+    from shapely.geometry import GeometryCollection
+
+    if int(shapely.__version__.split(".")[0]) < 2:
+        return GeometryCollection()
+    return type(geometria)()
+
+
 def _wkt_exacto(geometria: Any) -> str:
     """A geometry in WKT with every digit of its coordinates."""
     from shapely import wkt
@@ -154,10 +166,12 @@ def transformar_geodataframe(
         if motivo:
             texto_aviso[i] = motivo
             origenes[i] = _wkt_exacto(geometrias[i])
-            nuevas_geometrias[i] = type(geometrias[i])()
+            nuevas_geometrias[i] = _vacia(geometrias[i])
             rechazadas.append(i)
         elif desplazamientos[i + 1] > desplazamientos[i]:
-            nuevas_geometrias[i] = shapely_wkb.loads(nuevo[desplazamientos[i] : desplazamientos[i + 1]])
+            nueva = shapely_wkb.loads(nuevo[desplazamientos[i] : desplazamientos[i + 1]])
+            # WKB has no ring of its own: a ring comes back as a line.
+            nuevas_geometrias[i] = type(geometrias[i])(nueva.coords) if geometrias[i].geom_type == "LinearRing" else nueva
 
     import geopandas
 

@@ -15,7 +15,7 @@ import numpy as np
 import pandas as pd
 import pyproj
 import shapely.wkt
-from shapely.geometry import LineString, MultiLineString, MultiPolygon, Point, Polygon
+from shapely.geometry import LinearRing, LineString, MultiLineString, MultiPoint, MultiPolygon, Point, Polygon
 
 import kestrova
 
@@ -277,6 +277,16 @@ class SistemasDeOrigenYDestino(unittest.TestCase):
         self.assertIn("fuera", resultado["kv_aviso"][1] + " fuera")
         minx, miny, maxx, maxy = resultado.total_bounds
         self.assertLess(maxx - minx, 30000)
+        # A refused multi-part geometry beside a ring, which keeps its type.
+        mezcla = gpd.GeoDataFrame(
+            geometry=[MultiPoint([(-70, -33), (-80, -33)]), LinearRing([(-70, -33), (-69, -33), (-69, -34)])],
+            crs="EPSG:4248",
+        )
+        with self.assertWarnsRegex(UserWarning, r"^1 fila rechazada \(la de índice 0: vértice 2 \(-80 -33\)"):
+            mezclada = kestrova.transformar_geodataframe(mezcla, 2)
+        self.assertTrue(mezclada.geometry[0].is_empty)
+        self.assertEqual(mezclada["kv_origen"][0], "MULTIPOINT (-70 -33, -80 -33)")
+        self.assertEqual((mezclada.geometry[1].geom_type, mezclada["kv_bandas"][1]), ("LinearRing", "2"))
         # Written out and read back, the refused row has no geometry.
         archivo = os.path.join(tempfile.mkdtemp(), "caminos.gpkg")
         resultado.to_file(archivo, driver="GPKG")
