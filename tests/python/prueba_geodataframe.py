@@ -285,7 +285,7 @@ class SistemasDeOrigenYDestino(unittest.TestCase):
         with self.assertWarnsRegex(UserWarning, r"^1 fila rechazada \(la de índice 0: vértice 2 \(-80 -33\)"):
             mezclada = kestrova.transformar_geodataframe(mezcla, 2)
         self.assertTrue(mezclada.geometry[0].is_empty)
-        self.assertEqual(mezclada["kv_origen"][0], "MULTIPOINT (-70 -33, -80 -33)")
+        self.assertTrue(shapely.wkt.loads(mezclada["kv_origen"][0]).equals_exact(mezcla.geometry[0], 0))
         self.assertEqual((mezclada.geometry[1].geom_type, mezclada["kv_bandas"][1]), ("LinearRing", "2"))
         # Written out and read back, the refused row has no geometry.
         archivo = os.path.join(tempfile.mkdtemp(), "caminos.gpkg")
