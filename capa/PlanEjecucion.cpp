@@ -18,6 +18,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// How a user of the program gives a layer's system.
+constexpr const char* kRemedioPrograma = "indique el de sus datos con --crs-origen";
+
 // The first field of `Definicion` with one of `Nombres`, -1 when none.
 template <std::size_t N>
 int CampoDeNombres(OGRFeatureDefn& Definicion, const char* const (&Nombres)[N])
@@ -48,49 +51,15 @@ std::optional<ColumnasPunto> ColumnasDeCsv(GDALDataset& Entrada, OGRLayer& Capa)
     return columnas;
 }
 
-// `Propio` with the prefix "kv_" again while `Definicion` has a field of
-// that name, in any case.
-std::string NombreApartado(OGRFeatureDefn& Definicion, std::string Propio)
-{
-    while (Definicion.GetFieldIndex(Propio.c_str()) >= 0) {
-        Propio = "kv_" + Propio;
-    }
-    return Propio;
-}
-
 }  // namespace
 
 PlanEjecucion PlanearEjecucion(const OpcionesCapa& Opciones)
 {
-    const DatosSentido& datos = DatosDeSentido(Opciones.Sentido);
     PlanEjecucion plan;
     if (Opciones.CrsOrigen) {
-        plan.CrsOrigen = SistemaDeCodigo(*Opciones.CrsOrigen);
-        if (plan.CrsOrigen == nullptr || plan.CrsOrigen->Datum != datos.DatumOrigen) {
-            throw ErrorCapa("--crs-origen EPSG:" + std::to_string(*Opciones.CrsOrigen) + " no es un sistema de " +
-                            std::string(datos.DatumOrigen) + ", el datum de origen del sentido " +
-                            std::string(datos.Nombre) + ": use " + SistemasDeDatum(datos.DatumOrigen));
-        }
+        plan.CrsOrigen = &SistemaForzado(Opciones.Sentido, *Opciones.CrsOrigen, kOpcionesPrograma);
     }
-    plan.Forma = Opciones.Destino;
-    if (Opciones.CrsDestino) {
-        if (datos.DatumDestino != "SIRGAS") {
-            throw ErrorCapa("--crs-destino elige la realización de SIRGAS de la salida; el sentido " +
-                            std::string(datos.Nombre) + " da " + std::string(datos.DatumDestino));
-        }
-        plan.CrsDestino = SistemaDeCodigo(*Opciones.CrsDestino);
-        if (plan.CrsDestino == nullptr || plan.CrsDestino->Datum != "SIRGAS" || !plan.CrsDestino->Vigente) {
-            throw ErrorCapa("--crs-destino EPSG:" + std::to_string(*Opciones.CrsDestino) +
-                            " no es una realización de SIRGAS (ni WGS 84) en geográficas o UTM 18S/19S: use " +
-                            SistemasDeDatum("SIRGAS"));
-        }
-        const FormaDestino suya{plan.CrsDestino->Forma, plan.CrsDestino->Zona};
-        if (plan.Forma && *plan.Forma != suya) {
-            throw ErrorCapa("--crs-destino EPSG:" + std::to_string(*Opciones.CrsDestino) +
-                            " no tiene la forma que pide --destino");
-        }
-        plan.Forma = suya;
-    }
+    plan.Destino = ElegirDestino(Opciones.Sentido, Opciones.Destino, Opciones.CrsDestino, kOpcionesPrograma);
 
     plan.Formato = &FormatoDeSalida(Opciones.Salida, Opciones.Formato);
     // KML holds WGS 84 only: the untouched features of the older datums go
@@ -179,15 +148,15 @@ void PlanearCapas(PlanEjecucion& Plan, GDALDataset& Entrada, const OpcionesCapa&
         const std::string nombre = capa->GetName();
         OGRFeatureDefn& definicion = *capa->GetLayerDefn();
         capaPlan.Columnas = ColumnasDeCsv(Entrada, *capa);
-        capaPlan.CampoBandas = NombreApartado(definicion, kCampoBandas);
-        capaPlan.CampoAviso = NombreApartado(definicion, kCampoAviso);
-        for (const auto& [propio, elegido] :
-             {std::pair{kCampoBandas, capaPlan.CampoBandas}, std::pair{kCampoAviso, capaPlan.CampoAviso}}) {
-            if (elegido != propio) {
-                Mensaje("aviso: la capa " + Comillas(nombre) + " ya tiene un campo " +
-                        Comillas(definicion.GetFieldDefn(definicion.GetFieldIndex(propio))->GetNameRef()) +
-                        ", que se conserva; el de esta transformación se llama " + Comillas(elegido));
-            }
+        std::vector<std::string> campos;
+        for (int campo = 0; campo < definicion.GetFieldCount(); ++campo) {
+            campos.emplace_back(definicion.GetFieldDefn(campo)->GetNameRef());
+        }
+        CamposPropios propios = NombrarCamposPropios("la capa " + Comillas(nombre), campos);
+        capaPlan.CampoBandas = std::move(propios.Bandas);
+        capaPlan.CampoAviso = std::move(propios.Aviso);
+        for (const std::string& aviso : propios.Avisos) {
+            Mensaje("aviso: " + aviso);
         }
         const int geometrias = capaPlan.Columnas ? 1 : definicion.GetGeomFieldCount();
         for (int campo = 0; campo < geometrias; ++campo) {
@@ -201,10 +170,8 @@ void PlanearCapas(PlanEjecucion& Plan, GDALDataset& Entrada, const OpcionesCapa&
             CampoGeometrico geometria;
             if (srs == nullptr) {
                 if (Plan.CrsOrigen == nullptr) {
-                    faltas.push_back("la capa " + Comillas(nombre) +
-                                     " no declara su sistema de coordenadas: indique el de sus datos con "
-                                     "--crs-origen, uno de " +
-                                     SistemasDeDatum(datos.DatumOrigen));
+                    faltas.push_back(MotivoSinSistema("la capa " + Comillas(nombre), kRemedioPrograma,
+                                                      Opciones.Sentido));
                     continue;
                 }
                 origen = Plan.CrsOrigen;
@@ -223,8 +190,9 @@ void PlanearCapas(PlanEjecucion& Plan, GDALDataset& Entrada, const OpcionesCapa&
                 } else {
                     origen = declarado;
                     if (origen == nullptr || origen->Datum != datos.DatumOrigen) {
-                        faltas.push_back(SistemaAjeno(nombre, *srs, origen, Opciones.Sentido) +
-                                         (origen == nullptr ? ", o indique el de sus datos con --crs-origen" : ""));
+                        faltas.push_back(MotivoSistemaAjeno("la capa " + Comillas(nombre), *srs, origen,
+                                                            Opciones.Sentido) +
+                                         (origen == nullptr ? std::string(", o ") + kRemedioPrograma : ""));
                         continue;
                     }
                     if (!como.empty()) {
@@ -236,12 +204,7 @@ void PlanearCapas(PlanEjecucion& Plan, GDALDataset& Entrada, const OpcionesCapa&
                     geometria.SrsOrigen.reset(srs->Clone());
                 }
             }
-            const FormaDestino forma = Plan.Forma.value_or(FormaDestino{origen->Forma, origen->Zona});
-            const SistemaCapa* destino =
-                Plan.CrsDestino != nullptr ? Plan.CrsDestino : SistemaDe(datos.DatumDestino, forma.Forma, forma.Zona);
-            if (destino == nullptr) {
-                throw ErrorCapa("no hay sistema de " + std::string(datos.DatumDestino) + " para esa forma");
-            }
+            const SistemaCapa* destino = &SistemaDestino(Opciones.Sentido, *origen, Plan.Destino);
             if (Plan.Formato->SoloGeograficasWgs84 &&
                 (destino->Datum != "SIRGAS" || destino->Forma != FormaCoordenadas::Geograficas)) {
                 faltas.push_back("el formato KML guarda longitud y latitud de WGS 84: la capa " + Comillas(nombre) +

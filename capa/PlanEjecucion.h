@@ -10,6 +10,7 @@
 
 #include "ArchivosSalida.h"
 #include "ProcesoCapa.h"
+#include "ReglasCapa.h"
 #include "SistemasCapa.h"
 #include "TransformacionKestrova.h"
 
@@ -45,16 +46,11 @@ struct PlanCapa {
     // A CSV file's point, read from its columns by the tool (GDAL reads no
     // geometry in them): one geometry field, the columns kept as they are.
     std::optional<ColumnasPunto> Columnas;
-    // The names of the tool's two fields: kv_bandas and kv_aviso, with the
-    // prefix "kv_" again while the layer has a field of that name.
+    // The names of the tool's two fields: kv_bandas and kv_aviso, or as
+    // NombreApartado names them beside the layer's own.
     std::string CampoBandas;
     std::string CampoAviso;
 };
-
-// The tool's own fields of each feature: the bands its vertices took, and
-// the warning of a feature bent at a band limit or the reason of a refusal.
-inline constexpr const char* kCampoBandas = "kv_bandas";
-inline constexpr const char* kCampoAviso = "kv_aviso";
 
 // The names the coordinate columns of a CSV file commonly have, in any case.
 inline constexpr const char* kNombresColumnaX[] = {"x", "lon", "long", "longitud", "longitude", "este", "easting"};
@@ -62,8 +58,7 @@ inline constexpr const char* kNombresColumnaY[] = {"y", "lat", "latitud", "latit
 
 struct PlanEjecucion {
     const SistemaCapa* CrsOrigen = nullptr;   // of the layers without a system
-    const SistemaCapa* CrsDestino = nullptr;  // the SIRGAS realization the user chose
-    std::optional<FormaDestino> Forma;        // the form every layer is given
+    DestinoElegido Destino;                   // the form every layer is given, or the SIRGAS realization chosen
     const FormatoCapa* Formato = nullptr;
     const FormatoCapa* FormatoRechazados = nullptr;
     std::filesystem::path RutaRechazados;

@@ -5,11 +5,13 @@
 #include "ErroresGdal.h"
 #include "ErroresSistema.h"
 #include "EscrituraCapa.h"
+#include "GeometriasWkb.h"
 #include "Interrupcion.h"
 #include "LectorEntidades.h"
 #include "LineaProgreso.h"
 #include "PlanEjecucion.h"
 #include "PuntoTransformado.h"
+#include "ReglasCapa.h"
 #include "SistemasCoordenadas.h"
 #include "TextosNumericos.h"
 #include "TransformacionKestrova.h"
@@ -63,11 +65,6 @@ std::optional<double> NumeroDeCelda(const OGRFeature& entidad, int campo)
         return entidad.GetFieldAsDouble(campo);
     }
     return LeerNumeroCelda(entidad.GetFieldAsString(campo));
-}
-
-std::string Plural(std::uint64_t cuantos, std::string_view singular, std::string_view plural)
-{
-    return std::to_string(cuantos) + " " + std::string(cuantos == 1 ? singular : plural);
 }
 
 // What the run did, for the closing summary.
@@ -231,7 +228,7 @@ void Proceso::EscribirRechazada(const PlanCapa& plan, OGRFeature& entidad, const
                                 const OGRGeometry* punto)
 {
     const std::string nombre = plan.Origen->GetName();
-    Mensaje("capa " + Comillas(nombre) + ", FID " + std::to_string(entidad.GetFID()) + ": rechazada, " + motivo);
+    Mensaje(LineaRechazada(nombre, entidad.GetFID(), motivo));
     ++totales_.Rechazadas;
     if (!rechazados_.Datos) {
         AbrirSalida(rechazados_, plan_.RutaRechazados, *plan_.FormatoRechazados, gdal_);
@@ -339,16 +336,16 @@ void Proceso::TransformarEntidad(const PlanCapa& plan, const CapaSalida& salida,
         // A copy: a refused feature goes out untouched, and GDAL may have
         // shifted part of a collection before a refused vertex.
         std::unique_ptr<OGRGeometry> copia(geometria->clone());
-        TransformacionKestrova& transformacion = *plan.Geometrias[campo].Transformacion;
-        transformacion.Registrar(&registro_);
-        const OGRErr resultado = copia->transform(&transformacion);
-        transformacion.Registrar(nullptr);
-        if (registro_.Rechazada) {
-            motivo = registro_.Motivo;
-        } else if (resultado != OGRERR_NONE) {
-            motivo = gdal_.ConDetalle("GDAL no pudo recorrer la geometría");
-        } else {
+        switch (RecorrerGeometria(*copia, *plan.Geometrias[campo].Transformacion, registro_)) {
+        case Recorrido::Trasladada:
             nueva->SetGeomFieldDirectly(indice, copia.release());
+            break;
+        case Recorrido::Rechazada:
+            motivo = registro_.Motivo;
+            break;
+        case Recorrido::SinRecorrer:
+            motivo = gdal_.ConDetalle(kMotivoSinRecorrer);
+            break;
         }
     }
     if (!motivo.empty()) {
@@ -392,9 +389,7 @@ void Proceso::TransformarCapa(const PlanCapa& plan)
     progreso_.Terminar();
     totales_.Entidades += entidades;
     MostrarAdvertencias(nombre, lector.Advertencias());
-    Mensaje("capa " + Comillas(nombre) + ": " + Plural(entidades, "entidad", "entidades") + ", " +
-            Plural(totales_.Vertices - verticesAntes, "vértice", "vértices") + ", " +
-            Plural(totales_.Rechazadas - rechazadasAntes, "rechazada", "rechazadas"));
+    Mensaje(LineaCapa(nombre, entidades, totales_.Vertices - verticesAntes, totales_.Rechazadas - rechazadasAntes));
 }
 
 void Proceso::Resumir(std::size_t capas)
@@ -410,8 +405,7 @@ void Proceso::Resumir(std::size_t capas)
     for (const BandaTraslacion& banda : BandasTraslacion(opciones_.Sentido)) {
         const auto numero = static_cast<std::size_t>(banda.Numero);
         if (numero < totales_.VerticesPorBanda.size() && totales_.VerticesPorBanda[numero] > 0) {
-            Mensaje("banda " + std::to_string(banda.Numero) + " (" + TextoBanda(banda) +
-                    "): " + Plural(totales_.VerticesPorBanda[numero], "vértice", "vértices"));
+            Mensaje(LineaBanda(banda, totales_.VerticesPorBanda[numero]));
         }
     }
 }

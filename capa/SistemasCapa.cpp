@@ -208,16 +208,6 @@ std::string DescribirSistema(const OGRSpatialReference& Srs)
     return descripcion;
 }
 
-std::string SistemaAjeno(std::string_view Capa, const OGRSpatialReference& Srs, const SistemaCapa* Origen,
-                         SentidoTransformacion Sentido)
-{
-    const DatosSentido& datos = DatosDeSentido(Sentido);
-    return "la capa «" + std::string(Capa) + "» está en " + DescribirSistema(Srs) +
-           (Origen != nullptr ? ", de " + std::string(Origen->Datum) : std::string()) + "; el sentido " +
-           std::string(datos.Nombre) + " transforma capas de " + std::string(datos.DatumOrigen) + " (" +
-           SistemasDeDatum(datos.DatumOrigen) + ")";
-}
-
 SrsCompartido SrsDeCodigo(int CodigoEpsg)
 {
     SrsCompartido srs(new OGRSpatialReference());

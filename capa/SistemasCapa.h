@@ -38,12 +38,6 @@ bool SistemaIndefinido(const OGRSpatialReference& Srs);
 // PROJ definition, "un sistema sin nombre (+proj=utm +zone=20 ...)".
 std::string DescribirSistema(const OGRSpatialReference& Srs);
 
-// Why layer `Capa`, on `Srs` (identified as `Origen`, nullptr when it is no
-// known system), cannot be transformed in direction `Sentido`: its system is
-// not one of the direction's source datum.
-std::string SistemaAjeno(std::string_view Capa, const OGRSpatialReference& Srs, const SistemaCapa* Origen,
-                         SentidoTransformacion Sentido);
-
 // An OGRSpatialReference that is released, not deleted, when its holder goes
 // (geometries keep references to it).
 struct LiberarSrs {

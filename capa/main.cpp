@@ -4,6 +4,7 @@
 //   kestrova-capa [OPCIONES] SENTIDO ENTRADA SALIDA
 #include "Interrupcion.h"
 #include "ProcesoCapa.h"
+#include "ReglasCapa.h"
 #include "NombresSentidos.h"
 #include "VersionKestrova.h"
 
@@ -147,20 +148,6 @@ std::optional<int> CodigoEpsg(std::string_view texto)
     return codigo;
 }
 
-std::optional<FormaDestino> FormaDeArgumento(std::string_view texto)
-{
-    if (texto == "geograficas" || texto == "geográficas") {
-        return FormaDestino{FormaCoordenadas::Geograficas, 0};
-    }
-    if (texto == "utm18") {
-        return FormaDestino{FormaCoordenadas::Utm, 18};
-    }
-    if (texto == "utm19") {
-        return FormaDestino{FormaCoordenadas::Utm, 19};
-    }
-    return std::nullopt;
-}
-
 int Principal(int argc, char** argv)
 {
     OpcionesCapa opciones;
@@ -210,10 +197,9 @@ int Principal(int argc, char** argv)
         } else if (nombre == "--formato") {
             opciones.Formato = std::string(*valor);
         } else if (nombre == "--destino") {
-            opciones.Destino = FormaDeArgumento(*valor);
+            opciones.Destino = FormaDeNombre(*valor);
             if (!opciones.Destino) {
-                return ErrorDeUso("forma de destino desconocida: «" + std::string(*valor) +
-                                  "»; use geograficas, utm18 o utm19");
+                return ErrorDeUso(MotivoFormaDesconocida(*valor));
             }
         } else {
             const std::optional<int> codigo = CodigoEpsg(*valor);

@@ -397,19 +397,24 @@ std::vector<std::string> NombresResultado(const DisposicionTabla& Disposicion, b
     static constexpr std::array<std::string_view, 7> kVentana{"latitud", "longitud", "zona",   "norte",
                                                               "este",    "precision", "mensaje"};
     std::vector<std::string> nombres;
-    // The name itself, or the first of kv_, kv2_, kv3_ ... before it that
-    // no input column has.
+    // The name itself, or with the prefix "kv_" again while an input column
+    // has that name, in any case (kv_norte, kv_kv_norte, ...): the rule of
+    // the layer tool's own fields, for every front end.
     const auto agregar = [&](std::string_view nombre) {
+        const auto tomado = [&](const std::string& propuesto) {
+            return std::any_of(Disposicion.Nombres.begin(), Disposicion.Nombres.end(), [&](const std::string& entrada) {
+                return entrada.size() == propuesto.size() &&
+                       std::equal(entrada.begin(), entrada.end(), propuesto.begin(), [](char a, char b) {
+                           const auto minuscula = [](char c) {
+                               return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+                           };
+                           return minuscula(a) == minuscula(b);
+                       });
+            });
+        };
         std::string propuesto(nombre);
-        for (int prefijo = 1;; ++prefijo) {
-            bool repetido = false;
-            for (const std::string& entrada : Disposicion.Nombres) {
-                repetido = repetido || Normal(entrada) == propuesto;
-            }
-            if (!repetido) {
-                break;
-            }
-            propuesto = (prefijo == 1 ? std::string("kv_") : "kv" + std::to_string(prefijo) + "_") + std::string(nombre);
+        while (tomado(propuesto)) {
+            propuesto = "kv_" + propuesto;
         }
         nombres.push_back(std::move(propuesto));
     };

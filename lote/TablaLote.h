@@ -72,8 +72,9 @@ bool DisponerTabla(std::string_view Cabecera, const OpcionesTabla& Opciones, con
                    DisposicionTabla& Disposicion, std::string& Mensaje);
 
 // The names of the result columns after the input's: the window's texts, or
-// the CSV's; a name that the input already has takes the prefix "kv_", or
-// "kv2_", "kv3_" ... when the input has that one too: each is unique.
+// the CSV's; a name that the input already has (in any case) takes the
+// prefix "kv_", again while the input has that one too (kv_kv_norte): each
+// is unique.
 std::vector<std::string> NombresResultado(const DisposicionTabla& Disposicion, bool Csv);
 
 // A field of a row: its text as it was written, and its value (unquoted).

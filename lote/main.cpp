@@ -125,8 +125,8 @@ lat_minutos, lat_segundos, lon_grados, lon_minutos y lon_segundos (con esos
 nombres, o nombradas con --columnas por esas claves). Cada fila sale tal como
 vino, con todas sus columnas, y las del resultado al final: latitud, longitud,
 zona, norte, este, precision y mensaje (con --csv, las de CSV sin el
-identificador); la que se llame como una de la entrada lleva «kv_» delante, o
-«kv2_», «kv3_»... si la entrada también tiene ese nombre. Un
+identificador); la que se llame como una de la entrada lleva «kv_» delante, y
+otra vez «kv_» si la entrada también tiene ese nombre (kv_kv_norte). Un
 archivo cuya cabecera no tiene las columnas, o cuya cabecera no es la del
 primero, se salta entero.
 

@@ -10,6 +10,7 @@
 // features, the geometries of a batch shifted on several threads while the
 // batch before it is written and the one after it read.
 #include "GeometriasWkb.h"
+#include "ReglasCapa.h"
 
 #include <pybind11/pybind11.h>
 #include <pybind11/stl.h>
@@ -289,10 +290,8 @@ py::dict TransformarCapa(std::uintptr_t Fuente, std::uintptr_t Salida, std::uint
                 }
                 ++rechazadas;
                 if (feedback != nullptr && rechazadas <= kRechazosNombrados) {
-                    feedback->pushWarning(QStringLiteral("capa «%1», FID %2: rechazada, %3")
-                                              .arg(nombre)
-                                              .arg(preparada.Entidad->id())
-                                              .arg(Texto(preparada.Motivo)));
+                    feedback->pushWarning(
+                        Texto(LineaRechazada(Nombre, static_cast<long long>(preparada.Entidad->id()), preparada.Motivo)));
                 }
                 refusadas.append(*preparada.Entidad);
             }

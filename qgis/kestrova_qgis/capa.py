@@ -29,11 +29,8 @@ from .comun import (
     parametro_destino,
     parametro_sentido,
     plural,
-    resumir_bandas,
 )
 
-CAMPO_BANDAS = "kv_bandas"
-CAMPO_AVISO = "kv_aviso"
 # Refused features named one by one in the log; the rest are counted.
 RECHAZOS_NOMBRADOS = 50
 
@@ -62,20 +59,15 @@ def nombre_capa(capa, fuente):
     return fuente.sourceName() or "entrada"
 
 
-def campos_salida(entrada):
-    """Los campos de la entrada, sin los kv_bandas y kv_aviso de una
-    ejecución anterior (se escriben de nuevo), y los dos al final; y los
-    índices de los campos que se conservan."""
-    campos = QgsFields()
-    conservados = []
-    for indice, campo in enumerate(entrada):
-        if campo.name().lower() in (CAMPO_BANDAS, CAMPO_AVISO):
-            continue
-        campos.append(campo)
-        conservados.append(indice)
-    campos.append(QgsField(CAMPO_BANDAS, QVariant.String))
-    campos.append(QgsField(CAMPO_AVISO, QVariant.String))
-    return campos, (None if len(conservados) == len(entrada) else conservados)
+def campos_salida(entrada, nombre):
+    """Los campos de la entrada, todos, y los dos de Kestrova al final, con
+    los nombres que kestrova-capa les da junto a los de la capa «nombre»; y
+    los avisos de kestrova-capa de los que cambiaron de nombre."""
+    campos = QgsFields(entrada)
+    bandas, aviso, avisos = kestrova._kestrova.campos_propios(f"la capa «{nombre}»", entrada.names())
+    campos.append(QgsField(bandas, QVariant.String))
+    campos.append(QgsField(aviso, QVariant.String))
+    return campos, avisos
 
 
 class TransformarCapa(AlgoritmoKestrova):
@@ -125,7 +117,9 @@ class TransformarCapa(AlgoritmoKestrova):
         except ValueError as error:
             raise QgsProcessingException(f"{error}; no se escribió nada") from None
         transformador = kestrova._kestrova.TransformadorGeometrias(sentido, origen, codigo_destino)
-        campos, conservados = campos_salida(fuente.fields())
+        campos, avisos = campos_salida(fuente.fields(), nombre)
+        for aviso in avisos:
+            feedback.pushWarning(f"aviso: {aviso}")
         crs_destino = QgsCoordinateReferenceSystem(f"EPSG:{codigo_destino}")
         feedback.pushInfo(f"capa «{nombre}»: EPSG:{origen} a EPSG:{codigo_destino}")
         salida = salidas.crear("OUTPUT", campos, fuente.wkbType(), crs_destino)
@@ -139,25 +133,21 @@ class TransformarCapa(AlgoritmoKestrova):
             direccion = sip.unwrapinstance
             cuentas = compilado.transformar_capa(
                 direccion(fuente), direccion(salida), direccion(rechazados) if rechazados is not None else 0,
-                direccion(feedback) if feedback is not None else 0, sentido, origen, codigo_destino,
-                conservados or [], nombre,
+                direccion(feedback) if feedback is not None else 0, sentido, origen, codigo_destino, [], nombre,
             )
             entidades, cuenta_rechazadas = cuentas["entidades"], cuentas["rechazadas"]
             por_banda = cuentas["vertices_por_banda"]
         else:
             feedback.pushDebugInfo("recorrido en Python")
-            entidades, cuenta_rechazadas = self._recorrer(fuente, transformador, conservados, salida, rechazados,
-                                                          nombre, feedback)
+            entidades, cuenta_rechazadas = self._recorrer(fuente, transformador, salida, rechazados, nombre,
+                                                          feedback)
             por_banda = transformador.vertices_por_banda()
         self.cancelado(feedback)
         feedback.setProgress(100)
 
-        feedback.pushInfo(
-            f"capa «{nombre}»: {plural(entidades, 'entidad', 'entidades')}, "
-            f"{plural(sum(por_banda.values()), 'vértice', 'vértices')}, "
-            f"{plural(cuenta_rechazadas, 'rechazada', 'rechazadas')}"
-        )
-        resumir_bandas(feedback, sentido, por_banda)
+        feedback.pushInfo(kestrova._kestrova.linea_capa(nombre, entidades, sum(por_banda.values()), cuenta_rechazadas))
+        for linea in kestrova._kestrova.lineas_bandas(sentido, por_banda):
+            feedback.pushInfo(linea)
         if cuenta_rechazadas and rechazados is None:
             feedback.reportError(
                 f"{plural(cuenta_rechazadas, 'entidad rechazada', 'entidades rechazadas')} sin salida de rechazados: "
@@ -165,7 +155,7 @@ class TransformarCapa(AlgoritmoKestrova):
             )
         return self.resultados(salidas, cuenta_rechazadas)
 
-    def _recorrer(self, fuente, transformador, conservados, salida, rechazados, nombre, feedback):
+    def _recorrer(self, fuente, transformador, salida, rechazados, nombre, feedback):
         total = fuente.featureCount()
         escala = 100.0 / total if total > 0 else 0.0
         entidades = 0
@@ -174,20 +164,20 @@ class TransformarCapa(AlgoritmoKestrova):
         for entidad in fuente.getFeatures():
             lote.append(entidad)
             if len(lote) == ENTIDADES_POR_LOTE:
-                cuenta_rechazadas += self._lote(lote, transformador, conservados, salida, rechazados, nombre,
-                                                feedback, cuenta_rechazadas)
+                cuenta_rechazadas += self._lote(lote, transformador, salida, rechazados, nombre, feedback,
+                                                cuenta_rechazadas)
                 entidades += len(lote)
                 lote = []
                 self.cancelado(feedback)
                 feedback.setProgress(entidades * escala)
         if lote:
-            cuenta_rechazadas += self._lote(lote, transformador, conservados, salida, rechazados, nombre, feedback,
+            cuenta_rechazadas += self._lote(lote, transformador, salida, rechazados, nombre, feedback,
                                             cuenta_rechazadas)
             entidades += len(lote)
         return entidades, cuenta_rechazadas
 
     @staticmethod
-    def _lote(lote, transformador, conservados, salida, rechazados, nombre, feedback, antes):
+    def _lote(lote, transformador, salida, rechazados, nombre, feedback, antes):
         wkb = [bytes(entidad.geometry().asWkb()) if entidad.hasGeometry() else b"" for entidad in lote]
         limites = np.zeros(len(wkb) + 1, dtype=np.int64)
         np.cumsum([len(w) for w in wkb], out=limites[1:])
@@ -197,15 +187,13 @@ class TransformarCapa(AlgoritmoKestrova):
         refusadas = []
         for i, entidad in enumerate(lote):
             atributos = entidad.attributes()
-            if conservados is not None:
-                atributos = [atributos[j] for j in conservados]
             motivo = motivos[i]
             if motivo:
                 atributos += ["", motivo]
                 entidad.setAttributes(atributos)
                 refusadas.append(entidad)
                 if antes + len(refusadas) <= RECHAZOS_NOMBRADOS:
-                    feedback.pushWarning(f"capa «{nombre}», FID {entidad.id()}: rechazada, {motivo}")
+                    feedback.pushWarning(kestrova._kestrova.linea_rechazada(nombre, entidad.id(), motivo))
                 continue
             atributos += [bandas[i], avisos[i]]
             entidad.setAttributes(atributos)

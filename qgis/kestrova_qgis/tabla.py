@@ -49,18 +49,22 @@ CAMPOS = (
     ("CAMPO_ESTE", "este", "Campo del este (utm)"),
 )
 # The result columns of kestrova-lote --csv, in their order, and their types.
-TIPOS_RESULTADO = (
-    QVariant.Double,  # latitud
-    QVariant.Double,  # longitud
-    QVariant.Int,  # zona
-    QVariant.Double,  # norte
-    QVariant.Double,  # este
-    QVariant.String,  # mensaje
-    QVariant.String,  # banda
-    QVariant.Int,  # operacion_epsg
-    QVariant.Double,  # limite_banda_km
+RESULTADO = (
+    ("latitud", QVariant.Double),
+    ("longitud", QVariant.Double),
+    ("zona", QVariant.Int),
+    ("norte", QVariant.Double),
+    ("este", QVariant.Double),
+    ("mensaje", QVariant.String),
+    ("banda", QVariant.String),
+    ("operacion_epsg", QVariant.Int),
+    ("limite_banda_km", QVariant.Double),
 )
-MENSAJE = 5
+TIPOS_RESULTADO = tuple(tipo for _, tipo in RESULTADO)
+# A row's place in its list of results.
+MENSAJE, LATITUD, LONGITUD, NORTE, ESTE = (
+    [nombre for nombre, _ in RESULTADO].index(n) for n in ("mensaje", "latitud", "longitud", "norte", "este")
+)
 # The first column of the text handed to the batch tool: the feature's place,
 # so that no row is ever blank.
 COLUMNA_FILA = "kestrova_fila"
@@ -169,16 +173,19 @@ class TransformarTabla(AlgoritmoKestrova):
                 feedback.setProgress(len(entidades) * escala)
         texto = "\n".join(filas) + "\n"
         try:
-            resultados, nombres_resultado = self._transformar(sentido, texto, opciones, len(entidades))
+            columnas_tabla = [COLUMNA_FILA] + nombres
+            resultados, nombres_resultado = self._transformar(sentido, texto, opciones, columnas_tabla,
+                                                              len(entidades))
             if destino >= 2:
                 # The geometry in the zone asked for; the fields keep each
                 # point's own zone, as kestrova-lote --csv gives it.
                 huso = "18" if destino == 2 else "19"
-                geometrias, _ = self._transformar(sentido, texto, opciones + ["--huso", huso], len(entidades))
-                posiciones = (4, 3)  # este, norte
+                geometrias, _ = self._transformar(sentido, texto, opciones + ["--huso", huso], columnas_tabla,
+                                                  len(entidades))
+                posiciones = (ESTE, NORTE)
             else:
                 geometrias = resultados
-                posiciones = (1, 0)  # longitud, latitud
+                posiciones = (LONGITUD, LATITUD)
         except ValueError as error:
             raise QgsProcessingException(f"{error}; no se escribió nada") from None
         self.cancelado(feedback)
@@ -220,18 +227,26 @@ class TransformarTabla(AlgoritmoKestrova):
         return self.resultados(salidas, rechazadas)
 
     @staticmethod
-    def _transformar(sentido, texto, opciones, filas):
+    def _transformar(sentido, texto, opciones, columnas, filas):
         """Los nueve campos de resultado de cada fila, en el orden de las
-        entidades, y sus nombres."""
+        entidades y de RESULTADO, y sus nombres: cada uno leído de la columna
+        de la salida de kestrova-lote que lleva su nombre, con el prefijo que
+        toma junto a las columnas de la tabla."""
         lineas, diagnosticos, estado = kestrova._kestrova.transformar_tabla(sentido, texto, opciones)
         lector = csv.reader(io.StringIO(lineas, newline=""), delimiter=SEPARADOR)
         cabecera = next(lector, None)
         if estado == 2 or cabecera is None:
             raise ValueError(diagnosticos.strip() or "la tabla no se pudo leer")
+        nombres = [kestrova._kestrova.nombre_apartado(nombre, columnas) for nombre, _ in RESULTADO]
+        faltan = [nombre for nombre in nombres if nombre not in cabecera]
+        if faltan or cabecera[0] != COLUMNA_FILA:
+            raise ValueError("la salida de kestrova-lote no tiene las columnas " + ", ".join(
+                f"«{n}»" for n in faltan or [COLUMNA_FILA]))
+        posiciones = [cabecera.index(nombre) for nombre in nombres]
         resultados = [None] * filas
         for fila in lector:
-            if fila and fila[0].isdigit() and int(fila[0]) < filas:
-                resultados[int(fila[0])] = fila[-len(TIPOS_RESULTADO):]
-        vacio = [""] * len(TIPOS_RESULTADO)
+            if fila and fila[0].isdigit() and int(fila[0]) < filas and len(fila) == len(cabecera):
+                resultados[int(fila[0])] = [fila[p] for p in posiciones]
+        vacio = [""] * len(RESULTADO)
         vacio[MENSAJE] = "la fila no se pudo leer"
-        return [r if r is not None else vacio for r in resultados], cabecera[-len(TIPOS_RESULTADO):]
+        return [r if r is not None else vacio for r in resultados], nombres

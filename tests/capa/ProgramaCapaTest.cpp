@@ -1,7 +1,7 @@
 // kestrova-capa run as a user runs it: the examples of its help do what the
-// help shows, its options and arguments are read as the help says, its
-// vertices are the numbers that kestrova-lote gives for the same points, and
-// PROJ's outside their zone.
+// help shows, its vertices are the numbers that kestrova-lote gives for the
+// same points, and PROJ's outside their zone (its options and arguments, and
+// a user's fields named as its own, are cases of casos/capa.yaml).
 #include "ApoyoCapa.h"
 #include "EntradaCsv.h"
 #include "ErroresGdal.h"
@@ -166,39 +166,6 @@ TEST_F(ProgramaCapa, LosEjemplosDeLaAyudaDanLoQueMuestran)
     ASSERT_TRUE(esperado && pozo->GetGeometryRef());
     EXPECT_EQ(pozo->GetGeometryRef()->toPoint()->getX(), esperado->X);
     EXPECT_EQ(pozo->GetGeometryRef()->toPoint()->getY(), esperado->Y);
-}
-
-TEST_F(ProgramaCapa, OpcionesYArgumentos)
-{
-    EscribirCapa(Ruta("entrada.gpkg"), "GPKG", "buena", 4248, {{"POINT (-70.5 -33.5)"}});
-    const Ejecucion version = Ejecutar("kestrova-capa --version");
-    EXPECT_EQ(version.Estado, 0);
-    EXPECT_EQ(version.Salida, "kestrova-capa (Kestrova) " + std::string(kVersionKestrova) + "\n");
-
-    struct Caso {
-        const char* Orden;
-        int Estado;
-        const char* Mensaje;  // a part of the standard error
-    };
-    const Caso casos[] = {
-        {"kestrova-capa --destino=utm19 2 entrada.gpkg a.gpkg", 0, "1 vértice transformado"},
-        {"kestrova-capa --capa buena psad56-sirgas entrada.gpkg b.gpkg", 0, "capa «buena»: 1 entidad"},
-        {"kestrova-capa --capa=buena -- 2 entrada.gpkg c.gpkg", 0, "1 capa"},
-        {"kestrova-capa --rapido 2 entrada.gpkg d.gpkg", 2, "opción desconocida: «--rapido»"},
-        {"kestrova-capa 4 entrada.gpkg e.gpkg", 2, "sentido desconocido: «4»; use 0, 1, 2, 3, sirgas-psad56"},
-        {"kestrova-capa 2 entrada.gpkg", 2, "faltan la ENTRADA o la SALIDA"},
-        {"kestrova-capa 2 entrada.gpkg f.gpkg g.gpkg", 2, "sobran argumentos"},
-        {"kestrova-capa --destino utm20 2 entrada.gpkg h.gpkg", 2, "use geograficas, utm18 o utm19"},
-        {"kestrova-capa --crs-origen EPSG:abc 2 entrada.gpkg i.gpkg", 2, "«EPSG:abc» no es un código EPSG"},
-        {"kestrova-capa 2 entrada.gpkg a.gpkg", 2, "use --sobrescribir"},
-        {"kestrova-capa --formato dxf 2 entrada.gpkg j.dxf", 2, "formato desconocido: «dxf»"},
-        {"kestrova-capa --formato shp 2 entrada.gpkg k.dat", 2, "debe terminar en .shp"},
-    };
-    for (const Caso& caso : casos) {
-        const Ejecucion corrida = Ejecutar(caso.Orden);
-        EXPECT_EQ(corrida.Estado, caso.Estado) << caso.Orden << "\n" << corrida.Errores;
-        EXPECT_NE(corrida.Errores.find(caso.Mensaje), std::string::npos) << caso.Orden << "\n" << corrida.Errores;
-    }
 }
 
 // The same points through both tools: a layer's vertices as kestrova-capa
@@ -496,29 +463,6 @@ TEST_F(ProgramaCapa, FilasDeCsvSinNumerosSeRechazanIntactas)
     ASSERT_EQ(Ejecutar("kestrova-capa --crs-origen EPSG:4248 2 lineas.csv lineas.gpkg").Estado, 0);
     GDALDatasetUniquePtr lineas = Abrir(Ruta("lineas.gpkg"));
     EXPECT_EQ(lineas->GetLayer(0)->GetLayerDefn()->GetFieldIndex("WKT"), -1);
-}
-
-// A layer of the user's that already has fields named as the tool's own (in
-// any case) keeps them as they are; the tool's take the prefix kv_ again, as
-// kestrova-lote names its result columns apart, and the tool says so.
-TEST_F(ProgramaCapa, LosCamposDelUsuarioLlamadosComoLosPropiosSeConservan)
-{
-    std::ofstream(Ruta("predios.geojson"))
-        << R"({"type":"FeatureCollection","crs":{"type":"name","properties":{"name":"urn:ogc:def:crs:EPSG::4248"}},)"
-           R"("features":[{"type":"Feature","properties":{"rol":"123-4","KV_Aviso":"revisar deslinde","kv_bandas":7},)"
-           R"("geometry":{"type":"Point","coordinates":[-70.5,-33.5]}}]})";
-    const Ejecucion corrida = Ejecutar("kestrova-capa 2 predios.geojson predios.gpkg");
-    ASSERT_EQ(corrida.Estado, 0) << corrida.Errores;
-    EXPECT_TRUE(Dice(corrida, "aviso: la capa «predios» ya tiene un campo «KV_Aviso», que se conserva; el de "
-                                   "esta transformación se llama «kv_kv_aviso»"));
-    EXPECT_TRUE(Dice(corrida, "«kv_bandas», que se conserva; el de esta transformación se llama «kv_kv_bandas»"));
-    GDALDatasetUniquePtr datos = Abrir(Ruta("predios.gpkg"));
-    OGRFeatureUniquePtr predio(datos->GetLayer(0)->GetNextFeature());
-    ASSERT_TRUE(predio);
-    EXPECT_STREQ(predio->GetFieldAsString("KV_Aviso"), "revisar deslinde");
-    EXPECT_EQ(predio->GetFieldAsInteger("kv_bandas"), 7);
-    EXPECT_STREQ(predio->GetFieldAsString("kv_kv_bandas"), "2");
-    EXPECT_STREQ(predio->GetFieldAsString("kv_kv_aviso"), "");
 }
 
 // The output's format is the one its extension names, among those GDAL

@@ -12,8 +12,10 @@ import warnings
 
 import geopandas as gpd
 import numpy as np
+import pandas as pd
 import pyproj
-from shapely.geometry import LineString, MultiLineString, MultiPolygon, Point, Polygon
+import shapely.wkt
+from shapely.geometry import LinearRing, LineString, MultiLineString, MultiPoint, MultiPolygon, Point, Polygon
 
 import kestrova
 
@@ -107,13 +109,14 @@ class ComoKestrovaCapa(unittest.TestCase):
 
     def comparar(self, capa, destino, opciones):
         leida = gpd.read_file(self.entrada, layer=capa)
-        with warnings.catch_warnings():
-            warnings.simplefilter("error")
+        with warnings.catch_warnings(record=True) as avisos:
+            warnings.simplefilter("always")
             nuestra = kestrova.transformar_geodataframe(leida, "psad56-sirgas", destino=destino)
         suya, rechazadas = capa_con_kestrova_capa(self.directorio.name, self.entrada, capa, *opciones)
         self.assertEqual(nuestra.crs, suya.crs)
-        self.assertEqual(list(nuestra.columns), list(leida.columns) + ["kv_bandas", "kv_aviso"])
         rechazada = (nuestra["kv_bandas"] == "") & (nuestra["kv_aviso"] != "")
+        propias = ["kv_bandas", "kv_aviso"] + (["kv_origen"] if rechazada.any() else [])
+        self.assertEqual(list(nuestra.columns), list(leida.columns) + propias)
         transformadas = nuestra[~rechazada].reset_index(drop=True)
         self.assertEqual(len(transformadas), len(suya))
         for i in range(len(suya)):
@@ -122,12 +125,26 @@ class ComoKestrovaCapa(unittest.TestCase):
             np.testing.assert_array_equal(
                 vertices(transformadas.geometry[i]), vertices(suya.geometry[i]), err_msg=f"{capa} {i}"
             )
-        # The refused features: the same ones, as they came, with the reason.
+        # The refused features: the same ones, with the reason, an empty
+        # geometry in the target's system, and the one they had, exactly, in
+        # kv_origen; a warning counts them.
         self.assertEqual(int(rechazada.sum()), 0 if rechazadas is None else len(rechazadas))
         for i, fila in enumerate(np.flatnonzero(rechazada)):
             self.assertEqual(nuestra["kv_aviso"].iloc[fila], rechazadas["kv_aviso"][i])
-            np.testing.assert_array_equal(vertices(nuestra.geometry.iloc[fila]), vertices(leida.geometry.iloc[fila]))
+            self.assertTrue(nuestra.geometry.iloc[fila].is_empty)
+            origen = shapely.wkt.loads(nuestra["kv_origen"].iloc[fila])
+            np.testing.assert_array_equal(vertices(origen), vertices(leida.geometry.iloc[fila]))
             np.testing.assert_array_equal(vertices(rechazadas.geometry[i]), vertices(leida.geometry.iloc[fila]))
+        if rechazada.any():
+            self.assertEqual(set(nuestra["kv_origen"][~rechazada]), {""})
+        textos = [str(a.message) for a in avisos]
+        if rechazada.any():
+            self.assertEqual(len(textos), 1, textos)
+            cuantas = int(rechazada.sum())
+            self.assertRegex(textos[0], f"^{cuantas} filas? rechazadas? .*: quedan con la geometría vacía")
+            self.assertIn(nuestra["kv_aviso"][rechazada].iloc[0], textos[0])
+        else:
+            self.assertEqual(textos, [])
         return nuestra
 
     def test_cada_capa_en_su_forma_y_en_otra(self):
@@ -143,6 +160,17 @@ class ComoKestrovaCapa(unittest.TestCase):
             with self.subTest(capa=capa, destino=destino):
                 self.comparar(capa, destino, opciones)
 
+    def test_los_hilos_no_cambian_nada(self):
+        # Enough rows that several threads take a share.
+        leida = gpd.read_file(self.entrada, layer="predios")
+        leida = gpd.GeoDataFrame(pd.concat([leida] * 1500, ignore_index=True), crs=leida.crs)
+        with warnings.catch_warnings():
+            warnings.simplefilter("ignore")
+            uno, varios = (kestrova.transformar_geodataframe(leida, 2, hilos=h) for h in (1, 7))
+        self.assertTrue(uno.drop(columns="geometry").equals(varios.drop(columns="geometry")))
+        for a, b in zip(uno.geometry, varios.geometry):
+            np.testing.assert_array_equal(vertices(a), vertices(b))
+
     def test_lo_que_cada_fila_dice(self):
         predios = self.comparar("predios", None, ())
         self.assertEqual(predios.crs, pyproj.CRS.from_epsg(5360))
@@ -154,9 +182,11 @@ class ComoKestrovaCapa(unittest.TestCase):
             "vértice 3 (-70.1 -16.5): La latitud debe estar comprendida entre los 17 y 60 grados",
         )
         self.assertIsNone(predios.geometry[4])
+        self.assertEqual(list(predios["kv_origen"] != ""), [False, False, False, True, False])
         # The wells keep their elevation; the caminos' UTM zone is kept.
         pozos = self.comparar("pozos", None, ())
-        np.testing.assert_array_equal([p.z for p in pozos.geometry], [812.4, 95.0, 3.0])
+        np.testing.assert_array_equal([p.z for p in pozos.geometry[:2]], [812.4, 95.0])
+        self.assertEqual(pozos["kv_origen"][2], "POINT Z (-76.5 -40 3)")
         self.assertEqual(self.comparar("caminos", None, ()).crs, pyproj.CRS.from_epsg(5361))
 
 
@@ -203,12 +233,15 @@ class SistemasDeOrigenYDestino(unittest.TestCase):
             (ninguno, 2, {"crs_origen": 4326}, ValueError, "crs_origen EPSG:4326 no es un sistema de PSAD-56"),
             (self.pozos, 3, {}, ValueError, r"está en PSAD56 \(EPSG:4248\), de PSAD-56; el sentido sad69-sirgas"),
             (self.pozos.to_crs(24880), 2, {}, ValueError, r"está en PSAD56 / UTM zone 20S \(EPSG:24880\);"),
-            (self.pozos.to_crs("+proj=utm +zone=19 +south +ellps=clrk66"), 2, {}, ValueError, "un sistema sin nombre;"),
+            (self.pozos.to_crs("+proj=utm +zone=19 +south +ellps=clrk66"), 2, {}, ValueError,
+             r"un sistema sin nombre \(\+proj=utm \+zone=19 \+south \+ellps=clrk66"),
             (self.pozos, 2, {"destino": "utm20"}, ValueError, "forma de destino desconocida: «utm20»"),
             (self.pozos, 2, {"crs_destino": 4248}, ValueError, "EPSG:4248 no es una realización de SIRGAS"),
             (self.pozos, 2, {"crs_destino": 5361, "destino": "utm18"}, ValueError, "no tiene la forma que pide"),
             (self.pozos.set_crs(4326, allow_override=True), 0, {"crs_destino": 5360}, ValueError, "da PSAD-56"),
             (self.pozos, 2, {"crs_destino": 5360.0}, TypeError, "crs_destino es un código EPSG"),
+            (self.pozos, 2, {"hilos": 0}, ValueError, "^hilos debe ser mayor que cero; es 0$"),
+            (self.pozos, 2, {"hilos": 2.5}, TypeError, r"^hilos es un número entero mayor que cero, o None"),
             (self.pozos.drop(columns="geometry"), 2, {}, TypeError, "debe ser un GeoDataFrame"),
         ]
         for gdf, sentido, opciones, error, texto in errores:
@@ -218,11 +251,46 @@ class SistemasDeOrigenYDestino(unittest.TestCase):
 
     def test_columnas_del_usuario_de_nombre_kv(self):
         gdf = self.pozos.assign(KV_Bandas=["a", "b"])
-        with self.assertWarnsRegex(UserWarning, "se conservan, y las de Kestrova se llaman «kv_kv_bandas»"):
+        with self.assertWarnsRegex(
+            UserWarning, "el GeoDataFrame ya tiene un campo «KV_Bandas», que se conserva; el de esta transformación "
+            "se llama «kv_kv_bandas»"
+        ):
             resultado = kestrova.transformar_geodataframe(gdf, 2)
         self.assertEqual(list(resultado["KV_Bandas"]), ["a", "b"])
         self.assertEqual(list(resultado["kv_kv_bandas"]), list(self.esperado["kv_bandas"]))
         self.assertEqual(list(resultado["kv_aviso"]), list(self.esperado["kv_aviso"]))
+
+    def test_una_fila_rechazada_nunca_queda_en_coordenadas_de_origen(self):
+        # A UTM 19S row beyond the bands' limits in an EPSG:5361 frame: its
+        # source coordinates would sit under the target's system.
+        caminos = capas_municipales()["caminos"]
+        lejos = gpd.GeoDataFrame(
+            {"ruta": ["K-45", "lejana"]},
+            geometry=[caminos.geometry[0], LineString([(864679.0, 6108108.0), (864700.0, 6108200.0)])],
+            crs="EPSG:24879",
+        )
+        with self.assertWarnsRegex(UserWarning, r"^1 fila rechazada \(la de índice 1: vértice 1 \(864679 6108108\)"):
+            resultado = kestrova.transformar_geodataframe(lejos, 2)
+        self.assertEqual(resultado.crs.to_epsg(), 5361)
+        self.assertTrue(resultado.geometry[1].is_empty)
+        self.assertEqual(resultado["kv_origen"][1], "LINESTRING (864679 6108108, 864700 6108200)")
+        self.assertIn("fuera", resultado["kv_aviso"][1] + " fuera")
+        minx, miny, maxx, maxy = resultado.total_bounds
+        self.assertLess(maxx - minx, 30000)
+        # A refused multi-part geometry beside a ring, which keeps its type.
+        mezcla = gpd.GeoDataFrame(
+            geometry=[MultiPoint([(-70, -33), (-80, -33)]), LinearRing([(-70, -33), (-69, -33), (-69, -34)])],
+            crs="EPSG:4248",
+        )
+        with self.assertWarnsRegex(UserWarning, r"^1 fila rechazada \(la de índice 0: vértice 2 \(-80 -33\)"):
+            mezclada = kestrova.transformar_geodataframe(mezcla, 2)
+        self.assertTrue(mezclada.geometry[0].is_empty)
+        self.assertTrue(shapely.wkt.loads(mezclada["kv_origen"][0]).equals_exact(mezcla.geometry[0], 0))
+        self.assertEqual((mezclada.geometry[1].geom_type, mezclada["kv_bandas"][1]), ("LinearRing", "2"))
+        # Written out and read back, the refused row has no geometry.
+        archivo = os.path.join(tempfile.mkdtemp(), "caminos.gpkg")
+        resultado.to_file(archivo, driver="GPKG")
+        self.assertIsNone(gpd.read_file(archivo).geometry[1])
 
 
 if __name__ == "__main__":

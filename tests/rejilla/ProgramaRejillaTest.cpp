@@ -1,5 +1,6 @@
-// kestrova-rejilla as a user runs it: its refusals, and the pipelines it
-// prints run by cct, ogr2ogr and QGIS against the road and kestrova-capa.
+// kestrova-rejilla as a user runs it: the pipelines it prints run by cct,
+// ogr2ogr and QGIS against the road and kestrova-capa (its refusals, an
+// interruption and its formats are cases of casos/rejilla.yaml).
 #include "ApoyoRejilla.h"
 #include "EscrituraGeoTiff.h"
 #include "LectorNtv2.h"
@@ -16,61 +17,6 @@
 
 namespace kestrova::prueba {
 namespace {
-
-struct CasoRechazo {
-    const char* Nombre;
-    const char* Argumentos;
-    const char* Mensaje;  // part of the message on the standard error
-};
-
-class RechazosRejilla : public ::testing::TestWithParam<CasoRechazo> {};
-
-// Status 2, the reason in Spanish, and no file left behind, not even a
-// temporary one.
-TEST_P(RechazosRejilla, DiceElMotivoYNoDejaArchivo)
-{
-    const fs::path directorio = DirectorioDeLaPrueba();
-    std::ofstream(directorio / "existe.tif") << "no es una rejilla";
-    const Ejecucion e = Ejecutar(std::string("kestrova-rejilla ") + GetParam().Argumentos, directorio);
-    EXPECT_EQ(e.Estado, 2);
-    EXPECT_NE(e.Errores.find(GetParam().Mensaje), std::string::npos) << e.Errores;
-    EXPECT_TRUE(e.Salida.empty());
-    EXPECT_EQ(Archivos(directorio), std::vector<std::string>{"existe.tif"});
-    std::ifstream existe(directorio / "existe.tif");
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(existe), {}), "no es una rejilla");
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Entradas, RechazosRejilla,
-    ::testing::Values(CasoRechazo{"SentidoPorNumero", "7 r.tif", "sentido desconocido «7»"},
-                      CasoRechazo{"SentidoPorNombre", "sirgas-wgs84 r.tif", "sentido desconocido"},
-                      CasoRechazo{"AreaAlNorteDeLasBandas", "--area 10,5,70,68 2 r.tif", "el área no toca ninguna banda del sentido psad56-sirgas"},
-                      CasoRechazo{"AreaAlOesteDeLasLongitudes", "--area 30,26,80,77 2 r.tif", "no toca ninguna banda"},
-                      CasoRechazo{"AreaInvertida", "--area 26,30,70,68 2 r.tif", "el sur más al sur que el norte"},
-                      CasoRechazo{"AreaIncompleta", "--area 30,26,70 2 r.tif", "--area son cuatro números"},
-                      CasoRechazo{"PasoCero", "--paso 0 2 r.tif", "el paso debe ser de 0.5 a 60 minutos"},
-                      CasoRechazo{"PasoNegativo", "--paso -5 2 r.tif", "el paso debe ser"},
-                      CasoRechazo{"PasoEnorme", "--paso 1e9 2 r.tif", "el paso debe ser"},
-                      CasoRechazo{"PasoDiminuto", "--paso 0.001 2 r.tif", "el paso debe ser"},
-                      CasoRechazo{"PasoNoNumero", "--paso nan 2 r.tif", "--paso no es un número"},
-                      CasoRechazo{"PasoEnLetras", "--paso cinco 2 r.tif", "--paso no es un número"},
-                      CasoRechazo{"ExtensionSinFormato", "2 r.txt", "no dice su formato"},
-                      CasoRechazo{"FormatoDesconocido", "--formato shp 2 r.tif", "formato desconocido «shp»"},
-                      CasoRechazo{"SalidaExistente", "2 existe.tif", "«existe.tif» ya existe: --sobrescribir lo reemplaza"},
-                      CasoRechazo{"DirectorioInexistente", "2 no-hay/r.tif", "no se puede escribir en el directorio «no-hay»"},
-                      CasoRechazo{"DirectorioSinEscritura", "2 /proc/kestrova.tif", "no se puede escribir en el directorio «/proc»"},
-                      CasoRechazo{"TuboConSalida", "--tubo 2 r.tif", "--tubo lleva un SENTIDO"},
-                      CasoRechazo{"DestinoDesconocido", "--tubo --destino utm17 2", "destino desconocido «utm17»"},
-                      CasoRechazo{"ProgramaDesconocido", "--tubo --para arcgis 2", "programa desconocido «arcgis»"},
-                      CasoRechazo{"ParaSinTubo", "--para qgis 2 r.tif", "--destino y --para van con --tubo"},
-                      CasoRechazo{"OpcionDesconocida", "--rapido 2 r.tif", "opción desconocida «--rapido»"},
-                      CasoRechazo{"FaltaSalida", "2", "se esperan SENTIDO y SALIDA"},
-                      CasoRechazo{"AreaConSignos", "--area -36,-26,-72,-69 2 r.tif", "--area va en grados sur y oeste, sin signo"},
-                      CasoRechazo{"AreaConUnSigno", "--area 36,26,-72,69 2 r.tif", "sin signo"},
-                      CasoRechazo{"FormatoContraLaExtension", "--formato ntv2 2 r.tif", "«r.tif» termina en .tif, que no es NTv2"},
-                      CasoRechazo{"GeoTiffComoGsb", "--formato gtiff 2 r.gsb", "termina en .gsb, que no es GeoTIFF"},
-                      CasoRechazo{"SalidaEstandar", "2 -", "SALIDA es su nombre, no «-»"}),
-    [](const ::testing::TestParamInfo<CasoRechazo>& caso) { return std::string(caso.param.Nombre); });
 
 // A grid over a cut area, written by the tool, applied by PROJ and by the
 // strict NTv2 reader at points on and beside its edges: each point shifted
@@ -198,18 +144,6 @@ TEST(ProgramaRejilla, LaAyudaDiceComoEncuentraPROJLasRejillasDeOtroPrefijo)
         PosicionDelCamino(SentidoTransformacion::Psad56ASirgas, Posicion{-33.45, -70.5});
     ASSERT_TRUE(camino);
     EXPECT_LE(DistanciaMm(*camino, dada), kToleranciaMm) << con.Salida;
-}
-
-// Interrupted while it computes and writes (SIGTERM: a job in the background
-// ignores Ctrl-C), the tool removes its temporary file and ends by the
-// signal: nothing is left, under any name.
-TEST(ProgramaRejilla, InterrumpidaNoDejaArchivo)
-{
-    const fs::path directorio = DirectorioDeLaPrueba();
-    const Ejecucion e = Ejecutar(
-        "kestrova-rejilla --paso 0.5 psad56-sirgas r.gsb & sleep 0.5; kill -TERM $!; wait $!; echo $?", directorio);
-    EXPECT_EQ(e.Salida, "143\n") << e.Errores;
-    EXPECT_TRUE(Archivos(directorio).empty());
 }
 
 // --sobrescribir replaces the file, and --formato overrides the extension.

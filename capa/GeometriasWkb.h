@@ -1,15 +1,19 @@
-// GeometriasWkb: the shift of one layer's geometries given as WKB, as
-// kestrova-capa shifts the geometries it reads: each one read by GDAL and
-// walked by GDAL's own geometry code through TransformacionKestrova, with
-// what its vertices did (kv_bandas, kv_aviso, the reason of a refusal).
+// GeometriasWkb: the walk of a feature's geometry through the shift, and the
+// shift of one layer's geometries given as WKB. A geometry is walked by
+// GDAL's own geometry code through TransformacionKestrova, and what its
+// vertices did is kept (kv_bandas, kv_aviso, the reason of a refusal): the
+// layer tool's run walks the features it reads so (RecorrerGeometria), and
+// TrasladoGeometrias walks in the same way the WKB of other front ends.
 //
-// Nothing here knows Python or QGIS: the module's functions for a GIS
-// (ModuloCapas) and the QGIS plugin's compiled loop (ModuloQgis) share it.
+// Nothing here knows Python or QGIS: the Python module's functions for a GIS
+// (ModuloCapas), the QGIS plugin's compiled loop (ModuloQgis) and the
+// layer tool share it.
 #pragma once
 
 #include "TransformacionKestrova.h"
 
 #include <cpl_error.h>
+#include <ogr_geometry.h>
 
 #include <array>
 #include <cstddef>
@@ -18,6 +22,21 @@
 #include <vector>
 
 namespace kestrova {
+
+// How the walk of one geometry ended.
+enum class Recorrido {
+    Trasladada,  // every vertex shifted
+    Rechazada,   // the road refused a vertex: the reason is the record's Motivo
+    SinRecorrer, // GDAL could not walk the geometry (kMotivoSinRecorrer)
+};
+inline constexpr const char* kMotivoSinRecorrer = "GDAL no pudo recorrer la geometría";
+
+// `Geometria`, not empty, shifted in place by `Transformacion`, vertex by
+// vertex as GDAL walks its type, with what its vertices did added to
+// `Registro` (which the caller empties per feature). A geometry not
+// Trasladada may be partly shifted: the caller walks a copy.
+Recorrido RecorrerGeometria(OGRGeometry& Geometria, TransformacionKestrova& Transformacion,
+                            RegistroEntidad& Registro);
 
 // What one feature's geometry did.
 struct DesenlaceGeometria {
@@ -60,6 +79,10 @@ public:
     // transformation. False, with the reason in `Desenlace` and the values
     // kept, when refused.
     bool TrasladarPunto(double& X, double& Y, DesenlaceGeometria& Desenlace);
+
+    // The vertices that `Otro`, a copy of this shift, transformed, added to
+    // this one's.
+    void Sumar(const TrasladoGeometrias& Otro);
 
     // The vertices transformed so far, by band number.
     const std::array<std::uint64_t, RegistroEntidad::kBandasMaximas>& VerticesPorBanda() const { return vertices_; }

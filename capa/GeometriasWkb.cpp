@@ -30,6 +30,18 @@ const SistemaCapa& SistemaDeNumero(int CodigoEpsg)
     return *sistema;
 }
 
+Recorrido RecorrerGeometria(OGRGeometry& Geometria, TransformacionKestrova& Transformacion,
+                            RegistroEntidad& Registro)
+{
+    Transformacion.Registrar(&Registro);
+    const OGRErr resultado = Geometria.transform(&Transformacion);
+    Transformacion.Registrar(nullptr);
+    if (Registro.Rechazada) {
+        return Recorrido::Rechazada;
+    }
+    return resultado == OGRERR_NONE ? Recorrido::Trasladada : Recorrido::SinRecorrer;
+}
+
 TrasladoGeometrias::TrasladoGeometrias(int Sentido, int Origen, int Destino)
     : transformacion_(SentidoDeNumero(Sentido), SistemaDeNumero(Origen), false, SistemaDeNumero(Destino))
 {
@@ -53,10 +65,7 @@ void TrasladoGeometrias::Trasladar(const unsigned char* Wkb, std::size_t Bytes, 
     // An empty geometry has no vertex to shift (an empty point's are NaN).
     if (!geometria->IsEmpty()) {
         registro_.Vaciar();
-        transformacion_.Registrar(&registro_);
-        const OGRErr resultado = geometria->transform(&transformacion_);
-        transformacion_.Registrar(nullptr);
-        Registrar(resultado == OGRERR_NONE, Desenlace);
+        Registrar(RecorrerGeometria(*geometria, transformacion_, registro_) != Recorrido::SinRecorrer, Desenlace);
         if (!Desenlace.Motivo.empty()) {
             return;
         }
@@ -86,6 +95,13 @@ bool TrasladoGeometrias::TrasladarPunto(double& X, double& Y, DesenlaceGeometria
     return true;
 }
 
+void TrasladoGeometrias::Sumar(const TrasladoGeometrias& Otro)
+{
+    for (std::size_t banda = 0; banda < vertices_.size(); ++banda) {
+        vertices_[banda] += Otro.vertices_[banda];
+    }
+}
+
 void TrasladoGeometrias::Registrar(bool Recorrida, DesenlaceGeometria& Desenlace)
 {
     if (registro_.Rechazada) {
@@ -93,7 +109,7 @@ void TrasladoGeometrias::Registrar(bool Recorrida, DesenlaceGeometria& Desenlace
         return;
     }
     if (!Recorrida) {
-        Desenlace.Motivo = "GDAL no pudo recorrer la geometría";
+        Desenlace.Motivo = kMotivoSinRecorrer;
         return;
     }
     Desenlace.Bandas = registro_.Bandas();
