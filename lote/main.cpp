@@ -2,9 +2,9 @@
 // with the texts of the calculator window.
 //
 //   kestrova-lote [OPCIONES] SENTIDO [ARCHIVO...]
+#include "ArgumentosLote.h"
 #include "ErroresSistema.h"
 #include "NombresSentidos.h"
-#include "OpcionesFormas.h"
 #include "PuntoTransformado.h"
 #include "ProcesadoresDisponibles.h"
 #include "ProcesoLote.h"
@@ -337,56 +337,21 @@ int ErrorDeUso(std::string_view mensaje)
 
 int Principal(int argc, char** argv)
 {
-    OpcionesLote opciones;
-    std::optional<std::string_view> sentido;
-    std::vector<std::string_view> archivos;
-    bool soloArchivos = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argumento(argv[i]);
-        if (!soloArchivos && argumento.size() > 1 && argumento[0] == '-') {
-            if (argumento == "--") {
-                soloArchivos = true;
-            } else if (argumento == "--help" || argumento == "-h") {
-                Escribir(STDOUT_FILENO, Ayuda());
-                return 0;
-            } else if (argumento == "--version") {
-                Escribir(STDOUT_FILENO, std::string(kPrograma) + " (Kestrova) " + std::string(kVersionKestrova) + "\n");
-                return 0;
-            } else if (argumento == "--csv") {
-                opciones.Formato = FormatoSalida::Csv;
-            } else {
-                // The form of the points and the layout of a table.
-                bool usaSiguiente = false;
-                std::string mensaje;
-                switch (LeerOpcionFormas(argumento, i + 1 < argc ? argv[i + 1] : nullptr, opciones, usaSiguiente,
-                                         mensaje)) {
-                case ResultadoOpcion::Tomada:
-                    i += usaSiguiente ? 1 : 0;
-                    break;
-                case ResultadoOpcion::Error:
-                    return ErrorDeUso(mensaje);
-                case ResultadoOpcion::Ajena:
-                    return ErrorDeUso("opción desconocida: «" + std::string(argumento) + "»");
-                }
-            }
-        } else if (!sentido) {
-            sentido = argumento;
-        } else {
-            archivos.push_back(argumento);
-        }
+    ArgumentosLote argumentos = LeerArgumentosLote(std::vector<std::string_view>(argv + 1, argv + argc));
+    switch (argumentos.Pedido) {
+    case PedidoLote::Ayuda:
+        Escribir(STDOUT_FILENO, Ayuda());
+        return 0;
+    case PedidoLote::Version:
+        Escribir(STDOUT_FILENO, std::string(kPrograma) + " (Kestrova) " + std::string(kVersionKestrova) + "\n");
+        return 0;
+    case PedidoLote::Rechazo:
+        return ErrorDeUso(argumentos.Rechazo);
+    case PedidoLote::Procesar:
+        break;
     }
-    if (!sentido) {
-        return ErrorDeUso("falta el SENTIDO de la transformación");
-    }
-    if (std::string mensaje; !ComprobarOpcionesFormas(opciones, mensaje)) {
-        return ErrorDeUso(mensaje);
-    }
-    const std::optional<SentidoTransformacion> elegido = SentidoDeNombre(*sentido);
-    if (!elegido) {
-        return ErrorDeUso("sentido desconocido: «" + std::string(*sentido) +
-                          "»; use " + SentidosAdmitidos());
-    }
-    opciones.Sentido = *elegido;
+    OpcionesLote& opciones = argumentos.Opciones;
+    std::vector<std::string>& archivos = argumentos.Archivos;
     // Lines are transformed in batches on several threads, but those of a
     // terminal one by one as they are typed (FuenteDescriptor::Interactiva).
     opciones.Hilos = std::clamp(ProcesadoresDisponibles(), 1u, kHilosMaximos);
@@ -402,7 +367,7 @@ int Principal(int argc, char** argv)
     SalidaBuffer diagnosticos(destinoErrores, ::isatty(STDERR_FILENO) == 1);
     ProcesoLote proceso(opciones, salida, diagnosticos);
     try {
-        for (const std::string_view archivo : archivos) {
+        for (const std::string& archivo : archivos) {
             if (archivo == "-") {
                 if (FuenteEsSalida(proceso, STDIN_FILENO, kNombreEntradaEstandar)) {
                     continue;
@@ -411,8 +376,7 @@ int Principal(int argc, char** argv)
                 proceso.ProcesarFuente(fuente, kNombreEntradaEstandar);
                 continue;
             }
-            const std::string ruta(archivo);
-            const int descriptor = ::open(ruta.c_str(), O_RDONLY | O_CLOEXEC);
+            const int descriptor = ::open(archivo.c_str(), O_RDONLY | O_CLOEXEC);
             if (descriptor < 0) {
                 proceso.FuenteIlegible(archivo, "no se puede abrir: " + Motivo(errno));
                 continue;
