@@ -40,7 +40,7 @@ TEST_P(RechazosRejilla, DiceElMotivoYNoDejaArchivo)
 
 INSTANTIATE_TEST_SUITE_P(
     Entradas, RechazosRejilla,
-    ::testing::Values(CasoRechazo{"SentidoPorNumero", "7 r.tif", "sentido desconocido «7»"},
+    ::testing::Values(CasoRechazo{"SentidoPorNumero", "7 r.tif", "sentido desconocido: «7»; use 0, 1, 2, 3, sirgas-psad56"},
                       CasoRechazo{"SentidoPorNombre", "sirgas-wgs84 r.tif", "sentido desconocido"},
                       CasoRechazo{"AreaAlNorteDeLasBandas", "--area 10,5,70,68 2 r.tif", "el área no toca ninguna banda del sentido psad56-sirgas"},
                       CasoRechazo{"AreaAlOesteDeLasLongitudes", "--area 30,26,80,77 2 r.tif", "no toca ninguna banda"},
@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CasoRechazo{"DestinoDesconocido", "--tubo --destino utm17 2", "destino desconocido «utm17»"},
                       CasoRechazo{"ProgramaDesconocido", "--tubo --para arcgis 2", "programa desconocido «arcgis»"},
                       CasoRechazo{"ParaSinTubo", "--para qgis 2 r.tif", "--destino y --para van con --tubo"},
-                      CasoRechazo{"OpcionDesconocida", "--rapido 2 r.tif", "opción desconocida «--rapido»"},
+                      CasoRechazo{"OpcionDesconocida", "--rapido 2 r.tif", "opción desconocida: «--rapido»"},
                       CasoRechazo{"FaltaSalida", "2", "se esperan SENTIDO y SALIDA"}),
     [](const ::testing::TestParamInfo<CasoRechazo>& caso) { return std::string(caso.param.Nombre); });
 
