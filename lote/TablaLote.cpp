@@ -1,5 +1,6 @@
 #include "TablaLote.h"
 
+#include "ColumnasLote.h"
 
 #include <algorithm>
 #include <array>
@@ -8,30 +9,15 @@ namespace kestrova {
 
 namespace {
 
-// A column the reading needs: its key on the command line, what it holds
-// (for a message), and the usual names it is found by, without case or
-// accents.
-struct ClaveColumna {
-    std::string_view Clave;
-    std::string_view Que;
-    std::array<std::string_view, 7> Nombres;
-};
-
-constexpr ClaveColumna kIdentificador{"id", "del identificador", {"id", "punto", "nombre", "identificador"}};
-constexpr ClaveColumna kLatitud{"lat", "de latitud", {"lat", "latitud"}};
-constexpr ClaveColumna kLongitud{"lon", "de longitud", {"lon", "long", "longitud"}};
-constexpr ClaveColumna kZona{"zona", "de zona", {"zona", "huso"}};
-constexpr ClaveColumna kNorte{"norte", "del norte", {"norte", "n", "northing", "y", "norte_utm", "utm_n", "coord_y"}};
-constexpr ClaveColumna kEste{"este", "del este", {"este", "e", "easting", "x", "este_utm", "utm_e", "coord_x"}};
-// Six columns of a sexagesimal table, found by the keys' own names.
-constexpr std::array<ClaveColumna, 6> kPartes{{
-    {"lat_grados", "de los grados de la latitud", {"lat_grados"}},
-    {"lat_minutos", "de los minutos de la latitud", {"lat_minutos"}},
-    {"lat_segundos", "de los segundos de la latitud", {"lat_segundos"}},
-    {"lon_grados", "de los grados de la longitud", {"lon_grados"}},
-    {"lon_minutos", "de los minutos de la longitud", {"lon_minutos"}},
-    {"lon_segundos", "de los segundos de la longitud", {"lon_segundos"}},
-}};
+// The columns the reading needs, from the batch tool's table.
+using ClaveColumna = ColumnaEntrada;
+constexpr const ClaveColumna& kIdentificador = kColumnaIdentificador;
+constexpr const ClaveColumna& kLatitud = kColumnaLatitud;
+constexpr const ClaveColumna& kLongitud = kColumnaLongitud;
+constexpr const ClaveColumna& kZona = kColumnaZona;
+constexpr const ClaveColumna& kNorte = kColumnaNorte;
+constexpr const ClaveColumna& kEste = kColumnaEste;
+constexpr const auto& kPartes = kColumnasPartes;
 
 bool EsBlanco(char c)
 {
@@ -304,12 +290,7 @@ std::optional<char> SeparadorDeclarado(std::string_view Linea)
 
 std::string_view ClavesColumnas(FormaEntrada Forma)
 {
-    switch (Forma) {
-    case FormaEntrada::Utm: return "id, zona, norte, este";
-    case FormaEntrada::Gd: return "id, lat, lon";
-    case FormaEntrada::Gms: break;
-    }
-    return "id, lat, lon, o lat_grados, lat_minutos, lat_segundos, lon_grados, lon_minutos, lon_segundos";
+    return DatosDeForma(Forma).Claves;
 }
 
 bool DisponerTabla(std::string_view Cabecera, const OpcionesTabla& Opciones, const LecturaEntrada& Entrada,
@@ -392,10 +373,6 @@ bool DisponerTabla(std::string_view Cabecera, const OpcionesTabla& Opciones, con
 
 std::vector<std::string> NombresResultado(const DisposicionTabla& Disposicion, bool Csv)
 {
-    static constexpr std::array<std::string_view, 9> kCsv{
-        "latitud", "longitud", "zona", "norte", "este", "mensaje", "banda", "operacion_epsg", "limite_banda_km"};
-    static constexpr std::array<std::string_view, 7> kVentana{"latitud", "longitud", "zona",   "norte",
-                                                              "este",    "precision", "mensaje"};
     std::vector<std::string> nombres;
     // The name itself, or the first of kv_, kv2_, kv3_ ... before it that
     // no input column has.
@@ -413,13 +390,9 @@ std::vector<std::string> NombresResultado(const DisposicionTabla& Disposicion, b
         }
         nombres.push_back(std::move(propuesto));
     };
-    if (Csv) {
-        for (const std::string_view nombre : kCsv) {
-            agregar(nombre);
-        }
-    } else {
-        for (const std::string_view nombre : kVentana) {
-            agregar(nombre);
+    for (const ColumnaResultado& columna : kColumnasResultado) {
+        if (Csv ? columna.EnCsv : columna.EnVentana) {
+            agregar(columna.Nombre);
         }
     }
     return nombres;
