@@ -200,5 +200,34 @@ TEST(ProcesoLote, TablesInBatchesGiveTheSameOutputAsOneThread)
     }
 }
 
+// The page's runs: a run dropped (its options refused on the next start)
+// leaves nothing of what it collected, and the next run starts clean.
+TEST(CorridaLote, ADroppedRunPassesNothingOn)
+{
+    std::string salida;
+    std::string errores;
+    DestinoCadena destinoSalida(salida);
+    DestinoCadena destinoErrores(errores);
+    CorridaLote corrida(destinoSalida, destinoErrores);
+    OpcionesLote opciones;
+    opciones.Formato = FormatoSalida::Csv;
+    corrida.Iniciar(opciones);
+    FuenteMemoria fuente("33 27 0 70 40 0\n16 0 0 70 0 0\n");
+    corrida.Procesar(fuente, "a.txt");
+    corrida.Descartar();
+    EXPECT_FALSE(corrida.Iniciada());
+    EXPECT_EQ(salida + errores, "");
+    EXPECT_EQ(corrida.Terminar().Estado, kSalidaErrorUsoOArchivo);
+    corrida.Iniciar(opciones);
+    FuenteMemoria otra("33 27 0 70 40 0\n");
+    corrida.Procesar(otra, "b.txt");
+    const CuentasCorrida cuentas = corrida.Terminar();
+    EXPECT_EQ(cuentas.Estado, kSalidaTodoTransformado);
+    EXPECT_EQ(cuentas.Transformados, 1u);
+    EXPECT_EQ(std::count(salida.begin(), salida.end(), '\n'), 2);
+    EXPECT_TRUE(salida.starts_with("identificador,latitud,"));
+    EXPECT_EQ(errores, "");
+}
+
 }  // namespace
 }  // namespace kestrova
