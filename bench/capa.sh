@@ -14,7 +14,7 @@ set -euo pipefail
 raiz="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$raiz/scripts/dependencias.sh"
 source "$raiz/bench/medidas.sh"
-kestrova_instalar libbenchmark-dev time
+kestrova_instalar banco
 
 vertices="${1:-1000000}"
 decimo=$((vertices / 10))

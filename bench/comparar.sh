@@ -11,7 +11,7 @@ set -euo pipefail
 raiz="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$raiz/scripts/dependencias.sh"
 source "$raiz/bench/medidas.sh"
-kestrova_instalar libbenchmark-dev valgrind time
+kestrova_instalar banco
 
 puntos="${1:-1000000}"
 dir="$raiz/build-bench"

@@ -6,7 +6,7 @@
 set -euo pipefail
 raiz="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$raiz/scripts/dependencias.sh"
-kestrova_instalar libbenchmark-dev python3-pyproj
+kestrova_instalar banco
 
 puntos="${1:-1000000}"
 dir="$raiz/build-bench"

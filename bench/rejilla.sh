@@ -14,7 +14,7 @@ set -euo pipefail
 raiz="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$raiz/scripts/dependencias.sh"
 source "$raiz/bench/medidas.sh"
-kestrova_instalar time
+kestrova_instalar banco
 
 puntos="${1:-1000000}"
 dir="$raiz/build-bench"

@@ -8,7 +8,7 @@
 set -euo pipefail
 raiz="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$raiz/scripts/dependencias.sh"
-kestrova_instalar util-linux
+kestrova_instalar banco
 lineas="${1:-1000000}"
 dir="$raiz/build-bench-web"
 cmake -S "$raiz" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DKESTROVA_GUI=OFF -DKESTROVA_CAPA=OFF \

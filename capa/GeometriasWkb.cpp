@@ -15,8 +15,7 @@ SentidoTransformacion SentidoDeNumero(int Numero)
 {
     const std::optional<SentidoTransformacion> sentido = SentidoDeIndice(Numero);
     if (!sentido) {
-        throw std::invalid_argument("sentido desconocido: «" + std::to_string(Numero) + "»; use " +
-                                    SentidosAdmitidos());
+        throw std::invalid_argument(RechazoSentido(std::to_string(Numero)));
     }
     return *sentido;
 }

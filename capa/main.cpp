@@ -6,6 +6,7 @@
 #include "ProcesoCapa.h"
 #include "ReglasCapa.h"
 #include "NombresSentidos.h"
+#include "OpcionesPrograma.h"
 #include "VersionKestrova.h"
 
 #include <gdal.h>
@@ -151,64 +152,46 @@ std::optional<int> CodigoEpsg(std::string_view texto)
 int Principal(int argc, char** argv)
 {
     OpcionesCapa opciones;
-    std::vector<std::string_view> posicionales;
-    bool soloPosicionales = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string_view argumento(argv[i]);
-        if (soloPosicionales || argumento.size() < 2 || argumento[0] != '-') {
-            posicionales.push_back(argumento);
-            continue;
-        }
-        if (argumento == "--") {
-            soloPosicionales = true;
-            continue;
-        }
-        if (argumento == "--help" || argumento == "-h") {
+    static constexpr OpcionPrograma kOpciones[] = {
+        {"--sobrescribir"}, {"--capa", true}, {"--crs-origen", true},
+        {"--destino", true}, {"--crs-destino", true}, {"--formato", true},
+    };
+    const std::vector<std::string_view> argumentos(argv + 1, argv + argc);
+    EscanerOpciones escaner(argumentos, kOpciones);
+    for (PiezaOpciones pieza; (pieza = escaner.Siguiente()) != PiezaOpciones::Fin;) {
+        if (pieza == PiezaOpciones::Ayuda) {
             std::cout << Ayuda();
             return 0;
         }
-        if (argumento == "--version") {
+        if (pieza == PiezaOpciones::Version) {
             std::cout << kPrograma << " (Kestrova) " << kVersionKestrova << '\n';
             return 0;
         }
-        if (argumento == "--sobrescribir") {
+        if (pieza == PiezaOpciones::Rechazo) {
+            return ErrorDeUso(escaner.Rechazo());
+        }
+        const std::string_view nombre = escaner.Nombre();
+        const std::string_view valor = escaner.Valor().value_or("");
+        if (nombre == "--sobrescribir") {
             opciones.Sobrescribir = true;
-            continue;
-        }
-        // The options with a value: "--capa NOMBRE" or "--capa=NOMBRE".
-        std::string_view nombre = argumento;
-        std::optional<std::string_view> valor;
-        if (const auto igual = argumento.find('='); igual != std::string_view::npos) {
-            nombre = argumento.substr(0, igual);
-            valor = argumento.substr(igual + 1);
-        }
-        if (nombre != "--capa" && nombre != "--crs-origen" && nombre != "--destino" && nombre != "--crs-destino" &&
-            nombre != "--formato") {
-            return ErrorDeUso("opción desconocida: «" + std::string(argumento) + "»");
-        }
-        if (!valor) {
-            if (i + 1 >= argc) {
-                return ErrorDeUso("falta el valor de la opción «" + std::string(nombre) + "»");
-            }
-            valor = argv[++i];
-        }
-        if (nombre == "--capa") {
-            opciones.Capas.emplace_back(*valor);
+        } else if (nombre == "--capa") {
+            opciones.Capas.emplace_back(valor);
         } else if (nombre == "--formato") {
-            opciones.Formato = std::string(*valor);
+            opciones.Formato = std::string(valor);
         } else if (nombre == "--destino") {
-            opciones.Destino = FormaDeNombre(*valor);
+            opciones.Destino = FormaDeNombre(valor);
             if (!opciones.Destino) {
-                return ErrorDeUso(MotivoFormaDesconocida(*valor));
+                return ErrorDeUso(MotivoFormaDesconocida(valor));
             }
         } else {
-            const std::optional<int> codigo = CodigoEpsg(*valor);
+            const std::optional<int> codigo = CodigoEpsg(valor);
             if (!codigo) {
-                return ErrorDeUso("«" + std::string(*valor) + "» no es un código EPSG: escriba, p. ej., EPSG:24879");
+                return ErrorDeUso("«" + std::string(valor) + "» no es un código EPSG: escriba, p. ej., EPSG:24879");
             }
             (nombre == "--crs-origen" ? opciones.CrsOrigen : opciones.CrsDestino) = codigo;
         }
     }
+    const std::vector<std::string_view>& posicionales = escaner.Posicionales();
     if (posicionales.size() != 3) {
         return ErrorDeUso(posicionales.empty() ? "falta el SENTIDO de la transformación"
                                                : posicionales.size() < 3 ? "faltan la ENTRADA o la SALIDA"
@@ -217,7 +200,7 @@ int Principal(int argc, char** argv)
     }
     const std::optional<SentidoTransformacion> sentido = SentidoDeNombre(posicionales[0]);
     if (!sentido) {
-        return ErrorDeUso("sentido desconocido: «" + std::string(posicionales[0]) + "»; use " + SentidosAdmitidos());
+        return ErrorDeUso(RechazoSentido(posicionales[0]));
     }
     opciones.Sentido = *sentido;
     opciones.Entrada = std::string(posicionales[1]);

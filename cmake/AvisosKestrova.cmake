@@ -1,10 +1,9 @@
 # The compiler warnings of the project's own code, as one INTERFACE target that
 # every library, program, test and benchmark links privately; code of other
 # projects built alongside (GoogleTest, benchmarks' harnesses) keeps its own.
-#   KESTROVA_WERROR  turns every warning into an error (the test command sets it)
+#   KESTROVA_WERROR  turns every warning into an error (the test command sets
+#                    it; declared with the other options in the top CMakeLists.txt)
 include_guard(GLOBAL)
-
-option(KESTROVA_WERROR "Treat compiler warnings as errors" OFF)
 
 if(NOT TARGET kestrova_avisos)
   add_library(kestrova_avisos INTERFACE)

@@ -10,10 +10,9 @@
 #
 # One line beside the program's install() rule is all that a new command needs;
 # the package check refuses a command without its page.
-#   KESTROVA_MANUALES  OFF skips the pages (they need python3 to be made)
+#   KESTROVA_MANUALES  OFF skips the pages (they need python3 to be made;
+#                      declared with the other options in the top CMakeLists.txt)
 include_guard(GLOBAL)
-
-option(KESTROVA_MANUALES "Build and install the manual pages of the commands" ON)
 
 set(KESTROVA_AYUDA_A_MANUAL ${CMAKE_CURRENT_LIST_DIR}/ayuda_a_manual.py)
 

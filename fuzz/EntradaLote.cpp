@@ -1,12 +1,12 @@
 // Fuzz target of the batch tool on one thread: arbitrary bytes (after the two
-// bytes of options, see CorridaLote.h) through the line reader, the field
+// bytes of options, see EntradaFuzz.h) through the line reader, the field
 // checks and the writer of the format that the input chooses. Beyond crashes
 // and sanitizer reports it checks that the reader hands out the same lines
 // whatever the size of the pieces and of its block, that each line is as the
 // reader promises (no line end in it, no longer than the limit, numbered from
 // 1), and that output lines pair with points, the input read as it is and
 // in another form of the points or as a table (ElegirForma).
-#include "CorridaLote.h"
+#include "EntradaFuzz.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -68,13 +68,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam
     const OpcionesLote& opciones = entrada.Opciones;
     CompararLecturas(entrada.Bytes, entrada.Trozo, opciones.LongitudMaxima, opciones.TamanoBloque);
 
-    const CorridaLote corrida = CorrerLote(opciones, {entrada.Bytes}, entrada.Trozo, (datos[0] & 1) != 0);
+    const ResultadoCorrida corrida = CorrerLote(opciones, {entrada.Bytes}, entrada.Trozo, (datos[0] & 1) != 0);
     ComprobarPares(corrida, opciones.Formato, 1);
 
     // The same bytes in another form of the points, or as a table.
     OpcionesLote otras = opciones;
     ElegirForma(datos, tamano, otras);
-    const CorridaLote otra = CorrerLote(otras, {entrada.Bytes}, entrada.Trozo, false);
+    const ResultadoCorrida otra = CorrerLote(otras, {entrada.Bytes}, entrada.Trozo, false);
     ComprobarPares(otra, otras.Formato, 1, otras.Tabla.Cabecera);
     return 0;
 }

@@ -1,11 +1,11 @@
 // Fuzz target of the batch tool's worker threads: the bytes of an input
-// (after the two bytes of options, see CorridaLote.h) cut into one to three
+// (after the two bytes of options, see EntradaFuzz.h) cut into one to three
 // sources, run through one ProcesoLote on one thread and then in batches on
 // two or three threads, which must give the same output and diagnostics byte
 // for byte. Bit 5 of byte 0 chooses the threads, bits 0 to 2 of byte 1 the
 // lines per batch (1 to 8), the length of the input the number of sources
 // and the form of the points (ElegirForma).
-#include "CorridaLote.h"
+#include "EntradaFuzz.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -27,11 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* datos, std::size_t tam
     }
     OpcionesLote opciones = entrada.Opciones;
     ElegirForma(datos, tamano, opciones);
-    const CorridaLote enOrden = CorrerLote(opciones, fuentes, entrada.Trozo, false);
+    const ResultadoCorrida enOrden = CorrerLote(opciones, fuentes, entrada.Trozo, false);
     ComprobarPares(enOrden, opciones.Formato, cuantas, opciones.Tabla.Cabecera);
     opciones.Hilos = 2 + ((datos[0] >> 5) & 1);
     opciones.LineasPorTanda = 1 + (datos[1] & 7);
-    const CorridaLote enTandas = CorrerLote(opciones, fuentes, entrada.Trozo, (datos[0] & 1) != 0);
+    const ResultadoCorrida& enTandas = CorrerLote(opciones, fuentes, entrada.Trozo, (datos[0] & 1) != 0);
     if (enTandas.Salida != enOrden.Salida || enTandas.Diagnosticos != enOrden.Diagnosticos ||
         enTandas.Estado != enOrden.Estado) {
         std::abort();

@@ -1,5 +1,7 @@
 #include "OpcionesFormas.h"
 
+#include "ColumnasLote.h"
+
 #include <array>
 
 namespace kestrova {
@@ -9,26 +11,6 @@ namespace {
 std::string Citado(std::string_view texto)
 {
     return "\xC2\xAB" + std::string(texto) + "\xC2\xBB";
-}
-
-// The keys of --columnas that a form reads.
-bool ClaveDeForma(std::string_view clave, FormaEntrada forma)
-{
-    if (clave == "id") {
-        return true;
-    }
-    if (forma == FormaEntrada::Utm) {
-        return clave == "zona" || clave == "norte" || clave == "este";
-    }
-    if (forma == FormaEntrada::Gms) {
-        for (const std::string_view parte :
-             {"lat_grados", "lat_minutos", "lat_segundos", "lon_grados", "lon_minutos", "lon_segundos"}) {
-            if (clave == parte) {
-                return true;
-            }
-        }
-    }
-    return clave == "lat" || clave == "lon";
 }
 
 bool LeerColumnas(std::string_view lista, OpcionesTabla& tabla, std::string& mensaje)
@@ -82,10 +64,10 @@ ResultadoOpcion LeerOpcionFormas(std::string_view Argumento, const char* Siguien
     }
     struct ConValor {
         std::string_view Nombre;
-        std::string_view Valores;  // for the message
+        std::string_view Valores;  // for the message; the forms' from their table
     };
     static constexpr std::array<ConValor, 7> kConValor{{
-        {"--entrada", "gms, gd o utm"},
+        {"--entrada", ""},
         {"--orden", "norte-este o este-norte"},
         {"--huso", "18 o 19"},
         {"--huso-entrada", "18 o 19"},
@@ -102,9 +84,10 @@ ResultadoOpcion LeerOpcionFormas(std::string_view Argumento, const char* Siguien
     if (opcion == nullptr) {
         return ResultadoOpcion::Ajena;
     }
+    const std::string valores = nombre == "--entrada" ? NombresFormas() : std::string(opcion->Valores);
     if (!valor) {
         if (Siguiente == nullptr) {
-            Mensaje = std::string(nombre) + " necesita un valor: " + std::string(opcion->Valores);
+            Mensaje = std::string(nombre) + " necesita un valor: " + valores;
             return ResultadoOpcion::Error;
         }
         valor = Siguiente;
@@ -112,20 +95,15 @@ ResultadoOpcion LeerOpcionFormas(std::string_view Argumento, const char* Siguien
     }
     const std::string_view v = *valor;
     const auto desconocido = [&] {
-        Mensaje = "valor desconocido de " + std::string(nombre) + ": " + Citado(v) + "; use " +
-                  std::string(opcion->Valores);
+        Mensaje = "valor desconocido de " + std::string(nombre) + ": " + Citado(v) + "; use " + valores;
         return ResultadoOpcion::Error;
     };
     if (nombre == "--entrada") {
-        if (v == "gms") {
-            Opciones.Entrada.Forma = FormaEntrada::Gms;
-        } else if (v == "gd") {
-            Opciones.Entrada.Forma = FormaEntrada::Gd;
-        } else if (v == "utm") {
-            Opciones.Entrada.Forma = FormaEntrada::Utm;
-        } else {
+        const std::optional<FormaEntrada> forma = FormaDeNombre(v);
+        if (!forma) {
             return desconocido();
         }
+        Opciones.Entrada.Forma = *forma;
     } else if (nombre == "--orden") {
         if (v != "norte-este" && v != "este-norte") {
             return desconocido();
@@ -179,11 +157,9 @@ bool ComprobarOpcionesFormas(const OpcionesLote& Opciones, std::string& Mensaje)
     for (std::size_t i = 0; i < tabla.Columnas.size(); ++i) {
         const std::string& clave = tabla.Columnas[i].first;
         if (!ClaveDeForma(clave, Opciones.Entrada.Forma)) {
+            const DatosForma& forma = DatosDeForma(Opciones.Entrada.Forma);
             Mensaje = "clave desconocida en --columnas: " + Citado(clave) + "; con --entrada " +
-                      (Opciones.Entrada.Forma == FormaEntrada::Utm ? "utm"
-                       : Opciones.Entrada.Forma == FormaEntrada::Gd ? "gd"
-                                                                    : "gms") +
-                      " las claves son " + std::string(ClavesColumnas(Opciones.Entrada.Forma));
+                      std::string(forma.Nombre) + " las claves son " + std::string(forma.Claves);
             return false;
         }
         for (std::size_t j = 0; j < i; ++j) {

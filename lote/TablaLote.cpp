@@ -1,5 +1,6 @@
 #include "TablaLote.h"
 
+#include "ColumnasLote.h"
 
 #include <algorithm>
 #include <array>
@@ -8,48 +9,15 @@ namespace kestrova {
 
 namespace {
 
-// A column the reading needs: its key on the command line, what it holds
-// (for a message), and the usual names it is found by, without case or
-// accents.
-struct ClaveColumna {
-    std::string_view Clave;
-    std::string_view Que;
-    std::array<std::string_view, 7> Nombres;
-};
-
-constexpr ClaveColumna kIdentificador{"id", "del identificador", {"id", "punto", "nombre", "identificador"}};
-constexpr ClaveColumna kLatitud{"lat", "de latitud", {"lat", "latitud"}};
-constexpr ClaveColumna kLongitud{"lon", "de longitud", {"lon", "long", "longitud"}};
-constexpr ClaveColumna kZona{"zona", "de zona", {"zona", "huso"}};
-constexpr ClaveColumna kNorte{"norte", "del norte", {"norte", "n", "northing", "y", "norte_utm", "utm_n", "coord_y"}};
-constexpr ClaveColumna kEste{"este", "del este", {"este", "e", "easting", "x", "este_utm", "utm_e", "coord_x"}};
-// Six columns of a sexagesimal table, found by the keys' own names.
-constexpr std::array<ClaveColumna, 6> kPartes{{
-    {"lat_grados", "de los grados de la latitud", {"lat_grados"}},
-    {"lat_minutos", "de los minutos de la latitud", {"lat_minutos"}},
-    {"lat_segundos", "de los segundos de la latitud", {"lat_segundos"}},
-    {"lon_grados", "de los grados de la longitud", {"lon_grados"}},
-    {"lon_minutos", "de los minutos de la longitud", {"lon_minutos"}},
-    {"lon_segundos", "de los segundos de la longitud", {"lon_segundos"}},
-}};
-
-bool EsBlanco(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-std::string_view SinBlancos(std::string_view texto, char separador)
-{
-    // A tab delimits, so it is no blank around a value.
-    const auto blanco = [separador](char c) { return c == ' ' || (c == '\t' && separador != '\t'); };
-    while (!texto.empty() && blanco(texto.front())) {
-        texto.remove_prefix(1);
-    }
-    while (!texto.empty() && blanco(texto.back())) {
-        texto.remove_suffix(1);
-    }
-    return texto;
-}
+// The columns the reading needs, from the batch tool's table.
+using ClaveColumna = ColumnaEntrada;
+constexpr const ClaveColumna& kIdentificador = kColumnaIdentificador;
+constexpr const ClaveColumna& kLatitud = kColumnaLatitud;
+constexpr const ClaveColumna& kLongitud = kColumnaLongitud;
+constexpr const ClaveColumna& kZona = kColumnaZona;
+constexpr const ClaveColumna& kNorte = kColumnaNorte;
+constexpr const ClaveColumna& kEste = kColumnaEste;
+constexpr const auto& kPartes = kColumnasPartes;
 
 // A header name compared without case, accents or blanks around it.
 std::string Normal(std::string_view nombre)
@@ -82,112 +50,6 @@ std::string Normal(std::string_view nombre)
 std::string Citado(std::string_view texto)
 {
     return "\xC2\xAB" + CampoCitado(texto) + "\xC2\xBB";
-}
-
-// Splits `fila` at `separador` into `campos`. False for a quote that no quote
-// closes on the line, or one closed and followed by more than blanks.
-bool Partir(std::string_view fila, char separador, std::vector<CampoFila>& campos, std::string& mensaje,
-            bool& abierta)
-{
-    campos.clear();
-    abierta = false;
-    std::size_t i = 0;
-    const std::size_t n = fila.size();
-    for (;;) {
-        const std::size_t inicio = i;
-        CampoFila campo;
-        std::size_t j = i;
-        while (j < n && EsBlanco(fila[j]) && fila[j] != separador) {
-            ++j;
-        }
-        if (j < n && fila[j] == '"') {
-            // Quoted: up to the quote that is not doubled.
-            const std::size_t contenido = j + 1;
-            std::size_t k = contenido;
-            for (;;) {
-                if (k >= n) {
-                    mensaje = "comillas sin cerrar en el campo " + std::to_string(campos.size() + 1);
-                    campo.Crudo = fila.substr(inicio);
-                    campo.Valor = fila.substr(contenido);
-                    campos.push_back(campo);
-                    abierta = true;
-                    return false;
-                }
-                if (fila[k] == '"') {
-                    if (k + 1 < n && fila[k + 1] == '"') {
-                        campo.Escapado = true;
-                        k += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++k;
-            }
-            campo.Valor = fila.substr(contenido, k - contenido);
-            i = k + 1;
-            while (i < n && EsBlanco(fila[i]) && fila[i] != separador) {
-                ++i;
-            }
-            if (i < n && fila[i] != separador) {
-                mensaje = "el campo " + std::to_string(campos.size() + 1) +
-                          " sigue tras sus comillas de cierre: " + Citado(fila.substr(inicio, i + 1 - inicio));
-                return false;
-            }
-        } else {
-            while (i < n && fila[i] != separador) {
-                ++i;
-            }
-            campo.Valor = fila.substr(inicio, i - inicio);
-        }
-        campo.Crudo = fila.substr(inicio, i - inicio);
-        campos.push_back(campo);
-        if (i >= n) {
-            return true;
-        }
-        ++i;  // the delimiter
-    }
-}
-
-// The value of a field, with its doubled quotes made single in `almacen`.
-std::string_view ValorDe(const CampoFila& campo, std::string& almacen, char separador)
-{
-    if (!campo.Escapado) {
-        return SinBlancos(campo.Valor, separador);
-    }
-    almacen.clear();
-    for (std::size_t i = 0; i < campo.Valor.size(); ++i) {
-        almacen += campo.Valor[i];
-        if (campo.Valor[i] == '"') {
-            ++i;
-        }
-    }
-    return SinBlancos(almacen, separador);
-}
-
-// The delimiter of a header: a tab, then ";", then "," outside quotes.
-std::optional<char> SeparadorDeCabecera(std::string_view cabecera)
-{
-    bool comillas = false;
-    bool punto = false;
-    bool coma = false;
-    for (const char c : cabecera) {
-        if (c == '"') {
-            comillas = !comillas;
-        } else if (!comillas) {
-            if (c == '\t') {
-                return '\t';
-            }
-            punto = punto || c == ';';
-            coma = coma || c == ',';
-        }
-    }
-    if (punto) {
-        return ';';
-    }
-    if (coma) {
-        return ',';
-    }
-    return std::nullopt;
 }
 
 // The index of the column for `clave`: the one the user named, or one of the
@@ -275,41 +137,9 @@ bool Leida(const LecturaCoordenada& lectura, const DisposicionTabla& disposicion
 
 }  // namespace
 
-FinRegistro FinDeRegistro(std::string_view Fila, char Separador, std::vector<CampoFila>& Campos)
-{
-    const std::size_t primero = Fila.find_first_not_of(" \t");
-    if (primero == std::string_view::npos || Fila[primero] == '#') {
-        return FinRegistro::Completo;
-    }
-    std::string mensaje;
-    bool abierta = false;
-    if (Partir(Fila, Separador, Campos, mensaje, abierta)) {
-        return FinRegistro::Completo;
-    }
-    return abierta ? FinRegistro::Abierto : FinRegistro::Roto;
-}
-
-std::optional<char> SeparadorDeclarado(std::string_view Linea)
-{
-    Linea = SinBlancos(Linea, ' ');
-    // Some programs write it quoted, as a field.
-    if (Linea.size() >= 2 && Linea.front() == '"' && Linea.back() == '"') {
-        Linea = Linea.substr(1, Linea.size() - 2);
-    }
-    if (Linea.size() != 5 || Normal(Linea.substr(0, 4)) != "sep=") {
-        return std::nullopt;
-    }
-    return Linea[4];
-}
-
 std::string_view ClavesColumnas(FormaEntrada Forma)
 {
-    switch (Forma) {
-    case FormaEntrada::Utm: return "id, zona, norte, este";
-    case FormaEntrada::Gd: return "id, lat, lon";
-    case FormaEntrada::Gms: break;
-    }
-    return "id, lat, lon, o lat_grados, lat_minutos, lat_segundos, lon_grados, lon_minutos, lon_segundos";
+    return DatosDeForma(Forma).Claves;
 }
 
 bool DisponerTabla(std::string_view Cabecera, const OpcionesTabla& Opciones, const LecturaEntrada& Entrada,
@@ -336,14 +166,14 @@ bool DisponerTabla(std::string_view Cabecera, const OpcionesTabla& Opciones, con
     Disposicion.Cabecera.assign(Cabecera);
     std::vector<CampoFila> campos;
     bool abierta = false;
-    if (!Partir(Cabecera, *separador, campos, Mensaje, abierta)) {
+    if (!PartirFilaCsv(Cabecera, *separador, campos, Mensaje, abierta)) {
         Mensaje = "la cabecera tiene " + Mensaje +
                   (abierta ? " (un campo entre comillas no puede seguir en la línea siguiente)" : "");
         return false;
     }
     std::string almacen;
     for (const CampoFila& campo : campos) {
-        Disposicion.Nombres.emplace_back(ValorDe(campo, almacen, *separador));
+        Disposicion.Nombres.emplace_back(ValorCampoCsv(campo, almacen, *separador));
     }
     std::optional<std::size_t> indice;
     if (!BuscarColumna(kIdentificador, false, Opciones, Disposicion.Nombres, Disposicion.Identificador, Mensaje)) {
@@ -392,10 +222,6 @@ bool DisponerTabla(std::string_view Cabecera, const OpcionesTabla& Opciones, con
 
 std::vector<std::string> NombresResultado(const DisposicionTabla& Disposicion, bool Csv)
 {
-    static constexpr std::array<std::string_view, 9> kCsv{
-        "latitud", "longitud", "zona", "norte", "este", "mensaje", "banda", "operacion_epsg", "limite_banda_km"};
-    static constexpr std::array<std::string_view, 7> kVentana{"latitud", "longitud", "zona",   "norte",
-                                                              "este",    "precision", "mensaje"};
     std::vector<std::string> nombres;
     // The name itself, or with the prefix "kv_" again while an input column
     // has that name, in any case (kv_norte, kv_kv_norte, ...): the rule of
@@ -418,13 +244,9 @@ std::vector<std::string> NombresResultado(const DisposicionTabla& Disposicion, b
         }
         nombres.push_back(std::move(propuesto));
     };
-    if (Csv) {
-        for (const std::string_view nombre : kCsv) {
-            agregar(nombre);
-        }
-    } else {
-        for (const std::string_view nombre : kVentana) {
-            agregar(nombre);
+    for (const ColumnaResultado& columna : kColumnasResultado) {
+        if (Csv ? columna.EnCsv : columna.EnVentana) {
+            agregar(columna.Nombre);
         }
     }
     return nombres;
@@ -441,7 +263,7 @@ void AnalizarFila(std::string_view Fila, const DisposicionTabla& Disposicion, co
         return;
     }
     std::string mensaje;
-    if (!Partir(Fila, Disposicion.Separador, Lectura.Campos, mensaje, Lectura.ComillaAbierta)) {
+    if (!PartirFilaCsv(Fila, Disposicion.Separador, Lectura.Campos, mensaje, Lectura.ComillaAbierta)) {
         if (!Lectura.ComillaAbierta) {
             Lectura.Campos.clear();
         } else {
@@ -489,14 +311,14 @@ void AnalizarFila(std::string_view Fila, const DisposicionTabla& Disposicion, co
     if (Disposicion.Identificador && *Disposicion.Identificador < Lectura.Campos.size()) {
         Resultado.TieneIdentificador = true;
         Resultado.Identificador =
-            SinBlancos(Lectura.Campos[*Disposicion.Identificador].Valor, Disposicion.Separador);
+            SinBlancosCsv(Lectura.Campos[*Disposicion.Identificador].Valor, Disposicion.Separador);
     }
     // The value of a column, "" when the row is short of it.
     const auto valor = [&](std::size_t columna) -> std::string_view {
         if (columna >= Lectura.Campos.size()) {
             return {};
         }
-        return ValorDe(Lectura.Campos[columna], Lectura.Valor, Disposicion.Separador);
+        return ValorCampoCsv(Lectura.Campos[columna], Lectura.Valor, Disposicion.Separador);
     };
     if (Entrada.Forma == FormaEntrada::Utm) {
         CuadriculaLeida cuadricula;

@@ -7,7 +7,7 @@
 // ("a ""b"", c" holds «a "b", c»), and a quoted field of a row may hold line
 // ends (the line reader joins its lines, FinDeRegistro), not one of the
 // header. A first line "sep=;", as a spreadsheet writes it, names the
-// delimiter. The columns of the coordinates are those the user names, or
+// delimiter (the fields and records: CsvLote). The columns of the coordinates are those the user names, or
 // found by their usual names, compared without case or accents; a
 // coordinate that two columns could hold is not guessed. Every row is read
 // with the texts layer (LecturaCoordenadas) and is written back as it was,
@@ -15,6 +15,7 @@
 #pragma once
 
 #include "AnalisisLinea.h"
+#include "CsvLote.h"
 #include "LectorLineas.h"
 #include "PuntoTransformado.h"
 
@@ -77,13 +78,6 @@ bool DisponerTabla(std::string_view Cabecera, const OpcionesTabla& Opciones, con
 // is unique.
 std::vector<std::string> NombresResultado(const DisposicionTabla& Disposicion, bool Csv);
 
-// A field of a row: its text as it was written, and its value (unquoted).
-struct CampoFila {
-    std::string_view Crudo;
-    std::string_view Valor;  // between the quotes; with "" for each quote when Escapado
-    bool Escapado = false;
-};
-
 // The storage of the reading of rows, kept from row to row.
 struct LecturaFilas {
     std::vector<CampoFila> Campos;
@@ -92,15 +86,6 @@ struct LecturaFilas {
     // line, and is written back with the quote closed.
     bool ComillaAbierta = false;
 };
-
-// Where the record of row `Fila` stands: Abierto when the row (not blank or
-// a comment) ends inside a quoted field, so that it goes on in the next
-// line, Roto when a closing quote is followed by more than blanks. `Campos`
-// is storage.
-FinRegistro FinDeRegistro(std::string_view Fila, char Separador, std::vector<CampoFila>& Campos);
-
-// The delimiter that a line "sep=X" (any case, or quoted) declares.
-std::optional<char> SeparadorDeclarado(std::string_view Linea);
 
 // Row `Fila` of a table of layout `Disposicion` into `Resultado`, as
 // AnalizarLinea gives a line; a refused row's message names its column.

@@ -2,9 +2,10 @@
 // with the texts of the calculator window.
 //
 //   kestrova-lote [OPCIONES] SENTIDO [ARCHIVO...]
+#include "ArgumentosLote.h"
+#include "ColumnasLote.h"
 #include "ErroresSistema.h"
 #include "NombresSentidos.h"
-#include "OpcionesFormas.h"
 #include "PuntoTransformado.h"
 #include "ProcesadoresDisponibles.h"
 #include "ProcesoLote.h"
@@ -113,19 +114,17 @@ las líneas siguientes (las celdas de varias líneas de una hoja de cálculo): l
 fila es una sola, y sus avisos dan su primera línea. --columnas dice qué
 columnas tienen las coordenadas: lat y lon (gms, gd) o zona, norte y este
 (utm), e id para el identificador; sin ella se buscan por sus nombres usuales,
-sin distinguir mayúsculas ni tildes: lat, latitud; lon, long, longitud; zona,
-huso; norte, n, northing, y, norte_utm, utm_n, coord_y; este, e, easting, x,
-este_utm, utm_e, coord_x; id, punto, nombre, identificador. Si dos columnas
-pueden tener la misma coordenada (lat y latitud, Huso y Zona, N e Y), el
+)";
+
+// After the usual names of the columns.
+constexpr std::string_view kAyudaColumnas = R"(pueden tener la misma coordenada (lat y latitud, Huso y Zona, N e Y), el
 archivo se salta: --columnas dice cuál vale. Una tabla UTM sin columna de
 zona necesita --huso-entrada. En gms,
 cada columna de coordenada tiene la coordenada entera (33°27'08"S o 33 27 08),
-o seis columnas tienen los grados, minutos y segundos: lat_grados,
-lat_minutos, lat_segundos, lon_grados, lon_minutos y lon_segundos (con esos
-nombres, o nombradas con --columnas por esas claves). Cada fila sale tal como
-vino, con todas sus columnas, y las del resultado al final: latitud, longitud,
-zona, norte, este, precision y mensaje (con --csv, las de CSV sin el
-identificador); la que se llame como una de la entrada lleva «kv_» delante, y
+)";
+
+// After the result columns of a table.
+constexpr std::string_view kAyudaResultado = R"(identificador); la que se llame como una de la entrada lleva «kv_» delante, y
 otra vez «kv_» si la entrada también tiene ese nombre (kv_kv_norte). Un
 archivo cuya cabecera no tiene las columnas, o cuya cabecera no es la del
 primero, se salta entero.
@@ -141,8 +140,10 @@ Opciones:
              banda más cercano, en km (limite_banda_km): cerca de un límite, un
              pequeño cambio de posición cambia las traslaciones y el resultado
              en varios metros
-  --entrada FORMA       gms (por omisión), gd o utm
-  --orden ORDEN         norte-este (por omisión) o este-norte, con utm
+)";
+
+// After the forms of the input.
+constexpr std::string_view kAyudaOpciones = R"(  --orden ORDEN         norte-este (por omisión) o este-norte, con utm
   --huso 18|19          proyecta todos los puntos en esa zona UTM en vez de la
                         zona de su longitud (capas que deben quedar en una);
                         fuera de su zona, con la transversa de Mercator exacta
@@ -242,12 +243,62 @@ std::string NotaEpsg()
     return nota;
 }
 
-// The help, with the table of directions.
+// `Texto` in lines of at most `Ancho` characters, broken at blanks, each
+// with its line end.
+std::string Envolver(std::string_view Texto, std::size_t Ancho)
+{
+    const auto caracteres = [](std::string_view texto) {
+        // UTF-8: every byte but the continuation bytes starts a character.
+        return static_cast<std::size_t>(std::count_if(texto.begin(), texto.end(), [](char c) {
+            return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        }));
+    };
+    std::string lineas;
+    std::size_t ocupados = 0;
+    while (!Texto.empty()) {
+        const std::size_t blanco = Texto.find(' ');
+        const std::string_view palabra = Texto.substr(0, blanco);
+        Texto = blanco == std::string_view::npos ? std::string_view() : Texto.substr(blanco + 1);
+        const std::size_t largo = caracteres(palabra);
+        if (ocupados > 0 && ocupados + 1 + largo > Ancho) {
+            lineas += '\n';
+            ocupados = 0;
+        }
+        if (ocupados > 0) {
+            lineas += ' ';
+            ++ocupados;
+        }
+        lineas += palabra;
+        ocupados += largo;
+    }
+    return lineas + '\n';
+}
+
+// The help, with the table of directions and the batch tool's tables of
+// forms and columns.
 std::string Ayuda()
 {
+    constexpr std::size_t kAncho = 78;
     std::string ayuda(kAyudaUso);
     ayuda += LineasAyudaSentidos();
     ayuda += kAyudaResto;
+    ayuda += Envolver("sin distinguir mayúsculas ni tildes: " + NombresUsuales() + ". Si dos columnas", kAncho);
+    ayuda += kAyudaColumnas;
+    std::string partes;
+    for (std::size_t i = 0; i < kColumnasPartes.size(); ++i) {
+        partes += i == 0 ? "" : i + 1 == kColumnasPartes.size() ? " y " : ", ";
+        partes += kColumnasPartes[i].Clave;
+    }
+    ayuda += Envolver("o seis columnas tienen los grados, minutos y segundos: " + partes +
+                          " (con esos nombres, o nombradas con --columnas por esas claves). Cada fila sale tal "
+                          "como vino, con todas sus columnas, y las del resultado al final: " +
+                          NombresColumnasResultado(false, ", ", " y ") + " (con --csv, las de CSV sin el",
+                      kAncho);
+    ayuda += kAyudaResultado;
+    std::string formas = NombresFormas();
+    formas.insert(kFormasEntrada.front().Nombre.size(), " (por omisión)");
+    ayuda += "  --entrada FORMA       " + formas + "\n";
+    ayuda += kAyudaOpciones;
     ayuda += NotaEpsg();
     ayuda += kAyudaFinal;
     return ayuda;
@@ -337,56 +388,21 @@ int ErrorDeUso(std::string_view mensaje)
 
 int Principal(int argc, char** argv)
 {
-    OpcionesLote opciones;
-    std::optional<std::string_view> sentido;
-    std::vector<std::string_view> archivos;
-    bool soloArchivos = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argumento(argv[i]);
-        if (!soloArchivos && argumento.size() > 1 && argumento[0] == '-') {
-            if (argumento == "--") {
-                soloArchivos = true;
-            } else if (argumento == "--help" || argumento == "-h") {
-                Escribir(STDOUT_FILENO, Ayuda());
-                return 0;
-            } else if (argumento == "--version") {
-                Escribir(STDOUT_FILENO, std::string(kPrograma) + " (Kestrova) " + std::string(kVersionKestrova) + "\n");
-                return 0;
-            } else if (argumento == "--csv") {
-                opciones.Formato = FormatoSalida::Csv;
-            } else {
-                // The form of the points and the layout of a table.
-                bool usaSiguiente = false;
-                std::string mensaje;
-                switch (LeerOpcionFormas(argumento, i + 1 < argc ? argv[i + 1] : nullptr, opciones, usaSiguiente,
-                                         mensaje)) {
-                case ResultadoOpcion::Tomada:
-                    i += usaSiguiente ? 1 : 0;
-                    break;
-                case ResultadoOpcion::Error:
-                    return ErrorDeUso(mensaje);
-                case ResultadoOpcion::Ajena:
-                    return ErrorDeUso("opción desconocida: «" + std::string(argumento) + "»");
-                }
-            }
-        } else if (!sentido) {
-            sentido = argumento;
-        } else {
-            archivos.push_back(argumento);
-        }
+    ArgumentosLote argumentos = LeerArgumentosLote(std::vector<std::string_view>(argv + 1, argv + argc));
+    switch (argumentos.Pedido) {
+    case PedidoLote::Ayuda:
+        Escribir(STDOUT_FILENO, Ayuda());
+        return 0;
+    case PedidoLote::Version:
+        Escribir(STDOUT_FILENO, std::string(kPrograma) + " (Kestrova) " + std::string(kVersionKestrova) + "\n");
+        return 0;
+    case PedidoLote::Rechazo:
+        return ErrorDeUso(argumentos.Rechazo);
+    case PedidoLote::Procesar:
+        break;
     }
-    if (!sentido) {
-        return ErrorDeUso("falta el SENTIDO de la transformación");
-    }
-    if (std::string mensaje; !ComprobarOpcionesFormas(opciones, mensaje)) {
-        return ErrorDeUso(mensaje);
-    }
-    const std::optional<SentidoTransformacion> elegido = SentidoDeNombre(*sentido);
-    if (!elegido) {
-        return ErrorDeUso("sentido desconocido: «" + std::string(*sentido) +
-                          "»; use " + SentidosAdmitidos());
-    }
-    opciones.Sentido = *elegido;
+    OpcionesLote& opciones = argumentos.Opciones;
+    std::vector<std::string>& archivos = argumentos.Archivos;
     // Lines are transformed in batches on several threads, but those of a
     // terminal one by one as they are typed (FuenteDescriptor::Interactiva).
     opciones.Hilos = std::clamp(ProcesadoresDisponibles(), 1u, kHilosMaximos);
@@ -402,7 +418,7 @@ int Principal(int argc, char** argv)
     SalidaBuffer diagnosticos(destinoErrores, ::isatty(STDERR_FILENO) == 1);
     ProcesoLote proceso(opciones, salida, diagnosticos);
     try {
-        for (const std::string_view archivo : archivos) {
+        for (const std::string& archivo : archivos) {
             if (archivo == "-") {
                 if (FuenteEsSalida(proceso, STDIN_FILENO, kNombreEntradaEstandar)) {
                     continue;
@@ -411,8 +427,7 @@ int Principal(int argc, char** argv)
                 proceso.ProcesarFuente(fuente, kNombreEntradaEstandar);
                 continue;
             }
-            const std::string ruta(archivo);
-            const int descriptor = ::open(ruta.c_str(), O_RDONLY | O_CLOEXEC);
+            const int descriptor = ::open(archivo.c_str(), O_RDONLY | O_CLOEXEC);
             if (descriptor < 0) {
                 proceso.FuenteIlegible(archivo, "no se puede abrir: " + Motivo(errno));
                 continue;

@@ -12,6 +12,8 @@
 #include "ErroresGdal.h"
 #include "GeometriasWkb.h"
 
+#include "ArgumentosLote.h"
+#include "CorridaLote.h"
 #include "LectorLineas.h"
 #include "NombresSentidos.h"
 #include "OpcionesFormas.h"
@@ -21,6 +23,7 @@
 #include "ReglasCapa.h"
 #include "SalidaLote.h"
 #include "SistemasCapa.h"
+#include "TablasLote.h"
 #include "TransformacionKestrova.h"
 
 #include <ogr_spatialref.h>
@@ -296,47 +299,25 @@ private:
 // --cabecera OPCIONES` reads it: its output lines and its diagnostics.
 py::tuple TransformarTabla(int Sentido, const std::string& Texto, const std::vector<std::string>& Opciones)
 {
-    OpcionesLote opciones;
-    opciones.Sentido = SentidoDeNumero(Sentido);
-    opciones.Formato = FormatoSalida::Csv;
+    // Every argument is an option: the direction comes apart, by its number.
+    const SentidoTransformacion sentido = SentidoDeNumero(Sentido);
+    std::vector<std::string_view> argumentos = {"--csv", "--cabecera"};
+    argumentos.insert(argumentos.end(), Opciones.begin(), Opciones.end());
+    ArgumentosLote leidos = LeerArgumentosLote(argumentos, FrenteLote{.AyudaYVersion = false, .Posicionales = false});
+    if (leidos.Pedido != PedidoLote::Procesar) {
+        throw py::value_error(leidos.Rechazo);
+    }
+    OpcionesLote& opciones = leidos.Opciones;
+    opciones.Sentido = sentido;
     // As many threads as the batch tool takes at most.
     opciones.Hilos = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
-    std::vector<std::string> argumentos = {"--cabecera"};
-    argumentos.insert(argumentos.end(), Opciones.begin(), Opciones.end());
-    for (std::size_t i = 0; i < argumentos.size(); ++i) {
-        bool usaSiguiente = false;
-        std::string mensaje;
-        const char* siguiente = i + 1 < argumentos.size() ? argumentos[i + 1].c_str() : nullptr;
-        switch (LeerOpcionFormas(argumentos[i], siguiente, opciones, usaSiguiente, mensaje)) {
-        case ResultadoOpcion::Tomada:
-            i += usaSiguiente ? 1 : 0;
-            break;
-        case ResultadoOpcion::Error:
-            throw py::value_error(mensaje);
-        case ResultadoOpcion::Ajena:
-            throw py::value_error("opción desconocida: «" + argumentos[i] + "»");
-        }
-    }
-    if (std::string mensaje; !ComprobarOpcionesFormas(opciones, mensaje)) {
-        throw py::value_error(mensaje);
-    }
-    std::string lineas;
-    std::string diagnosticos;
-    int estado = 0;
+    CorridaMemoria corrida;
+    const ResultadoCorrida* resultado = nullptr;
     {
         const py::gil_scoped_release sinGil;
-        DestinoCadena destinoLineas(lineas);
-        DestinoCadena destinoDiagnosticos(diagnosticos);
-        SalidaBuffer salida(destinoLineas, false);
-        SalidaBuffer errores(destinoDiagnosticos, false);
-        ProcesoLote proceso(opciones, salida, errores);
-        FuenteMemoria fuente(Texto);
-        proceso.ProcesarFuente(fuente, "la tabla");
-        salida.Vaciar();
-        errores.Vaciar();
-        estado = proceso.EstadoSalida();
+        resultado = &corrida.Correr(opciones, {{Texto, "la tabla"}});
     }
-    return py::make_tuple(py::str(lineas), py::str(diagnosticos), estado);
+    return py::make_tuple(py::str(resultado->Salida), py::str(resultado->Diagnosticos), resultado->Estado);
 }
 
 }  // namespace
@@ -439,6 +420,7 @@ void RegistrarCapas(py::module_& Modulo)
                "kestrova-lote --csv --cabecera con las opciones de formas dadas (\"--entrada\", \"utm\", "
                "\"--columnas\", ...). Devuelve (lineas, diagnosticos, estado): la salida CSV, los mensajes de la "
                "salida de errores y el estado de salida (0, 1 o 2).");
+    RegistrarTablasLote(Modulo);
 }
 
 }  // namespace kestrova

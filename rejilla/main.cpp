@@ -6,6 +6,7 @@
 //   kestrova-rejilla [OPCIONES] SENTIDO SALIDA
 //   kestrova-rejilla --tubo SENTIDO [--destino FORMA] [--para PROGRAMA]
 #include "NombresSentidos.h"
+#include "OpcionesPrograma.h"
 #include "Rejilla.h"
 #include "SalidaRejilla.h"
 #include "TuberiaRejilla.h"
@@ -156,61 +157,49 @@ int Ejecutar(const std::vector<std::string_view>& argumentos)
     std::optional<std::string_view> textoPara;
     bool sobrescribir = false;
     bool tubo = false;
-    std::vector<std::string_view> posicionales;
-    for (std::size_t i = 0; i < argumentos.size(); ++i) {
-        const std::string_view arg = argumentos[i];
-        const auto valor = [&]() -> std::optional<std::string_view> {
-            if (i + 1 >= argumentos.size()) {
-                return std::nullopt;
-            }
-            return argumentos[++i];
-        };
-        if (arg == "--help") {
+    static constexpr OpcionPrograma kOpciones[] = {
+        {"--sobrescribir"}, {"--tubo"},         {"--formato", true}, {"--paso", true},
+        {"--area", true},   {"--destino", true}, {"--para", true},
+    };
+    EscanerOpciones escaner(argumentos, kOpciones);
+    for (PiezaOpciones pieza; (pieza = escaner.Siguiente()) != PiezaOpciones::Fin;) {
+        if (pieza == PiezaOpciones::Ayuda) {
             std::cout << kAyudaUso << LineasAyudaSentidos() << kAyudaResto;
             return 0;
         }
-        if (arg == "--version") {
+        if (pieza == PiezaOpciones::Version) {
             std::cout << kPrograma << " (Kestrova) " << kVersionKestrova << '\n';
             return 0;
         }
+        if (pieza == PiezaOpciones::Rechazo) {
+            return Uso(escaner.Rechazo());
+        }
+        const std::string_view arg = escaner.Nombre();
+        const std::optional<std::string_view> v = escaner.Valor();
         if (arg == "--sobrescribir") {
             sobrescribir = true;
         } else if (arg == "--tubo") {
             tubo = true;
-        } else if (arg == "--formato" || arg == "--paso" || arg == "--area" || arg == "--destino" ||
-                   arg == "--para") {
-            const std::optional<std::string_view> v = valor();
-            if (!v) {
-                return Uso("falta el valor de " + std::string(arg));
-            }
-            if (arg == "--formato") {
-                formato = std::string(*v);
-            } else if (arg == "--paso") {
-                textoPaso = v;
-            } else if (arg == "--area") {
-                textoArea = v;
-            } else if (arg == "--destino") {
-                textoDestino = v;
-            } else {
-                textoPara = v;
-            }
-        } else if (arg == "--") {
-            posicionales.insert(posicionales.end(), argumentos.begin() + static_cast<std::ptrdiff_t>(i) + 1,
-                                argumentos.end());
-            break;
-        } else if (arg.size() > 1 && arg[0] == '-' && !Numero(arg)) {
-            return Uso("opción desconocida «" + std::string(arg) + "»");
+        } else if (arg == "--formato") {
+            formato = std::string(*v);
+        } else if (arg == "--paso") {
+            textoPaso = v;
+        } else if (arg == "--area") {
+            textoArea = v;
+        } else if (arg == "--destino") {
+            textoDestino = v;
         } else {
-            posicionales.push_back(arg);
+            textoPara = v;
         }
     }
+    const std::vector<std::string_view>& posicionales = escaner.Posicionales();
 
     if (posicionales.size() != (tubo ? 1U : 2U)) {
         return Uso(tubo ? "--tubo lleva un SENTIDO" : "se esperan SENTIDO y SALIDA");
     }
     const std::optional<SentidoTransformacion> sentido = SentidoDeNombre(posicionales[0]);
     if (!sentido) {
-        return Uso("sentido desconocido «" + std::string(posicionales[0]) + "»: use " + SentidosAdmitidos());
+        return Uso(RechazoSentido(posicionales[0]));
     }
 
     if (tubo) {

@@ -46,7 +46,7 @@ done
 [ -z "$procesos" ] && procesos="$(nproc)"
 
 source "$raiz/scripts/dependencias.sh"
-kestrova_instalar clang libclang-rt-14-dev
+kestrova_instalar KESTROVA_FUZZ
 
 directorio="$raiz/build-fuzz"
 CXX=clang++ cmake -S "$raiz" -B "$directorio" -DKESTROVA_FUZZ=ON -DKESTROVA_SANITIZE=ON -DKESTROVA_GUI=OFF \

@@ -19,7 +19,7 @@
 set -euo pipefail
 raiz="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$raiz/scripts/dependencias.sh"
-kestrova_instalar "${kestrova_paquetes_paquete[@]}"
+kestrova_instalar paquete
 
 directorio="$raiz/build-paquete"
 aprobadas=0

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, configures, builds and runs every test.
+# Installs the packages that are missing (scripts/dependencias.sh), configures,
+# builds and runs every test.
 #   scripts/test.sh              the ordinary build, in build/
 #   scripts/test.sh --sanitize   address and undefined-behaviour sanitizers, in build-asan/
 # The window's tests need an X server: without DISPLAY one is started here
@@ -7,7 +8,6 @@
 set -euo pipefail
 raiz="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$raiz/scripts/dependencias.sh"
-kestrova_instalar
 
 directorio="$raiz/build"
 opciones=(-DKESTROVA_WERROR=ON -DKESTROVA_GUI=ON)
@@ -17,6 +17,8 @@ if [ "${1:-}" = "--sanitize" ]; then
   export ASAN_OPTIONS="detect_leaks=0:abort_on_error=1"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 fi
+# The packages of the options of this build, those that are missing.
+kestrova_instalar_opciones "${opciones[@]}"
 
 cmake -S "$raiz" -B "$directorio" "${opciones[@]}"
 cmake --build "$directorio" -j"$(nproc)"

@@ -31,6 +31,11 @@ std::string SentidosAdmitidos()
     return texto;
 }
 
+std::string RechazoSentido(std::string_view Texto)
+{
+    return "sentido desconocido: «" + std::string(Texto) + "»; use " + SentidosAdmitidos();
+}
+
 std::string LineasAyudaSentidos()
 {
     std::string lineas;

@@ -18,6 +18,11 @@ std::optional<SentidoTransformacion> SentidoDeNombre(std::string_view Texto);
 // psad56-sirgas o sad69-sirgas".
 std::string SentidosAdmitidos();
 
+// The refusal of a direction named `Texto` that is none: "sentido
+// desconocido: «Texto»; use 0, 1, 2, 3, sirgas-psad56, ...", the one wording
+// of every command line and of the Python module.
+std::string RechazoSentido(std::string_view Texto);
+
 // The directions as a command's --help lists them, one line each: its number,
 // its name and its caption with single blanks
 // ("  0  sirgas-psad56   SIRGAS (WGS-84) -> PSAD-56\n").

@@ -3,15 +3,12 @@
 // (ProcesoLote) on one thread, the bytes read from and written to the script
 // through two functions it lends the module (Module.leerFuente,
 // Module.escribirSalida).
+#include "ArgumentosLote.h"
+#include "CorridaLote.h"
 #include "JsonWeb.h"
-#include "NombresSentidos.h"
-#include "OpcionesFormas.h"
-#include "ProcesoLote.h"
 
 #include <emscripten/emscripten.h>
 
-#include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,18 +49,12 @@ private:
     int canal_;
 };
 
-// One run: its options, its two outputs and the pipeline.
-struct Corrida {
-    DestinoGuion destinoSalida{1};
-    DestinoGuion destinoDiagnosticos{2};
-    SalidaBuffer salida{destinoSalida, false};
-    SalidaBuffer diagnosticos{destinoDiagnosticos, false};
-    std::optional<ProcesoLote> proceso;
-};
-
-std::unique_ptr<Corrida>& CorridaActual()
+// The run of the page's worker: one at a time, its two outputs the script's.
+CorridaLote& Corrida()
 {
-    static std::unique_ptr<Corrida> corrida;
+    static DestinoGuion salida{1};
+    static DestinoGuion diagnosticos{2};
+    static CorridaLote corrida(salida, diagnosticos);
     return corrida;
 }
 
@@ -86,52 +77,15 @@ const char* Responder(bool Bien, std::string_view Mensaje)
 
 // The options of the command line, as kestrova-lote reads them (but --help
 // and --version): `Argumentos` one to a line, the direction among them.
-bool LeerArgumentos(std::string_view Argumentos, OpcionesLote& Opciones, std::string& Mensaje)
+ArgumentosLote LeerArgumentos(std::string_view Argumentos)
 {
-    std::vector<std::string> argumentos;
+    std::vector<std::string_view> argumentos;
     while (!Argumentos.empty()) {
         const std::size_t fin = Argumentos.find('\n');
-        argumentos.emplace_back(Argumentos.substr(0, fin));
+        argumentos.push_back(Argumentos.substr(0, fin));
         Argumentos = fin == std::string_view::npos ? std::string_view() : Argumentos.substr(fin + 1);
     }
-    std::optional<std::string> sentido;
-    for (std::size_t i = 0; i < argumentos.size(); ++i) {
-        const std::string& argumento = argumentos[i];
-        if (argumento.size() > 1 && argumento[0] == '-') {
-            if (argumento == "--csv") {
-                Opciones.Formato = FormatoSalida::Csv;
-                continue;
-            }
-            bool usaSiguiente = false;
-            const char* siguiente = i + 1 < argumentos.size() ? argumentos[i + 1].c_str() : nullptr;
-            switch (LeerOpcionFormas(argumento, siguiente, Opciones, usaSiguiente, Mensaje)) {
-            case ResultadoOpcion::Tomada:
-                i += usaSiguiente ? 1 : 0;
-                break;
-            case ResultadoOpcion::Error:
-                return false;
-            case ResultadoOpcion::Ajena:
-                Mensaje = "opción desconocida: «" + argumento + "»";
-                return false;
-            }
-        } else if (!sentido) {
-            sentido = argumento;
-        }
-    }
-    if (!sentido) {
-        Mensaje = "falta el SENTIDO de la transformación";
-        return false;
-    }
-    if (!ComprobarOpcionesFormas(Opciones, Mensaje)) {
-        return false;
-    }
-    const std::optional<SentidoTransformacion> elegido = SentidoDeNombre(*sentido);
-    if (!elegido) {
-        Mensaje = "sentido desconocido: «" + *sentido + "»; use " + SentidosAdmitidos();
-        return false;
-    }
-    Opciones.Sentido = *elegido;
-    return true;
+    return LeerArgumentosLote(argumentos, FrenteLote{.AyudaYVersion = false});
 }
 
 }  // namespace
@@ -142,16 +96,14 @@ extern "C" {
 // the output; the CSV header, when there is one, goes out at once.
 EMSCRIPTEN_KEEPALIVE const char* kv_lote_iniciar(const char* Argumentos, const char* Decimal, const char* Grupos)
 {
-    OpcionesLote opciones;
-    opciones.Separadores = SeparadoresRegionales{Decimal, Grupos};
-    std::string mensaje;
-    if (!LeerArgumentos(Argumentos, opciones, mensaje)) {
-        CorridaActual().reset();
-        return Responder(false, mensaje);
+    ArgumentosLote argumentos = LeerArgumentos(Argumentos);
+    if (argumentos.Pedido != PedidoLote::Procesar) {
+        Corrida().Descartar();
+        return Responder(false, argumentos.Rechazo);
     }
-    auto corrida = std::make_unique<Corrida>();
-    corrida->proceso.emplace(opciones, corrida->salida, corrida->diagnosticos);
-    CorridaActual() = std::move(corrida);
+    OpcionesLote& opciones = argumentos.Opciones;
+    opciones.Separadores = SeparadoresRegionales{Decimal, Grupos};
+    Corrida().Iniciar(opciones);
     return Responder(true, "");
 }
 
@@ -159,25 +111,18 @@ EMSCRIPTEN_KEEPALIVE const char* kv_lote_iniciar(const char* Argumentos, const c
 // in the diagnostics.
 EMSCRIPTEN_KEEPALIVE void kv_lote_procesar(const char* Nombre)
 {
-    Corrida* corrida = CorridaActual().get();
-    if (corrida == nullptr) {
+    if (!Corrida().Iniciada()) {
         return;
     }
     FuenteGuion fuente;
-    corrida->proceso->ProcesarFuente(fuente, Nombre);
+    Corrida().Procesar(fuente, Nombre);
 }
 
 // Ends the run: what is left of its output goes out; the exit status of
 // kestrova-lote for the same run.
 EMSCRIPTEN_KEEPALIVE int kv_lote_terminar()
 {
-    std::unique_ptr<Corrida> corrida = std::move(CorridaActual());
-    if (corrida == nullptr) {
-        return kSalidaErrorUsoOArchivo;
-    }
-    corrida->salida.Vaciar();
-    corrida->diagnosticos.Vaciar();
-    return corrida->proceso->EstadoSalida();
+    return Corrida().Terminar().Estado;
 }
 
 }  // extern "C"

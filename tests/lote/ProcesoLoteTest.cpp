@@ -1,4 +1,4 @@
-#include "ProcesoLote.h"
+#include "CorridaLote.h"
 
 #include <gtest/gtest.h>
 
@@ -15,21 +15,12 @@ struct Corrida {
     int estado;
 };
 
-Corrida Correr(OpcionesLote opciones, const std::string& entrada, std::size_t fallaEn = std::string::npos)
+Corrida Correr(const OpcionesLote& opciones, const std::string& entrada, std::size_t fallaEn = std::string::npos)
 {
-    std::string salida;
-    std::string errores;
-    DestinoCadena destinoSalida(salida);
-    DestinoCadena destinoErrores(errores);
-    SalidaBuffer bufferSalida(destinoSalida, false);
-    SalidaBuffer bufferErrores(destinoErrores, false);
-    ProcesoLote proceso(opciones, bufferSalida, bufferErrores);
     // A few bytes at a time, so that lines straddle the reads.
-    FuenteMemoria fuente(entrada, 7, fallaEn);
-    proceso.ProcesarFuente(fuente, "m.txt");
-    bufferSalida.Vaciar();
-    bufferErrores.Vaciar();
-    return {salida, errores, proceso.EstadoSalida()};
+    CorridaMemoria corrida;
+    const ResultadoCorrida& resultado = corrida.Correr(opciones, {{entrada, "m.txt", 7, fallaEn}});
+    return {resultado.Salida, resultado.Diagnosticos, resultado.Estado};
 }
 
 std::string Entrada()
@@ -142,40 +133,37 @@ TEST(ProcesoLote, AnswersEachLineTypedAtATerminalBeforeReadingTheNext)
     std::string errores;
     DestinoCadena destinoSalida(salida);
     DestinoCadena destinoErrores(errores);
-    SalidaBuffer bufferSalida(destinoSalida, false);
-    SalidaBuffer bufferErrores(destinoErrores, false);
+    CorridaLote corrida(destinoSalida, destinoErrores);
     OpcionesLote opciones;
     opciones.Hilos = 4;
-    ProcesoLote proceso(opciones, bufferSalida, bufferErrores);
+    corrida.Iniciar(opciones);
     Terminal terminal({{"33 27 0 70 40 0\n", 1, 0},
                        {"# comentario\n", 1, 0},
                        {"P 16 0 0 70 0 0\n", 2, 1},
                        {"\n", 2, 1},
                        {"33 27 0 70 40 0\n", 3, 1}},
                       salida, errores);
-    proceso.ProcesarFuente(terminal, "(entrada estándar)");
-    EXPECT_EQ(proceso.Transformados(), 2u);
-    EXPECT_EQ(proceso.Rechazados(), 1u);
+    corrida.Procesar(terminal, "(entrada estándar)");
+    const CuentasCorrida cuentas = corrida.Terminar();
+    EXPECT_EQ(cuentas.Transformados, 2u);
+    EXPECT_EQ(cuentas.Rechazados, 1u);
 }
 
 // Two sources of a table, the second with the header of the first: one
 // header in the output, the rows of both after it.
 Corrida CorrerTabla(const OpcionesLote& opciones, const std::vector<std::string>& fuentes)
 {
-    std::string salida;
-    std::string errores;
-    DestinoCadena destinoSalida(salida);
-    DestinoCadena destinoErrores(errores);
-    SalidaBuffer bufferSalida(destinoSalida, false);
-    SalidaBuffer bufferErrores(destinoErrores, false);
-    ProcesoLote proceso(opciones, bufferSalida, bufferErrores);
+    std::vector<std::string> nombres;
+    std::vector<FuenteEnMemoria> enMemoria;
     for (std::size_t i = 0; i < fuentes.size(); ++i) {
-        FuenteMemoria fuente(fuentes[i], 7);
-        proceso.ProcesarFuente(fuente, "t" + std::to_string(i) + ".csv");
+        nombres.push_back("t" + std::to_string(i) + ".csv");
     }
-    bufferSalida.Vaciar();
-    bufferErrores.Vaciar();
-    return {salida, errores, proceso.EstadoSalida()};
+    for (std::size_t i = 0; i < fuentes.size(); ++i) {
+        enMemoria.push_back({fuentes[i], nombres[i], 7});
+    }
+    CorridaMemoria corrida;
+    const ResultadoCorrida& resultado = corrida.Correr(opciones, enMemoria);
+    return {resultado.Salida, resultado.Diagnosticos, resultado.Estado};
 }
 
 TEST(ProcesoLote, TablesInBatchesGiveTheSameOutputAsOneThread)
@@ -210,6 +198,35 @@ TEST(ProcesoLote, TablesInBatchesGiveTheSameOutputAsOneThread)
             }
         }
     }
+}
+
+// The page's runs: a run dropped (its options refused on the next start)
+// leaves nothing of what it collected, and the next run starts clean.
+TEST(CorridaLote, ADroppedRunPassesNothingOn)
+{
+    std::string salida;
+    std::string errores;
+    DestinoCadena destinoSalida(salida);
+    DestinoCadena destinoErrores(errores);
+    CorridaLote corrida(destinoSalida, destinoErrores);
+    OpcionesLote opciones;
+    opciones.Formato = FormatoSalida::Csv;
+    corrida.Iniciar(opciones);
+    FuenteMemoria fuente("33 27 0 70 40 0\n16 0 0 70 0 0\n");
+    corrida.Procesar(fuente, "a.txt");
+    corrida.Descartar();
+    EXPECT_FALSE(corrida.Iniciada());
+    EXPECT_EQ(salida + errores, "");
+    EXPECT_EQ(corrida.Terminar().Estado, kSalidaErrorUsoOArchivo);
+    corrida.Iniciar(opciones);
+    FuenteMemoria otra("33 27 0 70 40 0\n");
+    corrida.Procesar(otra, "b.txt");
+    const CuentasCorrida cuentas = corrida.Terminar();
+    EXPECT_EQ(cuentas.Estado, kSalidaTodoTransformado);
+    EXPECT_EQ(cuentas.Transformados, 1u);
+    EXPECT_EQ(std::count(salida.begin(), salida.end(), '\n'), 2);
+    EXPECT_TRUE(salida.starts_with("identificador,latitud,"));
+    EXPECT_EQ(errores, "");
 }
 
 }  // namespace

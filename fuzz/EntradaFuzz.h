@@ -9,7 +9,7 @@
 // in another form of the points, or as a table.
 #pragma once
 
-#include "ProcesoLote.h"
+#include "CorridaLote.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -62,51 +62,20 @@ inline void ElegirForma(const std::uint8_t* datos, std::size_t tamano, OpcionesL
     }
 }
 
-struct CorridaLote {
-    std::string Salida;
-    std::string Diagnosticos;
-    std::uint64_t Transformados = 0;
-    std::uint64_t Rechazados = 0;
-    int Estado = 0;
-};
-
-// The buffers of the runs, made once: each holds a large block of its own,
-// which would cost more to allocate (under the sanitizers) than a short
-// input costs to run.
-struct BuffersFuzz {
-    std::string Salida;
-    std::string Diagnosticos;
-    DestinoCadena DestinoSalida{Salida};
-    DestinoCadena DestinoDiagnosticos{Diagnosticos};
-    SalidaBuffer Diferida{DestinoSalida, false};
-    SalidaBuffer Interactiva{DestinoSalida, true};
-    SalidaBuffer BufferDiagnosticos{DestinoDiagnosticos, false};
-};
-
 // Every source of `fuentes`, in order, through one run, as the tool runs
-// over the files it is given.
-inline CorridaLote CorrerLote(const OpcionesLote& opciones, const std::vector<std::string_view>& fuentes,
-                              std::size_t trozo, bool interactiva)
+// over the files it is given. The runs are made once: each holds large
+// buffers of its own, which would cost more to allocate (under the
+// sanitizers) than a short input costs to run.
+inline const ResultadoCorrida& CorrerLote(const OpcionesLote& opciones, const std::vector<std::string_view>& fuentes,
+                                          std::size_t trozo, bool interactiva)
 {
-    static BuffersFuzz buffers;
-    buffers.Salida.clear();
-    buffers.Diagnosticos.clear();
-    SalidaBuffer& salida = interactiva ? buffers.Interactiva : buffers.Diferida;
-    SalidaBuffer& diagnosticos = buffers.BufferDiagnosticos;
-    CorridaLote corrida;
-    ProcesoLote proceso(opciones, salida, diagnosticos);
+    static CorridaMemoria diferida(false);
+    static CorridaMemoria terminal(true);
+    std::vector<FuenteEnMemoria> enMemoria;
     for (const std::string_view bytes : fuentes) {
-        FuenteMemoria fuente(std::string(bytes), trozo);
-        proceso.ProcesarFuente(fuente, "fuzz");
+        enMemoria.push_back({bytes, "fuzz", trozo});
     }
-    salida.Vaciar();
-    diagnosticos.Vaciar();
-    corrida.Salida = buffers.Salida;
-    corrida.Diagnosticos = buffers.Diagnosticos;
-    corrida.Transformados = proceso.Transformados();
-    corrida.Rechazados = proceso.Rechazados();
-    corrida.Estado = proceso.EstadoSalida();
-    return corrida;
+    return (interactiva ? terminal : diferida).Correr(opciones, enMemoria);
 }
 
 // The line ends of `texto`, found with memchr, which the coverage
@@ -129,7 +98,7 @@ inline std::uint64_t LineasDe(const std::string& texto)
 // accepted and before any row); one diagnostic per refused point, and at
 // most two about each source as a whole (how its bytes were read, and that
 // it held no point).
-inline void ComprobarPares(const CorridaLote& corrida, FormatoSalida formato, std::size_t fuentes, bool tabla = false)
+inline void ComprobarPares(const ResultadoCorrida& corrida, FormatoSalida formato, std::size_t fuentes, bool tabla = false)
 {
     const std::uint64_t puntos = corrida.Transformados + corrida.Rechazados;
     const std::uint64_t lineas = LineasDe(corrida.Salida);
