@@ -64,7 +64,7 @@ CamposPropios NombrarCamposPropios(std::string_view Sujeto, const std::vector<st
     return propios;
 }
 
-std::optional<FormaDestino> FormaDeNombre(std::string_view Nombre)
+std::optional<FormaDestino> FormaDestinoDeNombre(std::string_view Nombre)
 {
     if (Nombre == "geograficas" || Nombre == "geográficas") {
         return FormaDestino{FormaCoordenadas::Geograficas, 0};

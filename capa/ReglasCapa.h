@@ -60,7 +60,7 @@ inline constexpr NombresOpciones kOpcionesPrograma{"--crs-origen", "--crs-destin
 
 // The form of a --destino: geograficas (or geográficas), utm18 or utm19;
 // none for another text, whose refusal MotivoFormaDesconocida words.
-std::optional<FormaDestino> FormaDeNombre(std::string_view Nombre);
+std::optional<FormaDestino> FormaDestinoDeNombre(std::string_view Nombre);
 std::string MotivoFormaDesconocida(std::string_view Nombre);
 
 // The system of code `Codigo` that --crs-origen names, when it is one of the

@@ -179,7 +179,7 @@ int Principal(int argc, char** argv)
         } else if (nombre == "--formato") {
             opciones.Formato = std::string(valor);
         } else if (nombre == "--destino") {
-            opciones.Destino = FormaDeNombre(valor);
+            opciones.Destino = FormaDestinoDeNombre(valor);
             if (!opciones.Destino) {
                 return ErrorDeUso(MotivoFormaDesconocida(valor));
             }

@@ -135,7 +135,7 @@ int SistemaDestinoDe(int Sentido, int Origen, const std::optional<std::string>& 
     const SistemaCapa& origen = SistemaDeNumero(Origen);
     std::optional<FormaDestino> forma;
     if (Destino) {
-        forma = FormaDeNombre(*Destino);
+        forma = FormaDestinoDeNombre(*Destino);
         if (!forma) {
             throw py::value_error(MotivoFormaDesconocida(*Destino));
         }
@@ -159,7 +159,7 @@ int SistemaDestinoNumero(int Sentido, int Origen, int Destino)
     const SistemaCapa& origen = SistemaDeNumero(Origen);
     DestinoElegido destino;
     if (Destino > 0) {
-        destino.Forma = FormaDeNombre(kFormas[Destino]);
+        destino.Forma = FormaDestinoDeNombre(kFormas[Destino]);
     }
     return ComoValueError([&] { return SistemaDestino(sentido, origen, destino).CodigoEpsg; });
 }
