@@ -22,6 +22,9 @@ kestrova_paquetes=(
   python3-qgis qgis-providers libqgis-dev
   # The web page (web/): its build with emscripten, its tests under Node and in Chromium.
   emscripten nodejs chromium chromium-driver python3-selenium
+  # The extension for PostgreSQL (postgis/): its build, and its tests in a
+  # server of their own with PostGIS, from Python through psycopg2 and GDAL.
+  postgresql-15 postgresql-15-postgis-3 postgresql-server-dev-15 python3-psycopg2 python3-gdal
 )
 
 # Making and checking the Debian package (scripts/paquete.sh): cpack's
