@@ -28,7 +28,8 @@ from servidor import Servidor  # noqa: E402
 
 gdal.UseExceptions()
 # PROJ's own data, then the build's grids, for PROJ here and in the server.
-PROJ_DATA = pyproj.datadir.get_data_dir() + ":" + os.environ["KESTROVA_REJILLAS"]
+PROJ_PROPIO = pyproj.datadir.get_data_dir()
+PROJ_DATA = PROJ_PROPIO + ":" + os.environ["KESTROVA_REJILLAS"]
 pyproj.datadir.append_data_dir(os.environ["KESTROVA_REJILLAS"])
 pyproj.network.set_network_enabled(False)
 
@@ -386,6 +387,69 @@ class Bordes(Servidor_):
         self.cursor.execute("EXPLAIN " + consulta)
         self.assertIn("Gather", " ".join(fila[0] for fila in self.cursor.fetchall()))
         self.assertEqual(self.valor(consulta), serie)
+
+
+# The rows of kestrova_rejillas.sql: per direction, the source rows by zone
+# (0: geographic) and the target rows by form.
+FILAS_REJILLAS = {
+    "psad56-sirgas": ({0: 924248, 18: 924878, 19: 924879}, {"geograficas": 955360, "utm18": 955362, "utm19": 955361}),
+    "sad69-sirgas": ({0: 924618, 18: 929188, 19: 929189}, {"geograficas": 955360, "utm18": 955362, "utm19": 955361}),
+    "sirgas-psad56": ({0: 935360, 18: 935362, 19: 935361}, {"geograficas": 954248, "utm18": 954878, "utm19": 954879}),
+    "sirgas-sad69": ({0: 945360, 18: 945362, 19: 945361}, {"geograficas": 954618, "utm18": 959188, "utm19": 959189}),
+}
+
+
+def psql(servidor, base, archivo):
+    return subprocess.run(["psql", "-X", "-q", "-h", servidor.socket, "-U", "postgres", "-d", base,
+                           "-v", "ON_ERROR_STOP=1", "-f", archivo], capture_output=True, text=True)
+
+
+class Rejillas(Servidor_):
+    """kestrova_rejillas.sql: ST_Transform through its rows against the
+    extension, and its check when the server's PROJ lacks the grids."""
+
+    ARCHIVO = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "postgis", "kestrova_rejillas.sql")
+
+    def test_cada_sentido_y_forma_por_sus_filas(self):
+        proceso = psql(self.servidor, "kestrova", self.ARCHIVO)
+        self.assertEqual(proceso.returncode, 0, proceso.stderr)
+        # Loaded twice, the same rows.
+        self.assertEqual(psql(self.servidor, "kestrova", self.ARCHIVO).returncode, 0)
+        with closing(self.conexion()) as conexion, conexion.cursor() as cursor:
+            cursor.execute("SELECT count(*) FROM spatial_ref_sys WHERE auth_name = 'kestrova'")
+            self.assertEqual(cursor.fetchone()[0], 21)
+            semilla = 100
+            for sentido, (origenes, destinos) in FILAS_REJILLAS.items():
+                for codigo, zona in SISTEMAS[ORIGEN[sentido]][:3]:
+                    semilla += 1
+                    puntos = [wkt for _, wkt in entidades(sentido, codigo, zona, semilla)[:14]]
+                    for forma, destino in destinos.items():
+                        with self.subTest(sentido=sentido, origen=codigo, destino=forma):
+                            cursor.execute(
+                                "SELECT max(greatest(abs(ST_X(a) - ST_X(b)), abs(ST_Y(a) - ST_Y(b)))) FROM"
+                                " (SELECT ST_Transform(ST_SetSRID(p, %s), %s) AS a,"
+                                "  kestrova_transformar(ST_SetSRID(p, %s), %s, %s) AS b"
+                                "  FROM unnest(%s::geometry[]) AS p) AS q",
+                                (origenes[zona], destino, codigo, sentido, forma, puntos))
+                            diferencia = cursor.fetchone()[0]
+                            self.assertLess(diferencia, MILIMETRO if forma != "geograficas" else MILIMETRO_GRADOS)
+
+    def test_sin_las_rejillas_falla_y_no_instala_nada(self):
+        sin_rejillas = Servidor(os.environ["KESTROVA_INSTALADO"], PROJ_PROPIO)
+        try:
+            sin_rejillas.iniciar()
+            with closing(sin_rejillas.conectar()) as conexion:
+                conexion.autocommit = True
+                conexion.cursor().execute("CREATE EXTENSION postgis")
+            proceso = psql(sin_rejillas, "postgres", self.ARCHIVO)
+            self.assertEqual(proceso.returncode, 3)
+            self.assertIn("kestrova_rejillas: el PROJ del servidor no aplica la rejilla kestrova_psad56_sirgas.tif",
+                          proceso.stderr)
+            with closing(sin_rejillas.conectar()) as conexion, conexion.cursor() as cursor:
+                cursor.execute("SELECT count(*) FROM spatial_ref_sys WHERE auth_name = 'kestrova'")
+                self.assertEqual(cursor.fetchone()[0], 0)
+        finally:
+            sin_rejillas.detener()
 
 
 def main():

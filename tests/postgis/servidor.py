@@ -30,6 +30,7 @@ class Servidor:
         self.raiz = None
         self.proceso = None
         self.usuario = None
+        self.registro = None
 
     def _como_postgres(self, orden, **opciones):
         previo = None
@@ -127,6 +128,9 @@ class Servidor:
             except subprocess.TimeoutExpired:
                 self.proceso.kill()
                 self.proceso.wait()
+        if self.registro is not None:
+            self.registro.close()
+            self.registro = None
         if self.raiz is not None:
             shutil.rmtree(self.raiz, ignore_errors=True)
             self.raiz = None
