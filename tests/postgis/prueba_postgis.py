@@ -374,6 +374,23 @@ class Bordes(Servidor_):
         self.cursor.execute("SELECT rol, ST_SRID(geom) FROM predios ORDER BY rol")
         self.assertEqual(self.cursor.fetchall(), [("101-1", 5360), ("205-7", 5360), ("999-9", 4248)])
 
+    def test_el_alter_table_del_readme(self):
+        self.cursor.execute(
+            "CREATE TABLE parcelas (rol text PRIMARY KEY, geom geometry(MultiPolygon, 24879));"
+            "INSERT INTO parcelas VALUES"
+            " ('1', 'SRID=24879;MULTIPOLYGON(((350000 6300000, 350100 6300000, 350100 6299900, 350000 6300000)))'),"
+            " ('2', 'SRID=24879;MULTIPOLYGON(((350000 6300000, 350100 6300000, 350100 9000000, 350000 6300000)))')")
+        alterar = ("ALTER TABLE parcelas ALTER COLUMN geom TYPE geometry(MultiPolygon, 5361)"
+                   " USING kestrova_transformar(geom, 'psad56-sirgas')")
+        codigo, mensaje = self.error(alterar)
+        self.assertEqual(codigo, "22023")
+        self.assertTrue(mensaje.startswith("vértice 3 (350100 9000000): "), mensaje)
+        self.assertEqual(self.valor("SELECT Find_SRID('public', 'parcelas', 'geom')"), 24879)
+        self.cursor.execute("DELETE FROM parcelas WHERE rol = '2'")
+        self.cursor.execute(alterar)
+        self.assertEqual(self.valor("SELECT Find_SRID('public', 'parcelas', 'geom')"), 5361)
+        self.assertEqual(self.valor("SELECT ST_NPoints(geom) FROM parcelas"), 4)
+
     def test_en_una_consulta_paralela(self):
         self.cursor.execute(
             "CREATE TABLE muchos AS SELECT i, ST_SetSRID(ST_MakePoint(-70 - (i % 500) / 100.0, -18 - i / 1000.0),"
@@ -433,6 +450,12 @@ class Rejillas(Servidor_):
                                 (origenes[zona], destino, codigo, sentido, forma, puntos))
                             diferencia = cursor.fetchone()[0]
                             self.assertLess(diferencia, MILIMETRO if forma != "geograficas" else MILIMETRO_GRADOS)
+            # Outside the grid, an error, not a shift by zero.
+            for origen, destino, punto in ((924248, 5360, "POINT(-70 -10)"), (935360, 954248, "POINT(-80 -33)"),
+                                           (929189, 955361, "POINT(350000 3000000)")):
+                with self.subTest(origen=origen, punto=punto):
+                    with self.assertRaises(psycopg2.Error):
+                        cursor.execute("SELECT ST_Transform(ST_GeomFromText(%s, %s), %s)", (punto, origen, destino))
 
     def test_sin_las_rejillas_falla_y_no_instala_nada(self):
         sin_rejillas = Servidor(os.environ["KESTROVA_INSTALADO"], PROJ_PROPIO)
