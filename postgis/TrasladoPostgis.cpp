@@ -9,6 +9,8 @@
 #include <ogr_spatialref.h>
 
 #include <array>
+#include <bit>
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 #include <exception>
@@ -154,44 +156,126 @@ TrasladoGeometrias& Traslado(SentidoTransformacion Sentido, const SistemaCapa& O
     return *traslado;
 }
 
-// The geometry of `Ewkb` without its SRID, into entrada_; its SRID.
-std::int32_t SinSrid(const unsigned char* Ewkb, std::size_t Bytes)
+// What the rows of a query share: the walk of its direction from the
+// source system of one SRID to its target, kept from one call to the next
+// while the arguments are the same (RegistrarSrid forgets it when a row of
+// spatial_ref_sys changes).
+struct Preparado {
+    std::string Sentido;
+    std::string Destino;
+    std::int32_t Srid = 0;
+    TrasladoGeometrias* Traslado = nullptr;
+    const SistemaCapa* SistemaDestino = nullptr;
+};
+Preparado preparado_;
+
+const Preparado& Preparar(std::string_view Sentido, std::string_view Destino, std::int32_t Srid)
 {
-    std::int32_t srid = 0;
-    if (!SridDeEwkb(Ewkb, Bytes, srid)) {
-        throw RechazoGeometria{"GDAL no pudo leer la geometría"};
+    if (preparado_.Traslado != nullptr && preparado_.Srid == Srid && preparado_.Sentido == Sentido &&
+        preparado_.Destino == Destino) {
+        return preparado_;
     }
-    entrada_.assign(Ewkb, Ewkb + Bytes);
-    const bool littleEndian = Ewkb[0] == 1;
-    const std::uint32_t tipo = LeerEntero(Ewkb + 1, littleEndian);
-    if ((tipo & kBanderaSrid) != 0) {
-        entrada_.erase(entrada_.begin() + kCabecera, entrada_.begin() + kCabecera + kLargoSrid);
-        // The type word without the flag, in the geometry's own byte order.
-        entrada_[littleEndian ? 4 : 1] = static_cast<unsigned char>(entrada_[littleEndian ? 4 : 1] & ~0x20U);
-    }
-    return srid;
+    preparado_.Traslado = nullptr;
+    const SentidoTransformacion sentido = LeerSentido(Sentido);
+    const std::optional<Forma> forma = LeerDestino(Destino);
+    const SistemaCapa& origen = SistemaOrigen(Srid, sentido);
+    const SistemaCapa& destino = SistemaDestino(sentido, origen, forma);
+    preparado_.Sentido.assign(Sentido);
+    preparado_.Destino.assign(Destino);
+    preparado_.Srid = Srid;
+    preparado_.SistemaDestino = &destino;
+    preparado_.Traslado = &Traslado(sentido, origen, destino);
+    return preparado_;
 }
 
-// What the layer tool's walk does to the geometry: its outcome, and the
-// shifted geometry appended to salida_ as ISO WKB unless refused.
+// Where the X and Y of a point that is not empty start in the little-endian
+// WKB of `Bytes` bytes at `Ewkb` (ISO or extended, after its type word and
+// SRID); 0 for any other geometry. A point has one vertex: the layer tool's
+// walk takes its X and Y alone (TrasladarPunto), as the QGIS plugin's loop
+// hands it a point, and its Z and M stay where they are.
+std::size_t PuntoSencillo(const unsigned char* Ewkb, std::size_t Bytes)
+{
+    if constexpr (std::endian::native != std::endian::little) {
+        return 0;
+    }
+    if (Bytes < kCabecera || Ewkb[0] != 1) {
+        return 0;
+    }
+    const std::uint32_t tipo = LeerEntero(Ewkb + 1, true);
+    const std::uint32_t banderas = tipo & 0xC0000000U;
+    const std::uint32_t codigo = tipo & 0x0FFFFFFFU;
+    if (codigo % 1000 != 1 || codigo > 3001 || (banderas != 0 && codigo != 1)) {
+        return 0;
+    }
+    const bool conZ = (tipo & 0x80000000U) != 0 || codigo / 1000 == 1 || codigo / 1000 == 3;
+    const bool conM = (tipo & 0x40000000U) != 0 || codigo / 1000 == 2 || codigo / 1000 == 3;
+    const std::size_t dimensiones = 2U + (conZ ? 1U : 0U) + (conM ? 1U : 0U);
+    const std::size_t inicio = kCabecera + ((tipo & kBanderaSrid) != 0 ? kLargoSrid : 0);
+    if (Bytes != inicio + 8 * dimensiones) {
+        return 0;
+    }
+    double x = 0.0;
+    double y = 0.0;
+    std::memcpy(&x, Ewkb + inicio, sizeof x);
+    std::memcpy(&y, Ewkb + inicio + 8, sizeof y);
+    return std::isnan(x) && std::isnan(y) ? 0 : inicio;  // an empty point's are NaN
+}
+
+// What the layer tool's walk does to the geometry, and the shifted
+// geometry in salida_ as little-endian extended WKB with the target
+// system's SRID, unless refused.
 struct Recorrido {
     DesenlaceGeometria Desenlace;
-    const SistemaCapa* Destino = nullptr;
 };
 
 Recorrido Recorrer(const unsigned char* Ewkb, std::size_t Bytes, std::string_view Sentido,
                    std::string_view Destino)
 {
-    const SentidoTransformacion sentido = LeerSentido(Sentido);
-    const std::optional<Forma> forma = LeerDestino(Destino);
-    const std::int32_t srid = SinSrid(Ewkb, Bytes);
-    const SistemaCapa& origen = SistemaOrigen(srid, sentido);
+    std::int32_t srid = 0;
+    if (!SridDeEwkb(Ewkb, Bytes, srid)) {
+        LeerSentido(Sentido);
+        LeerDestino(Destino);
+        throw RechazoGeometria{"GDAL no pudo leer la geometría"};
+    }
+    const Preparado& preparado = Preparar(Sentido, Destino, srid);
+    const auto destino = static_cast<std::uint32_t>(preparado.SistemaDestino->CodigoEpsg);
     Recorrido recorrido;
-    recorrido.Destino = &SistemaDestino(sentido, origen, forma);
-    TrasladoGeometrias& traslado = Traslado(sentido, origen, *recorrido.Destino);
-    const SilencioGdal silencio;
     salida_.clear();
-    traslado.Trasladar(entrada_.data(), entrada_.size(), recorrido.Desenlace, salida_);
+    if (const std::size_t inicio = PuntoSencillo(Ewkb, Bytes); inicio != 0) {
+        double x = 0.0;
+        double y = 0.0;
+        std::memcpy(&x, Ewkb + inicio, sizeof x);
+        std::memcpy(&y, Ewkb + inicio + 8, sizeof y);
+        if (preparado.Traslado->TrasladarPunto(x, y, recorrido.Desenlace)) {
+            // The point's own type word with the SRID's flag, the target's
+            // SRID, the shifted X and Y, its Z and M as they were.
+            salida_.resize(kCabecera + kLargoSrid + (Bytes - inicio));
+            salida_[0] = 1;
+            EscribirEnteroLittleEndian(salida_.data() + 1, LeerEntero(Ewkb + 1, true) | kBanderaSrid);
+            EscribirEnteroLittleEndian(salida_.data() + kCabecera, destino);
+            std::memcpy(salida_.data() + kCabecera + kLargoSrid, &x, sizeof x);
+            std::memcpy(salida_.data() + kCabecera + kLargoSrid + 8, &y, sizeof y);
+            std::memcpy(salida_.data() + kCabecera + kLargoSrid + 16, Ewkb + inicio + 16, Bytes - inicio - 16);
+        }
+        return recorrido;
+    }
+    // Any other geometry, without its SRID, read and walked by GDAL.
+    entrada_.assign(Ewkb, Ewkb + Bytes);
+    const bool littleEndian = Ewkb[0] == 1;
+    if ((LeerEntero(Ewkb + 1, littleEndian) & kBanderaSrid) != 0) {
+        entrada_.erase(entrada_.begin() + kCabecera, entrada_.begin() + kCabecera + kLargoSrid);
+        // The type word without the flag, in the geometry's own byte order.
+        entrada_[littleEndian ? 4 : 1] = static_cast<unsigned char>(entrada_[littleEndian ? 4 : 1] & ~0x20U);
+    }
+    const SilencioGdal silencio;
+    preparado.Traslado->Trasladar(entrada_.data(), entrada_.size(), recorrido.Desenlace, salida_);
+    if (recorrido.Desenlace.Motivo.empty()) {
+        // GDAL writes ISO WKB: the target system's SRID after its type word.
+        const std::array<unsigned char, kLargoSrid> lugar{};
+        salida_.insert(salida_.begin() + kCabecera, lugar.begin(), lugar.end());
+        salida_[4] = static_cast<unsigned char>(salida_[4] | 0x20U);
+        EscribirEnteroLittleEndian(salida_.data() + kCabecera, destino);
+    }
     return recorrido;
 }
 
@@ -265,6 +349,7 @@ void RegistrarSrid(std::int32_t Srid, bool Existe, const char* Autoridad, std::i
         if (conocida != sistemas_.end() && conocida->second.Fila == fila) {
             return;
         }
+        preparado_.Traslado = nullptr;
         // The row's system as GDAL's PostgreSQL driver reads it: by its EPSG
         // code when it names one, otherwise by its WKT; a row with neither,
         // by its PROJ definition.
@@ -291,6 +376,7 @@ void RegistrarSrid(std::int32_t Srid, bool Existe, const char* Autoridad, std::i
         }
         sistemas_.insert_or_assign(Srid, std::move(sistema));
     } catch (...) {
+        preparado_.Traslado = nullptr;
         // Left unregistered: the call that needs it refuses the geometry.
         sistemas_.erase(Srid);
     }
@@ -310,11 +396,6 @@ Desenlace Transformar(const unsigned char* Ewkb, std::size_t Bytes, const char* 
         if (!recorrido.Desenlace.Motivo.empty()) {
             throw RechazoGeometria{recorrido.Desenlace.Motivo};
         }
-        // The target system's SRID after the type word, with its flag.
-        const std::array<unsigned char, kLargoSrid> vacio{};
-        salida_.insert(salida_.begin() + kCabecera, vacio.begin(), vacio.end());
-        salida_[4] = static_cast<unsigned char>(salida_[4] | 0x20U);
-        EscribirEnteroLittleEndian(salida_.data() + kCabecera, static_cast<std::uint32_t>(recorrido.Destino->CodigoEpsg));
         Salida.Datos = salida_.data();
         Salida.Bytes = salida_.size();
         return Desenlace::Hecho;

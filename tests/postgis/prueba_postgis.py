@@ -265,7 +265,8 @@ class Bordes(Servidor_):
 
     def valor(self, consulta, *argumentos):
         self.cursor.execute(consulta, argumentos)
-        return self.cursor.fetchone()[0]
+        valor = self.cursor.fetchone()[0]
+        return bytes(valor) if isinstance(valor, memoryview) else valor
 
     def error(self, consulta, *argumentos):
         with self.assertRaises(psycopg2.Error) as error:
@@ -293,22 +294,42 @@ class Bordes(Servidor_):
                     self.valor(f"SELECT ST_AsEWKT(kestrova_transformar(%s::geometry, {lista}))", *argumentos), salida)
                 self.assertIsNone(self.valor("SELECT kestrova_rechazo(%s::geometry, %s)", entrada, sentido))
                 self.assertEqual(self.valor("SELECT kestrova_bandas(%s::geometry, %s)", entrada, sentido), "")
-        # Z and M pass unchanged; the plane is the 2D geometry's, bit for bit.
-        for dimension, zm in (("Z", " 812.4"), ("M", " 7"), ("ZM", " 812.4 7")):
-            wkt = f"SRID=24879;LINESTRING {dimension} (350000 6300000{zm}, 352000.5 6290000.25{zm})"
-            plano = "SRID=24879;LINESTRING (350000 6300000, 352000.5 6290000.25)"
-            with self.subTest(dimension=dimension):
+        # Z and M pass unchanged; the plane is the 2D geometry's, bit for bit,
+        # a point's (its one vertex handed to the walk alone) as a line's.
+        for tipo, plano, zm in [
+            ("LINESTRING", "(350000 6300000{0}, 352000.5 6290000.25{0})", ("Z", " 812.4"), ),
+            ("LINESTRING", "(350000 6300000{0}, 352000.5 6290000.25{0})", ("M", " 7")),
+            ("LINESTRING", "(350000 6300000{0}, 352000.5 6290000.25{0})", ("ZM", " 812.4 7")),
+            ("POINT", "(352000.5 6290000.25{0})", ("Z", " 812.4")),
+            ("POINT", "(352000.5 6290000.25{0})", ("M", " 7")),
+            ("POINT", "(352000.5 6290000.25{0})", ("ZM", " 812.4 7")),
+        ]:
+            dimension, valores = zm
+            wkt = f"SRID=24879;{tipo} {dimension} " + plano.format(valores)
+            dos = f"SRID=24879;{tipo} " + plano.format("")
+            with self.subTest(wkt=wkt):
                 self.assertEqual(
-                    self.valor("SELECT ST_AsEWKT(ST_Force2D(kestrova_transformar(%s::geometry, '2')))", wkt),
-                    self.valor("SELECT ST_AsEWKT(kestrova_transformar(%s::geometry, '2'))", plano))
+                    self.valor("SELECT ST_AsEWKB(ST_Force2D(kestrova_transformar(%s::geometry, '2')))", wkt),
+                    self.valor("SELECT ST_AsEWKB(kestrova_transformar(%s::geometry, '2'))", dos))
+                if tipo == "POINT":
+                    self.assertEqual(
+                        self.valor("SELECT ST_AsEWKB(ST_Force2D(kestrova_transformar(%s::geometry, '2')))", wkt),
+                        self.valor("SELECT ST_AsEWKB(ST_PointN(kestrova_transformar(ST_MakeLine(%s::geometry,"
+                                   " %s::geometry), '2'), 2))", dos, dos))
                 self.assertEqual(self.valor("SELECT ST_ZMflag(kestrova_transformar(%s::geometry, '2'))", wkt),
                                  self.valor("SELECT ST_ZMflag(%s::geometry)", wkt))
+                final = "ST_EndPoint" if tipo == "LINESTRING" else ""
                 if "Z" in dimension:
-                    self.assertEqual(self.valor("SELECT ST_Z(ST_EndPoint(kestrova_transformar(%s::geometry, '2')))",
+                    self.assertEqual(self.valor(f"SELECT ST_Z({final}(kestrova_transformar(%s::geometry, '2')))",
                                                 wkt), 812.4)
                 if "M" in dimension:
-                    self.assertEqual(self.valor("SELECT ST_M(ST_EndPoint(kestrova_transformar(%s::geometry, '2')))",
+                    self.assertEqual(self.valor(f"SELECT ST_M({final}(kestrova_transformar(%s::geometry, '2')))",
                                                 wkt), 7.0)
+        # A point in big-endian WKB, as another client may send it, the same.
+        self.assertEqual(
+            self.valor("SELECT ST_AsEWKB(ST_GeomFromEWKB(_kestrova_transformar(ST_AsEWKB(%s::geometry, 'XDR'),"
+                       " '2', '')))", "SRID=4248;POINT Z (-70.5 -33.25 10)"),
+            self.valor("SELECT ST_AsEWKB(kestrova_transformar(%s::geometry, '2'))", "SRID=4248;POINT Z (-70.5 -33.25 10)"))
 
     def test_sistemas_sentidos_y_formas_que_no_son(self):
         ajeno = ("la capa «SRID 4326» está en WGS 84 (EPSG:4326), de SIRGAS; el sentido psad56-sirgas transforma "
