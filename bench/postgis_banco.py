@@ -1,7 +1,7 @@
 """The benchmark of the extension kestrova in PostgreSQL: PUNTOS PSAD-56 points
 (EPSG:4248) over one connection, kestrova_transformar(geom, 'psad56-sirgas')
 against PostGIS's ST_Transform(geom, 5360), one backend without parallel
-workers, each query run three times and its best time kept; then where the
+workers nor JIT compiler, each query run three times and its best time kept; then where the
 time of kestrova_transformar goes: the same query taken apart (the table's
 scan, the WKB round trip through ST_AsEWKB and ST_GeomFromEWKB, the module's
 call with GDAL's reading and writing of the WKB and the road) and perf's
@@ -53,11 +53,12 @@ def perfil(servidor, consulta, directorio):
     conexion = servidor.conectar("banco")
     cursor = conexion.cursor()
     cursor.execute("SET max_parallel_workers_per_gather = 0")
+    cursor.execute("SET jit = off")
     cursor.execute(consulta)  # the road prepared, the row of 4248 read
     cursor.execute("SELECT pg_backend_pid()")
     pid = cursor.fetchone()[0]
     datos = os.path.join(directorio, "perf.data")
-    grabacion = subprocess.Popen(["perf", "record", "-F", "999", "-g", "-p", str(pid), "-o", datos],
+    grabacion = subprocess.Popen(["perf", "record", "-F", "4000", "-g", "-p", str(pid), "-o", datos],
                                  stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
     time.sleep(0.5)
     cursor.execute(consulta)
@@ -68,7 +69,8 @@ def perfil(servidor, consulta, directorio):
     if grabacion.returncode not in (0, -2) or not os.path.exists(datos):
         return "perf no pudo grabar: " + errores.decode(errors="replace").strip()
     informe = []
-    for orden in (["--sort", "dso"], ["--sort", "dso,symbol", "--percent-limit", "1.5"]):
+    for orden in (["--sort", "dso"], ["--sort", "dso,symbol", "--percent-limit", "1.5"],
+                  ["--dsos", "kestrova.so", "--sort", "symbol", "--percent-limit", "0.3"]):
         salida = subprocess.run(["perf", "report", "-i", datos, "--stdio", "--no-children", "-g", "none", *orden],
                                 capture_output=True, text=True).stdout
         informe += [linea.rstrip(" -") for linea in salida.splitlines() if linea.strip() and not linea.startswith("#")]
@@ -101,7 +103,9 @@ def main():
                 "CREATE TABLE puntos AS SELECT i, ST_SetSRID(ST_MakePoint(-69.5 - random() * 3, -18 - random() * 25),"
                 " 4248) AS geom FROM generate_series(1, %s) AS i", (puntos,))
             cursor.execute("VACUUM ANALYZE puntos")
+            # One process, and no time of the JIT compiler in either figure.
             cursor.execute("SET max_parallel_workers_per_gather = 0")
+            cursor.execute("SET jit = off")
             for _, consulta in CONSULTAS[1:3]:
                 cursor.execute(consulta.replace("FROM puntos", "FROM puntos LIMIT 10"))
             print(f"{puntos} puntos de EPSG:4248 a SIRGAS-Chile (EPSG:5360), una conexión, un proceso:")
@@ -115,7 +119,7 @@ def main():
                   f" ({'más rápido' if kestrova < proj else 'más lento'} que ST_Transform)")
             conexion.close()
             print()
-            print("perf, kestrova_transformar, por biblioteca y por función (≥ 2 %):")
+            print("perf, kestrova_transformar: por biblioteca, por función (≥ 1,5 %) y en kestrova.so (≥ 0,3 %):")
             print(perfil(servidor, CONSULTAS[2][1], directorio))
         finally:
             servidor.detener()
