@@ -90,11 +90,6 @@ class Servidor:
         self._como_postgres([os.path.join(binarios, "initdb"), "-D", datos, "-U", "postgres", "-A", "trust",
                              "-E", "UTF8", "--locale=C.UTF-8"])
         entorno = dict(os.environ)
-        # A module built with the sanitizers needs their runtime loaded first
-        # in the server (not in initdb, nor in this process's tools).
-        if os.environ.get("KESTROVA_SERVIDOR_PRECARGA"):
-            entorno["LD_PRELOAD"] = os.environ["KESTROVA_SERVIDOR_PRECARGA"]
-            entorno["ASAN_OPTIONS"] = os.environ.get("KESTROVA_SERVIDOR_ASAN", "detect_leaks=0")
         if self.proj_data:
             entorno["PROJ_DATA"] = self.proj_data
         previo = None
