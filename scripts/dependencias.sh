@@ -40,9 +40,14 @@ kestrova_paquetes_KESTROVA_QGIS=(qgis python3-qgis qgis-providers libqgis-dev)
 kestrova_paquetes_KESTROVA_WEB=(emscripten nodejs chromium chromium-driver python3-selenium)
 # The fuzz targets: clang and its libFuzzer (scripts/fuzz.sh).
 kestrova_paquetes_KESTROVA_FUZZ=(clang libclang-rt-14-dev)
+# The extension for PostgreSQL (postgis/): its build, and its tests in a
+# server of their own with PostGIS, from Python through psycopg2 and GDAL.
+kestrova_paquetes_KESTROVA_POSTGIS=(
+  postgresql-15 postgresql-15-postgis-3 postgresql-server-dev-15 python3-psycopg2 python3-gdal
+)
 
 # The options on in a build that names none.
-kestrova_opciones_omision=(KESTROVA_GUI KESTROVA_CAPA KESTROVA_PYTHON KESTROVA_QGIS KESTROVA_WEB)
+kestrova_opciones_omision=(KESTROVA_GUI KESTROVA_CAPA KESTROVA_PYTHON KESTROVA_QGIS KESTROVA_WEB KESTROVA_POSTGIS)
 
 # Not options of the build. Making and checking the Debian package
 # (scripts/paquete.sh): cpack's dependency list (dpkg-shlibdeps, file),

@@ -20,8 +20,10 @@ file(GLOB_RECURSE bibliotecas RELATIVE ${PREFIJO} ${PREFIJO}/*.a ${PREFIJO}/*.so
 foreach(biblioteca IN LISTS bibliotecas)
   get_filename_component(nombre ${biblioteca} NAME)
   # The Python module is a library too, in its package's directory, and so is
-  # the QGIS plugin's compiled loop beside it.
-  if(NOT nombre MATCHES "^libkestrova_(core|textos)\\.a$" AND NOT biblioteca MATCHES "/kestrova/_(kestrova|qgis)\\.")
+  # the QGIS plugin's compiled loop beside it, and the extension's module in
+  # PostgreSQL's library directory.
+  if(NOT nombre MATCHES "^libkestrova_(core|textos)\\.a$" AND NOT biblioteca MATCHES "/kestrova/_(kestrova|qgis)\\."
+     AND NOT biblioteca MATCHES "^lib/postgresql/[0-9]+/lib/kestrova\\.so$")
     message(SEND_ERROR "biblioteca que no es del paquete: ${biblioteca}")
   endif()
 endforeach()
