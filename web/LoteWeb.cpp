@@ -168,16 +168,25 @@ EMSCRIPTEN_KEEPALIVE void kv_lote_procesar(const char* Nombre)
 }
 
 // Ends the run: what is left of its output goes out; the exit status of
-// kestrova-lote for the same run.
-EMSCRIPTEN_KEEPALIVE int kv_lote_terminar()
+// kestrova-lote for the same run and how many points it transformed and
+// refused, {"estado":0,"transformados":12,"rechazados":0}.
+EMSCRIPTEN_KEEPALIVE const char* kv_lote_terminar()
 {
     std::unique_ptr<Corrida> corrida = std::move(CorridaActual());
+    Json json;
+    json.Abrir('{');
     if (corrida == nullptr) {
-        return kSalidaErrorUsoOArchivo;
+        json.Clave("estado").Numero(kSalidaErrorUsoOArchivo);
+    } else {
+        corrida->salida.Vaciar();
+        corrida->diagnosticos.Vaciar();
+        json.Clave("estado").Numero(corrida->proceso->EstadoSalida());
+        json.Clave("transformados").Numero(static_cast<long long>(corrida->proceso->Transformados()));
+        json.Clave("rechazados").Numero(static_cast<long long>(corrida->proceso->Rechazados()));
     }
-    corrida->salida.Vaciar();
-    corrida->diagnosticos.Vaciar();
-    return corrida->proceso->EstadoSalida();
+    json.Cerrar('}');
+    Respuesta() = json.Tomar();
+    return Respuesta().c_str();
 }
 
 }  // extern "C"

@@ -315,9 +315,10 @@ class PruebaPagina(unittest.TestCase):
 
     # --- Whole files ------------------------------------------------------------
 
-    def Archivo(self, nombre, contenido, opciones):
+    def Archivo(self, nombre, contenido, opciones, segundos=120):
         """Puts the file through the page with the panel's `opciones`; the
-        output's bytes, the diagnostics shown and the status text."""
+        output's bytes (None when none is offered), the diagnostics offered
+        and the status text."""
         n = self.navegador
         for clave, valor in opciones.items():
             control = n.find_element(By.CSS_SELECTOR, '[data-opcion="%s"]' % clave)
@@ -328,12 +329,13 @@ class PruebaPagina(unittest.TestCase):
             f.write(contenido)
         n.execute_script("delete document.documentElement.dataset.archivo")
         self.Control("archivo").send_keys(ruta)
-        self.Esperar(lambda: n.execute_script("return document.documentElement.dataset.archivo") == "listo", 120)
+        self.Esperar(lambda: n.execute_script("return document.documentElement.dataset.archivo") == "listo", segundos)
         descarga = self.Control("descarga")
         diagnosticos = b""
         if n.find_element(By.ID, "descarga-diagnosticos").is_displayed():
             diagnosticos = self.Bytes(n.find_element(By.ID, "descarga-diagnosticos").get_attribute("href"))
-        return self.Bytes(descarga.get_attribute("href")), diagnosticos, n.find_element(By.ID, "estado").text
+        salida = self.Bytes(descarga.get_attribute("href")) if descarga.is_displayed() else None
+        return salida, diagnosticos, n.find_element(By.ID, "estado").text
 
     def Bytes(self, enlace):
         """The bytes of a download link's blob."""
@@ -377,10 +379,29 @@ class PruebaPagina(unittest.TestCase):
                 mostrados = self.navegador.find_element(By.ID, "diagnosticos").get_attribute("textContent")
                 self.assertEqual(mostrados.split("\n")[0], errores.decode(errors="replace").split("\n")[0])
                 self.assertIn(nombre, estado)
-                # The status says what the exit status says; nothing looks done when it is not.
-                palabras = {0: "se transformaron" if not errores else "no hay puntos", 1: "se rechazaron",
-                            2: "no se pudo leer"}
+                # The status says what the exit status and the counts say,
+                # whatever notes the run printed (a Windows-1252 file's);
+                # nothing looks done when it is not.
+                palabras = {0: "todos los puntos se transformaron" if contenido.strip() else "no hay puntos",
+                            1: "se rechazaron", 2: "no se pudo leer"}
                 self.assertIn(palabras[codigo], estado)
+                if codigo == 0 and contenido.strip() and not opciones.get("csv"):
+                    self.assertIn("(%d puntos)" % len(esperado.splitlines()), estado)
+                self.assertEqual("(ver abajo)" in estado, bool(errores))
+
+    def test_linea_de_ordenes_rechazada(self):
+        # Options that kestrova-lote refuses: its message, no result, and the
+        # run's end marked as on every other end.
+        for opciones, argumentos in [({"columnas": "mal"}, ["--columnas", "mal", "sirgas-psad56"]),
+                                     ({"separador": ";"}, ["--separador", ";", "sirgas-psad56"])]:
+            with self.subTest(opciones=opciones):
+                self.Abrir()
+                contenido = b"V1 33 27 0 70 40 0\n"
+                salida, diagnosticos, estado = self.Archivo("puntos.txt", contenido, opciones, 20)
+                _, errores, codigo = TextosLote(argumentos, contenido, LOCALES["es-CL"])
+                self.assertEqual(codigo, 2)
+                self.assertEqual(estado, errores.decode().split("\n")[0])
+                self.assertEqual((salida, diagnosticos), (None, b""))
 
     def test_cancelar_un_archivo_grande(self):
         self.Abrir()

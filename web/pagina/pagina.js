@@ -403,15 +403,23 @@
       Terminar();
       avance.textContent = "";
       if (data.tipo === "error") {
+        // A refused command line is an end too.
         estado.textContent = "kestrova-lote: " + data.mensaje;
+        document.documentElement.dataset.archivo = "listo";
         return;
       }
       const segundos = ((performance.now() - inicio) / 1000).toFixed(1);
-      // kestrova-lote's exit status, in words; a file without points says so.
-      const estados = [data.lineasDiagnostico > 0 ? "no hay puntos que transformar (ver abajo)"
-                                                  : "todos los puntos se transformaron",
-                       "algunas líneas se rechazaron (ver abajo)", "el archivo no se pudo leer entero (ver abajo)"];
-      estado.textContent = `${archivo.name}: ${estados[data.estado] || ""}; ${segundos} s.`;
+      // kestrova-lote's exit status and the counts, in words; its notes (an
+      // encoding taken for the file, an empty file) go below.
+      const cifra = (n) => new Intl.NumberFormat(navigator.language).format(n);
+      const puntos = (n) => `${cifra(n)} ${n === 1 ? "punto" : "puntos"}`;
+      const estados = [
+        data.transformados > 0 ? `todos los puntos se transformaron (${puntos(data.transformados)})`
+                               : "no hay puntos que transformar",
+        `algunas líneas se rechazaron: ${cifra(data.rechazados)} de ${puntos(data.transformados + data.rechazados)}`,
+        "el archivo no se pudo leer entero"];
+      const abajo = data.lineasDiagnostico > 0 ? " (ver abajo)" : "";
+      estado.textContent = `${archivo.name}: ${estados[data.estado] || ""}${abajo}; ${segundos} s.`;
       const base = archivo.name.replace(/\.[^.]*$/, "") || archivo.name;
       Ofrecer(descarga, data.salida, `${base}-${opcion("sentido").value}.${opcion("csv").checked ? "csv" : "txt"}`);
       if (data.lineasDiagnostico > 0) {

@@ -69,10 +69,12 @@ function TrabajoArchivos() {
       return;
     }
     m.ccall("kv_lote_procesar", null, ["string"], [archivo.name]);
-    const estado = m.ccall("kv_lote_terminar", "number", [], []);
+    const { estado, transformados, rechazados } = JSON.parse(m.ccall("kv_lote_terminar", "string", [], []));
     self.postMessage({
       tipo: "fin",
       estado,
+      transformados,
+      rechazados,
       salida: new Blob(salida, { type: "text/plain;charset=utf-8" }),
       diagnosticos: new Blob(diagnosticos, { type: "text/plain;charset=utf-8" }),
       mostrados,
