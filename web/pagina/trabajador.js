@@ -7,9 +7,39 @@
 
 function TrabajoArchivos() {
   const kTrozo = 4 << 20;  // bytes read from the file at a time
+  const kParte = 8 << 20;  // bytes of the output gathered before they become a blob
   const kLineasMostradas = 1000;
   const kIntervaloAvance = 100;  // milliseconds between two progress messages
   const listo = KestrovaModulo();
+
+  // The bytes of an output gathered into one part of kParte bytes, which
+  // becomes a blob whenever it fills: the worker holds one part however
+  // large the output, the browser the blobs (which it keeps on the disk when
+  // they are many).
+  function Partes() {
+    const blobs = [];
+    const parte = new Uint8Array(kParte);
+    let usado = 0;
+    return {
+      agregar(bytes) {
+        while (bytes.length > 0) {
+          const cuantos = Math.min(bytes.length, kParte - usado);
+          parte.set(bytes.subarray(0, cuantos), usado);
+          usado += cuantos;
+          bytes = bytes.subarray(cuantos);
+          if (usado === kParte) {
+            blobs.push(new Blob([parte]));  // a copy: the part is written again
+            usado = 0;
+          }
+        }
+      },
+      blob() {
+        blobs.push(new Blob([parte.subarray(0, usado)]));
+        usado = 0;
+        return new Blob(blobs, { type: "text/plain;charset=utf-8" });
+      },
+    };
+  }
 
   self.onmessage = async (evento) => {
     const { archivo, argumentos, decimal, grupos } = evento.data;
@@ -18,8 +48,8 @@ function TrabajoArchivos() {
     let posicion = 0;       // of the file, read so far
     let reserva = new Uint8Array(0);  // read and not yet handed to the module
     let ultimoAvance = 0;
-    const salida = [];
-    const diagnosticos = [];
+    const salida = Partes();
+    const diagnosticos = Partes();
     let mostrados = "";
     let lineasDiagnostico = 0;
     const decodificador = new TextDecoder();
@@ -47,12 +77,12 @@ function TrabajoArchivos() {
       return bytes.length;
     };
     m.escribirSalida = (canal, datos, cuantos) => {
-      const bytes = m.HEAPU8.slice(datos, datos + cuantos);
+      const bytes = m.HEAPU8.subarray(datos, datos + cuantos);
       if (canal === 1) {
-        salida.push(bytes);
+        salida.agregar(bytes);
         return;
       }
-      diagnosticos.push(bytes);
+      diagnosticos.agregar(bytes);
       // The first lines are shown on the page; all of them can be downloaded.
       // The writes end at line ends.
       for (let fin = bytes.indexOf(10), inicio = 0; fin !== -1; inicio = fin + 1, fin = bytes.indexOf(10, inicio)) {
@@ -75,8 +105,8 @@ function TrabajoArchivos() {
       estado,
       transformados,
       rechazados,
-      salida: new Blob(salida, { type: "text/plain;charset=utf-8" }),
-      diagnosticos: new Blob(diagnosticos, { type: "text/plain;charset=utf-8" }),
+      salida: salida.blob(),
+      diagnosticos: diagnosticos.blob(),
       mostrados,
       lineasDiagnostico,
     });
