@@ -313,6 +313,43 @@ class PruebaPagina(unittest.TestCase):
             self.CerrarCaja()
             self.assertEqual(self.Activo(), "cmdInfo")
 
+    def test_disposicion_en_pantallas_pequenas(self):
+        # A 1366x768 laptop at 125 % (1075 to 1115 CSS pixels around its
+        # 1093) and a 390x844 phone: nothing wider than the page, no sideways
+        # scroll, the window, the file panel and the About box whole inside.
+        n = self.navegador
+        pantallas = [(ancho, 614, 1.25, False) for ancho in range(1075, 1116, 8)] + [(390, 844, 3, True)]
+        try:
+            for ancho, alto, escala, movil in pantallas:
+                with self.subTest(ancho=ancho):
+                    n.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                        "width": ancho, "height": alto, "deviceScaleFactor": escala, "mobile": movil})
+                    self.Abrir()
+                    self.Archivo("largo.txt", ("V1 33 27 0 70 40 0\n" + "x" * 300 + "\n").encode(), {}, 20)
+                    medidas = n.execute_script("""
+                        const caja = (e) => { const r = e.getBoundingClientRect(); return [r.left, r.right]; };
+                        return {pagina: document.documentElement.scrollWidth, ancho: document.documentElement.clientWidth,
+                                ventana: caja(document.getElementById("ventana")),
+                                panel: caja(document.getElementById("archivos")),
+                                dentro: [...document.querySelectorAll("#archivos *")].filter((e) => e.offsetParent)
+                                          .map((e) => [e.tagName + " " + (e.textContent || "").slice(0, 20), ...caja(e)])};""")
+                    self.assertLessEqual(medidas["pagina"], medidas["ancho"])
+                    for nombre, izquierda, derecha in [["ventana"] + medidas["ventana"], ["panel"] + medidas["panel"]]:
+                        self.assertGreaterEqual(izquierda, 0, nombre)
+                        self.assertLessEqual(derecha, medidas["ancho"], nombre)
+                    for nombre, izquierda, derecha in medidas["dentro"]:
+                        self.assertGreaterEqual(izquierda, medidas["panel"][0] - 0.5, nombre)
+                        self.assertLessEqual(derecha, medidas["panel"][1] + 0.5, nombre)
+                    self.Control("cmdInfo").click()
+                    self.Esperar(lambda: self.Caja() is not None)
+                    izquierda, derecha = n.execute_script(
+                        "const r = document.getElementById('caja').getBoundingClientRect(); return [r.left, r.right]")
+                    self.assertGreaterEqual(izquierda, 0)
+                    self.assertLessEqual(derecha, medidas["ancho"])
+                    self.CerrarCaja()
+        finally:
+            n.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
     # --- Whole files ------------------------------------------------------------
 
     def Archivo(self, nombre, contenido, opciones, segundos=120):

@@ -309,6 +309,19 @@
     document.getElementById("cerrada").hidden = false;
   });
 
+  // Where the page is narrower than the window (a phone), the window is
+  // scaled down to its width as a whole, its layout kept; the user can zoom.
+  const ventana = document.getElementById("ventana");
+  const anchoVentana = ventana.getBoundingClientRect().width;
+  function AjustarVentana() {
+    const margen = parseFloat(getComputedStyle(document.body).paddingLeft) +
+                   parseFloat(getComputedStyle(document.body).paddingRight);
+    const escala = Math.min(1, (document.documentElement.clientWidth - margen) / anchoVentana);
+    ventana.style.zoom = escala < 1 ? String(escala) : "";
+  }
+  AjustarVentana();
+  window.addEventListener("resize", AjustarVentana);
+
   document.getElementById("ventana").removeAttribute("aria-busy");
   OptDatum[0].focus();
   performance.mark("kestrova-ventana-lista");
