@@ -34,7 +34,11 @@ with open(sys.argv[1], "wb") as f:
         f.write(bloque)
 FIN
 fi
-/usr/bin/python3 "$raiz/bench/web_memoria.py" "$dir/lote/kestrova-lote" "$dir/web/wasm/pagina" "$grande" sirgas-psad56
+# Opened from the disk (the result in blobs), then served (the result in the
+# page's private folder on the disk).
+for modo in "" --http; do
+  /usr/bin/python3 "$raiz/bench/web_memoria.py" $modo "$dir/lote/kestrova-lote" "$dir/web/wasm/pagina" "$grande" sirgas-psad56
+done
 
 # How often the two math libraries (glibc natively, musl in WebAssembly) give
 # other bits for the core's sines, cosines and powers.

@@ -4,8 +4,14 @@ of the browser sampled every 50 ms, its peak for the tab (the renderer that
 runs the worker), for the browser process (which keeps the blobs) and for all
 of them together, and the size of the result offered against kestrova-lote's.
 
-    web_memoria.py KESTROVA_LOTE CARPETA_PAGINA ARCHIVO [OPCIONES...] SENTIDO
+    web_memoria.py [--http] KESTROVA_LOTE CARPETA_PAGINA ARCHIVO [OPCIONES...] SENTIDO
+
+With --http the page is served from 127.0.0.1, where the browser lends it a
+private folder on the disk for the result; opened from the disk, the result
+is kept in blobs.
 """
+import functools
+import http.server
 import os
 import shutil
 import subprocess
@@ -15,6 +21,10 @@ import threading
 import time
 
 import psutil
+
+servir = sys.argv[1] == "--http"
+if servir:
+    del sys.argv[1]
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
 os.environ.setdefault("KESTROVA_PAGINA", sys.argv[2])
@@ -57,7 +67,14 @@ def Medir():
 
 
 try:
-    navegador.get("file://" + os.path.join(os.path.abspath(pagina), "index.html"))
+    if servir:
+        servidor = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(
+            type("Silencioso", (http.server.SimpleHTTPRequestHandler,), {"log_message": lambda *a: None}),
+            directory=os.path.abspath(pagina)))
+        threading.Thread(target=servidor.serve_forever, daemon=True).start()
+        navegador.get("http://127.0.0.1:%d/index.html" % servidor.server_address[1])
+    else:
+        navegador.get("file://" + os.path.join(os.path.abspath(pagina), "index.html"))
     while navegador.execute_script("return document.documentElement.dataset.lista") != "si":
         time.sleep(0.05)
     for clave in ("csv", "cabecera", "coma-decimal", "bom"):

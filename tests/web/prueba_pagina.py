@@ -9,11 +9,14 @@ the page's worker against kestrova-lote's output, bad files included.
         python3 prueba_pagina.py
 """
 import base64
+import functools
+import http.server
 import os
 import random
 import shutil
 import subprocess
 import tempfile
+import threading
 import time
 import unittest
 
@@ -71,13 +74,14 @@ class PruebaPagina(unittest.TestCase):
         shutil.rmtree(cls.perfil, ignore_errors=True)
         shutil.rmtree(cls.carpeta, ignore_errors=True)
 
-    def Abrir(self, idioma="es-CL"):
+    def Abrir(self, idioma="es-CL", direccion=None):
+        """The page from the disk, or from `direccion`."""
         n = self.navegador
         n.execute_cdp_cmd("Network.setUserAgentOverride",
                           {"userAgent": n.execute_script("return navigator.userAgent"), "acceptLanguage": idioma})
         n.execute_cdp_cmd("Browser.grantPermissions",
                           {"permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
-        n.get("file://" + os.path.join(os.path.abspath(PAGINA), "index.html"))
+        n.get(direccion or "file://" + os.path.join(os.path.abspath(PAGINA), "index.html"))
         self.Esperar(lambda: n.execute_script("return document.documentElement.dataset.lista") == "si")
         self.assertEqual(n.execute_script("return navigator.language"), idioma)
 
@@ -439,6 +443,37 @@ class PruebaPagina(unittest.TestCase):
                 self.assertEqual(codigo, 2)
                 self.assertEqual(estado, errores.decode().split("\n")[0])
                 self.assertEqual((salida, diagnosticos), (None, b""))
+
+    def test_resultado_en_el_disco_de_la_pagina(self):
+        # Served over http, the page writes the result into its private folder
+        # on the disk as it comes, and offers it from there; the next run
+        # removes the last one's files.
+        servidor = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(
+            type("Silencioso", (http.server.SimpleHTTPRequestHandler,), {"log_message": lambda *a: None}),
+            directory=os.path.abspath(PAGINA)))
+        hilo = threading.Thread(target=servidor.serve_forever, daemon=True)
+        hilo.start()
+        try:
+            self.Abrir(direccion="http://127.0.0.1:%d/index.html" % servidor.server_address[1])
+            listado = """
+                const listo = arguments[arguments.length - 1];
+                (async () => {
+                  const archivos = {};
+                  for await (const [nombre, entrada] of (await navigator.storage.getDirectory()).entries()) {
+                    archivos[nombre.replace(/-[0-9a-f-]{36}/, "")] = (await entrada.getFile()).size;
+                  }
+                  return archivos;
+                })().then(listo, (e) => listo(String(e)));"""
+            for nombre, contenido in [("puntos.txt", b"V1 33 27 0 70 40 0\nV2 36 0 0 72 0 0\nmal\n"),
+                                      ("otros.txt", b"V3 45 0 0 70 0 0\n" * 1000)]:
+                salida, diagnosticos, estado = self.Archivo(nombre, contenido, {"sentido": "sirgas-psad56"})
+                esperado, errores, _ = TextosLote(["sirgas-psad56"], contenido, LOCALES["es-CL"], nombre)
+                self.assertEqual((salida, diagnosticos), (esperado, errores))
+                self.assertEqual(self.navegador.execute_async_script(listado),
+                                 {"resultado.txt": len(esperado), "avisos.txt": len(errores)})
+        finally:
+            servidor.shutdown()
+            servidor.server_close()
 
     def test_cancelar_un_archivo_grande(self):
         self.Abrir()

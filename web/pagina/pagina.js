@@ -379,6 +379,31 @@
     botonArchivo.disabled = archivo === null;
   }
 
+  // The files of the last result in the page's private folder on the disk,
+  // where the browser lends one: removed when the next run starts or the
+  // page goes; those that a closed page left are removed a day later.
+  let enDisco = [];
+  function QuitarDelDisco(nombres) {
+    if (nombres.length > 0) {
+      navigator.storage.getDirectory().then((carpeta) => {
+        for (const nombre of nombres) {
+          carpeta.removeEntry(nombre).catch(() => {});
+        }
+      }).catch(() => {});
+    }
+  }
+  window.addEventListener("pagehide", () => QuitarDelDisco(enDisco));
+  if (navigator.storage && navigator.storage.getDirectory) {
+    navigator.storage.getDirectory().then(async (carpeta) => {
+      for await (const [nombre, entrada] of carpeta.entries()) {
+        if (/^(resultado|avisos)-/.test(nombre) && entrada.kind === "file" &&
+            Date.now() - (await entrada.getFile()).lastModified > 24 * 3600 * 1000) {
+          carpeta.removeEntry(nombre).catch(() => {});
+        }
+      }
+    }).catch(() => {});
+  }
+
   function Ofrecer(enlace, blob, nombre) {
     if (enlace.href) {
       URL.revokeObjectURL(enlace.href);
@@ -395,6 +420,14 @@
     Terminar();
     descarga.hidden = true;
     descargaDiagnosticos.hidden = true;
+    for (const enlace of [descarga, descargaDiagnosticos]) {
+      if (enlace.href) {
+        URL.revokeObjectURL(enlace.href);
+        enlace.removeAttribute("href");
+      }
+    }
+    QuitarDelDisco(enDisco);
+    enDisco = [];
     diagnosticos.hidden = true;
     const argumentos = Argumentos();
     trabajador = preparado;
@@ -407,6 +440,10 @@
     estado.textContent = `Transformando ${archivo.name}…`;
     const inicio = performance.mark("kestrova-archivo-inicio").startTime;
     trabajador.onmessage = ({ data }) => {
+      if (data.tipo === "disco") {
+        enDisco = data.nombres;
+        return;
+      }
       if (data.tipo === "avance") {
         progreso.value = data.total > 0 ? data.leidos / data.total : 1;
         avance.textContent = Math.floor(100 * progreso.value) + " %";
@@ -461,6 +498,10 @@
   botonArchivo.addEventListener("click", TransformarArchivo);
   cancelar.addEventListener("click", () => {
     Terminar();
+    // Once the stopped worker has let go of them.
+    const nombres = enDisco;
+    enDisco = [];
+    setTimeout(() => QuitarDelDisco(nombres), 1000);
     avance.textContent = "";
     estado.textContent = "Cancelado: no se escribió ningún resultado.";
     document.documentElement.dataset.archivo = "cancelado";

@@ -2,7 +2,8 @@
 // starts it from a blob of the module's source and this function's, so that
 // it runs from a folder on the disk as from a server. It reads the file in
 // slices (FileReaderSync), hands them to the module's line pipeline, and
-// sends back the progress, then the output and the diagnostics as blobs.
+// sends back the progress, then the output and the diagnostics as blobs (or
+// files of the page's private folder on the disk).
 "use strict";
 
 function TrabajoArchivos() {
@@ -33,10 +34,75 @@ function TrabajoArchivos() {
           }
         }
       },
+      descartar() {},
       blob() {
         blobs.push(new Blob([parte.subarray(0, usado)]));
         usado = 0;
         return new Blob(blobs, { type: "text/plain;charset=utf-8" });
+      },
+    };
+  }
+
+  // Where the browser lends the page a private folder on the disk (a page
+  // served over http or https; not one opened from the disk), an output is
+  // written there as it comes and offered from that file: none of it stays
+  // in memory. Null where there is none. Should the disk refuse a write (it
+  // is full), what it holds goes into parts and the rest after it.
+  async function EnDisco(prefijo) {
+    let carpeta, nombre, manejador, acceso;
+    try {
+      carpeta = await navigator.storage.getDirectory();
+      nombre = `${prefijo}-${crypto.randomUUID()}.txt`;
+      manejador = await carpeta.getFileHandle(nombre, { create: true });
+      acceso = await manejador.createSyncAccessHandle();
+    } catch (error) {
+      return null;
+    }
+    let escritos = 0;
+    let partes = null;
+    return {
+      nombre,
+      agregar(bytes) {
+        if (partes === null) {
+          try {
+            const cuantos = acceso.write(bytes, { at: escritos });
+            escritos += cuantos;
+            if (cuantos === bytes.length) {
+              return;
+            }
+            bytes = bytes.subarray(cuantos);
+          } catch (error) {
+            // Nothing of this write is on the disk.
+          }
+          partes = Partes();
+          const trozo = new Uint8Array(kParte);
+          for (let en = 0; en < escritos;) {
+            const leidos = acceso.read(trozo.subarray(0, Math.min(kParte, escritos - en)), { at: en });
+            if (leidos === 0) {
+              break;
+            }
+            partes.agregar(trozo.subarray(0, leidos));
+            en += leidos;
+          }
+          acceso.close();
+          carpeta.removeEntry(nombre).catch(() => {});
+          this.nombre = null;
+        }
+        partes.agregar(bytes);
+      },
+      descartar() {
+        if (partes === null) {
+          acceso.close();
+          carpeta.removeEntry(nombre).catch(() => {});
+        }
+      },
+      async blob() {
+        if (partes !== null) {
+          return partes.blob();
+        }
+        acceso.flush();
+        acceso.close();
+        return manejador.getFile();
       },
     };
   }
@@ -48,8 +114,9 @@ function TrabajoArchivos() {
     let posicion = 0;       // of the file, read so far
     let reserva = new Uint8Array(0);  // read and not yet handed to the module
     let ultimoAvance = 0;
-    const salida = Partes();
-    const diagnosticos = Partes();
+    const salida = (await EnDisco("resultado")) || Partes();
+    const diagnosticos = (await EnDisco("avisos")) || Partes();
+    self.postMessage({ tipo: "disco", nombres: [salida.nombre, diagnosticos.nombre].filter(Boolean) });
     let mostrados = "";
     let lineasDiagnostico = 0;
     const decodificador = new TextDecoder();
@@ -95,6 +162,8 @@ function TrabajoArchivos() {
     const inicio = JSON.parse(m.ccall("kv_lote_iniciar", "string", ["string", "string", "string"],
                                       [argumentos.join("\n"), decimal, grupos]));
     if (!inicio.bien) {
+      salida.descartar();
+      diagnosticos.descartar();
       self.postMessage({ tipo: "error", mensaje: inicio.mensaje });
       return;
     }
@@ -105,8 +174,8 @@ function TrabajoArchivos() {
       estado,
       transformados,
       rechazados,
-      salida: salida.blob(),
-      diagnosticos: diagnosticos.blob(),
+      salida: await salida.blob(),
+      diagnosticos: await diagnosticos.blob(),
       mostrados,
       lineasDiagnostico,
     });
