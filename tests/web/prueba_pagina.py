@@ -471,6 +471,18 @@ class PruebaPagina(unittest.TestCase):
                 self.assertEqual((salida, diagnosticos), (esperado, errores))
                 self.assertEqual(self.navegador.execute_async_script(listado),
                                  {"resultado.txt": len(esperado), "avisos.txt": len(errores)})
+            # A disk that fills during the run: the result whole all the same,
+            # from memory, and nothing of it left in the folder.
+            origen = "http://127.0.0.1:%d" % servidor.server_address[1]
+            self.navegador.execute_cdp_cmd("Storage.overrideQuotaForOrigin", {"origin": origen, "quotaSize": 100000})
+            contenido = b"V4 33 27 0 70 40 0\n" * 5000
+            salida, diagnosticos, estado = self.Archivo("lleno.txt", contenido, {"sentido": "sirgas-psad56"})
+            esperado, _, _ = TextosLote(["sirgas-psad56"], contenido, LOCALES["es-CL"], "lleno.txt")
+            self.assertGreater(len(esperado), 100000)
+            self.assertEqual(salida, esperado)
+            self.assertIn("todos los puntos se transformaron", estado)
+            self.assertNotIn("resultado.txt", self.navegador.execute_async_script(listado))
+            self.navegador.execute_cdp_cmd("Storage.overrideQuotaForOrigin", {"origin": origen})
         finally:
             servidor.shutdown()
             servidor.server_close()
