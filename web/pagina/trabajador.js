@@ -107,8 +107,15 @@ function TrabajoArchivos() {
     };
   }
 
-  self.onmessage = async (evento) => {
-    const { archivo, argumentos, decimal, grupos } = evento.data;
+  // A fault of the browser's during the run (a read or a write it refuses
+  // after the start) reaches the page as the worker's error, which ends the
+  // run there as every other end does.
+  self.onmessage = (evento) => Trabajar(evento.data).catch((error) => setTimeout(() => {
+    throw error;
+  }));
+
+  async function Trabajar(datos) {
+    const { archivo, argumentos, decimal, grupos } = datos;
     const m = await listo;
     const lector = new FileReaderSync();
     let posicion = 0;       // of the file, read so far
@@ -179,5 +186,5 @@ function TrabajoArchivos() {
       mostrados,
       lineasDiagnostico,
     });
-  };
+  }
 }
