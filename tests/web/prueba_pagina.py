@@ -474,11 +474,13 @@ class PruebaPagina(unittest.TestCase):
             # A disk that fills during the run: the result whole all the same,
             # from memory, and nothing of it left in the folder.
             origen = "http://127.0.0.1:%d" % servidor.server_address[1]
-            self.navegador.execute_cdp_cmd("Storage.overrideQuotaForOrigin", {"origin": origen, "quotaSize": 100000})
-            contenido = b"V4 33 27 0 70 40 0\n" * 5000
+            self.navegador.execute_cdp_cmd("Storage.overrideQuotaForOrigin", {"origin": origen, "quotaSize": 3 << 20})
+            self.Archivo("cabe.txt", b"V4 33 27 0 70 40 0\n", {"sentido": "sirgas-psad56"})
+            self.assertIn("resultado.txt", self.navegador.execute_async_script(listado))  # the folder still lent
+            contenido = b"V4 33 27 0 70 40 0\n" * 80000
             salida, diagnosticos, estado = self.Archivo("lleno.txt", contenido, {"sentido": "sirgas-psad56"})
             esperado, _, _ = TextosLote(["sirgas-psad56"], contenido, LOCALES["es-CL"], "lleno.txt")
-            self.assertGreater(len(esperado), 100000)
+            self.assertGreater(len(esperado), 4 << 20)
             self.assertEqual(salida, esperado)
             self.assertIn("todos los puntos se transformaron", estado)
             self.assertNotIn("resultado.txt", self.navegador.execute_async_script(listado))
