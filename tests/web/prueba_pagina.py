@@ -336,11 +336,20 @@ class PruebaPagina(unittest.TestCase):
                                 ventana: caja(document.getElementById("ventana")),
                                 panel: caja(document.getElementById("archivos")),
                                 dentro: [...document.querySelectorAll("#archivos *")].filter((e) => e.offsetParent)
-                                          .map((e) => [e.tagName + " " + (e.textContent || "").slice(0, 20), ...caja(e)])};""")
+                                          .map((e) => [e.tagName + " " + (e.textContent || "").slice(0, 20), ...caja(e)]),
+                                // The text that a select or a text box shows, and the room it has (less the arrow).
+                                textos: [...document.querySelectorAll("#archivos select, #archivos input[type=text]")]
+                                          .map((e) => { const c = document.createElement("canvas").getContext("2d");
+                                                        c.font = getComputedStyle(e).font;
+                                                        const t = e.tagName === "SELECT" ? e.selectedOptions[0].text
+                                                                                         : e.placeholder;
+                                                        return [t, c.measureText(t).width, e.clientWidth - 24]; })};""")
                     self.assertLessEqual(medidas["pagina"], medidas["ancho"])
                     for nombre, izquierda, derecha in [["ventana"] + medidas["ventana"], ["panel"] + medidas["panel"]]:
                         self.assertGreaterEqual(izquierda, 0, nombre)
                         self.assertLessEqual(derecha, medidas["ancho"], nombre)
+                    for texto, ancho_texto, sitio in medidas["textos"]:
+                        self.assertLessEqual(ancho_texto, sitio, texto)  # shown whole, not clipped
                     for nombre, izquierda, derecha in medidas["dentro"]:
                         self.assertGreaterEqual(izquierda, medidas["panel"][0] - 0.5, nombre)
                         self.assertLessEqual(derecha, medidas["panel"][1] + 0.5, nombre)
