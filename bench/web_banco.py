@@ -31,10 +31,16 @@ if not os.path.exists(archivo):
 tamano = os.path.getsize(archivo)
 print("archivo: %d líneas, %.1f MB" % (lineas, tamano / 1e6))
 
-inicio = time.perf_counter()
-nativo = subprocess.run([lote, "0", archivo], capture_output=True, env=dict(os.environ, LC_ALL="C")).stdout
-t_nativo = time.perf_counter() - inicio
-print("kestrova-lote:   %6.2f s  %5.2f M líneas/s" % (t_nativo, lineas / t_nativo / 1e6))
+# Both output formats: the window's texts, and CSV (--csv).
+FORMATOS = [("texto", []), ("CSV", ["--csv"])]
+nativos = {}
+for nombre, opciones in FORMATOS:
+    inicio = time.perf_counter()
+    nativos[nombre] = subprocess.run([lote] + opciones + ["0", archivo], capture_output=True,
+                                     env=dict(os.environ, LC_ALL="C")).stdout
+    nativos[nombre + " s"] = time.perf_counter() - inicio
+    print("kestrova-lote, %-5s: %6.2f s  %5.2f M líneas/s" % (nombre, nativos[nombre + " s"],
+                                                              lineas / nativos[nombre + " s"] / 1e6))
 
 perfil = tempfile.mkdtemp()
 navegador = prueba_pagina.Navegador(perfil)
@@ -54,18 +60,26 @@ try:
           (cargas[0], sorted(cargas)[2]))
     time.sleep(2)  # a user takes longer to choose the file than the page to make its worker ready
     # From the file chosen to its output offered, as the page measures it;
-    # polled seldom, so as not to take the processor from the worker.
-    navegador.find_element(By.CSS_SELECTOR, '[data-control="archivo"]').send_keys(archivo)
-    while navegador.execute_script("return document.documentElement.dataset.archivo") != "listo":
-        time.sleep(0.25)
-    t_pagina = navegador.execute_script(
-        "return performance.getEntriesByName('kestrova-archivo')[0].duration") / 1000
-    print("página (worker): %6.2f s  %5.2f M líneas/s" % (t_pagina, lineas / t_pagina / 1e6))
-    print("la página a %.2f de la velocidad de kestrova-lote" % (t_nativo / t_pagina))
+    # polled seldom, so as not to take the processor from the worker. The
+    # second format runs the same file again with the panel's button.
     prueba = prueba_pagina.PruebaPagina()
     prueba.navegador = navegador
-    salida = prueba.Bytes(navegador.find_element(By.CSS_SELECTOR, '[data-control="descarga"]').get_attribute("href"))
-    print("salidas idénticas" if salida == nativo else "LAS SALIDAS DIFIEREN")
+    for vuelta, (nombre, opciones) in enumerate(FORMATOS):
+        navegador.execute_script("document.querySelector('[data-opcion=\"csv\"]').checked = arguments[0];"
+                                 "delete document.documentElement.dataset.archivo", bool(opciones))
+        if vuelta == 0:
+            navegador.find_element(By.CSS_SELECTOR, '[data-control="archivo"]').send_keys(archivo)
+        else:
+            time.sleep(2)  # the next worker made ready
+            navegador.find_element(By.ID, "transformar-archivo").click()
+        while navegador.execute_script("return document.documentElement.dataset.archivo") != "listo":
+            time.sleep(0.25)
+        t_pagina = navegador.execute_script(
+            "return performance.getEntriesByName('kestrova-archivo')[arguments[0]].duration", vuelta) / 1000
+        print("página, %-5s:        %6.2f s  %5.2f M líneas/s, a %.2f de la velocidad de kestrova-lote" %
+              (nombre, t_pagina, lineas / t_pagina / 1e6, nativos[nombre + " s"] / t_pagina))
+        salida = prueba.Bytes(navegador.find_element(By.CSS_SELECTOR, '[data-control="descarga"]').get_attribute("href"))
+        print("  salidas idénticas" if salida == nativos[nombre] else "  LAS SALIDAS DIFIEREN")
 finally:
     navegador.quit()
     shutil.rmtree(perfil, ignore_errors=True)

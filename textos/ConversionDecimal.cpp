@@ -1,6 +1,7 @@
 #include "ConversionDecimal.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -141,8 +142,41 @@ std::to_chars_result CortasCientificasC(char* Inicio, char* Fin, float Valor)
     return Copiar(Inicio, Fin, CortoCientifico(Valor));
 }
 
+// A whole number below 2^53 in magnitude: its own digits are its shortest
+// form, since every other whole number of fewer significant digits is another
+// double. Written without the C library, whose search of the shortest form
+// prints and reads the number again for every length (the band's limits of
+// every CSV line are such numbers).
+bool EsEnteroExacto(double Valor)
+{
+    return std::fabs(Valor) < 0x1p53 && Valor == std::trunc(Valor);
+}
+
+std::to_chars_result Entero(char* Inicio, char* Fin, double Valor)
+{
+    char cifras[20];
+    char* p = cifras + sizeof cifras;
+    auto magnitud = static_cast<std::uint64_t>(std::fabs(Valor));
+    do {
+        *--p = static_cast<char>('0' + magnitud % 10);
+        magnitud /= 10;
+    } while (magnitud != 0);
+    if (std::signbit(Valor)) {
+        *--p = '-';
+    }
+    const auto longitud = static_cast<std::size_t>(cifras + sizeof cifras - p);
+    if (longitud > static_cast<std::size_t>(Fin - Inicio)) {
+        return {Fin, std::errc::value_too_large};
+    }
+    std::memcpy(Inicio, p, longitud);
+    return {Inicio + longitud, std::errc()};
+}
+
 std::to_chars_result CortasFijasC(char* Inicio, char* Fin, double Valor)
 {
+    if (EsEnteroExacto(Valor)) {
+        return Entero(Inicio, Fin, Valor);
+    }
     // From 2^53 up every double is a whole number, which no shorter text
     // than its own digits gives back as nearly.
     if (!std::isfinite(Valor) || std::fabs(Valor) >= 0x1p53) {
@@ -155,6 +189,11 @@ std::to_chars_result CortasC(char* Inicio, char* Fin, double Valor)
 {
     if (!std::isfinite(Valor)) {
         return Copiar(Inicio, Fin, Impreso("%.*f", 0, Valor));
+    }
+    // Below 10^4 a whole number's digits are shorter than any scientific
+    // form ("1e+04" has five characters).
+    if (std::fabs(Valor) < 1e4 && EsEnteroExacto(Valor)) {
+        return Entero(Inicio, Fin, Valor);
     }
     // The fixed form has as many characters as the shortest digits written
     // without an exponent; from 2^53 up its digits are the exact ones.

@@ -119,10 +119,22 @@ EMSCRIPTEN_KEEPALIVE void kv_lote_procesar(const char* Nombre)
 }
 
 // Ends the run: what is left of its output goes out; the exit status of
-// kestrova-lote for the same run.
-EMSCRIPTEN_KEEPALIVE int kv_lote_terminar()
+// kestrova-lote for the same run and how many points it transformed and
+// refused, {"estado":0,"transformados":12,"rechazados":0}.
+EMSCRIPTEN_KEEPALIVE const char* kv_lote_terminar()
 {
-    return Corrida().Terminar().Estado;
+    const bool iniciada = Corrida().Iniciada();
+    const CuentasCorrida cuentas = Corrida().Terminar();
+    Json json;
+    json.Abrir('{');
+    json.Clave("estado").Numero(cuentas.Estado);
+    if (iniciada) {
+        json.Clave("transformados").Numero(static_cast<long long>(cuentas.Transformados));
+        json.Clave("rechazados").Numero(static_cast<long long>(cuentas.Rechazados));
+    }
+    json.Cerrar('}');
+    Respuesta() = json.Tomar();
+    return Respuesta().c_str();
 }
 
 }  // extern "C"

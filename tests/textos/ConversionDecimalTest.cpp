@@ -32,6 +32,20 @@ std::vector<double> Dobles()
                                    std::numeric_limits<double>::max(), 6297955.3495, 59.995, 59.99499999999999,
                                    std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
                                    std::numeric_limits<double>::quiet_NaN()};
+    // Whole numbers, where the shortest form is the number's own digits
+    // (the band's limits): around the lengths at which the scientific form
+    // becomes the shorter, and up to 2^53.
+    for (int n = -10020; n <= 10020; ++n) {
+        valores.push_back(n);
+    }
+    for (double p = 1; p < 1e17; p *= 10) {
+        for (const double x : {p - 1, p, p + 1, 2 * p, 9 * p + 9}) {
+            valores.push_back(x);
+            valores.push_back(-x);
+        }
+    }
+    valores.push_back(0x1p53 - 1);
+    valores.push_back(-(0x1p53 - 1));
     for (int e = -1074; e <= 1023; e += 7) {
         valores.push_back(std::ldexp(1.0, e));
         valores.push_back(-std::ldexp(1.0, e));
@@ -45,6 +59,7 @@ std::vector<double> Dobles()
         // Values of the texts' own ranges: degrees, seconds and metres.
         valores.push_back(std::uniform_real_distribution<double>(-1e7, 1e7)(azar));
         valores.push_back(std::round(std::uniform_real_distribution<double>(0, 1e6)(azar)) / 1000.0);
+        valores.push_back(std::round(std::uniform_real_distribution<double>(-0x1p53, 0x1p53)(azar)));
     }
     return valores;
 }

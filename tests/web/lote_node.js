@@ -20,5 +20,5 @@ KestrovaModulo().then((m) => {
     process.exit(2);
   }
   m.ccall("kv_lote_procesar", null, ["string"], [archivo]);
-  process.exitCode = m.ccall("kv_lote_terminar", "number", [], []);
+  process.exitCode = JSON.parse(m.ccall("kv_lote_terminar", "string", [], [])).estado;
 });

@@ -9,11 +9,14 @@ the page's worker against kestrova-lote's output, bad files included.
         python3 prueba_pagina.py
 """
 import base64
+import functools
+import http.server
 import os
 import random
 import shutil
 import subprocess
 import tempfile
+import threading
 import time
 import unittest
 
@@ -71,13 +74,14 @@ class PruebaPagina(unittest.TestCase):
         shutil.rmtree(cls.perfil, ignore_errors=True)
         shutil.rmtree(cls.carpeta, ignore_errors=True)
 
-    def Abrir(self, idioma="es-CL"):
+    def Abrir(self, idioma="es-CL", direccion=None):
+        """The page from the disk, or from `direccion`."""
         n = self.navegador
         n.execute_cdp_cmd("Network.setUserAgentOverride",
                           {"userAgent": n.execute_script("return navigator.userAgent"), "acceptLanguage": idioma})
         n.execute_cdp_cmd("Browser.grantPermissions",
                           {"permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
-        n.get("file://" + os.path.join(os.path.abspath(PAGINA), "index.html"))
+        n.get(direccion or "file://" + os.path.join(os.path.abspath(PAGINA), "index.html"))
         self.Esperar(lambda: n.execute_script("return document.documentElement.dataset.lista") == "si")
         self.assertEqual(n.execute_script("return navigator.language"), idioma)
 
@@ -313,11 +317,58 @@ class PruebaPagina(unittest.TestCase):
             self.CerrarCaja()
             self.assertEqual(self.Activo(), "cmdInfo")
 
+    def test_disposicion_en_pantallas_pequenas(self):
+        # A 1366x768 laptop at 125 % (1075 to 1115 CSS pixels around its
+        # 1093) and a 390x844 phone: nothing wider than the page, no sideways
+        # scroll, the window, the file panel and the About box whole inside.
+        n = self.navegador
+        pantallas = [(ancho, 614, 1.25, False) for ancho in range(1075, 1116, 8)] + [(390, 844, 3, True)]
+        try:
+            for ancho, alto, escala, movil in pantallas:
+                with self.subTest(ancho=ancho):
+                    n.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                        "width": ancho, "height": alto, "deviceScaleFactor": escala, "mobile": movil})
+                    self.Abrir()
+                    self.Archivo("largo.txt", ("V1 33 27 0 70 40 0\n" + "x" * 300 + "\n").encode(), {}, 20)
+                    medidas = n.execute_script("""
+                        const caja = (e) => { const r = e.getBoundingClientRect(); return [r.left, r.right]; };
+                        return {pagina: document.documentElement.scrollWidth, ancho: document.documentElement.clientWidth,
+                                ventana: caja(document.getElementById("ventana")),
+                                panel: caja(document.getElementById("archivos")),
+                                dentro: [...document.querySelectorAll("#archivos *")].filter((e) => e.offsetParent)
+                                          .map((e) => [e.tagName + " " + (e.textContent || "").slice(0, 20), ...caja(e)]),
+                                // The text that a select or a text box shows, and the room it has (less the arrow).
+                                textos: [...document.querySelectorAll("#archivos select, #archivos input[type=text]")]
+                                          .map((e) => { const c = document.createElement("canvas").getContext("2d");
+                                                        c.font = getComputedStyle(e).font;
+                                                        const t = e.tagName === "SELECT" ? e.selectedOptions[0].text
+                                                                                         : e.placeholder;
+                                                        return [t, c.measureText(t).width, e.clientWidth - 24]; })};""")
+                    self.assertLessEqual(medidas["pagina"], medidas["ancho"])
+                    for nombre, izquierda, derecha in [["ventana"] + medidas["ventana"], ["panel"] + medidas["panel"]]:
+                        self.assertGreaterEqual(izquierda, 0, nombre)
+                        self.assertLessEqual(derecha, medidas["ancho"], nombre)
+                    for texto, ancho_texto, sitio in medidas["textos"]:
+                        self.assertLessEqual(ancho_texto, sitio, texto)  # shown whole, not clipped
+                    for nombre, izquierda, derecha in medidas["dentro"]:
+                        self.assertGreaterEqual(izquierda, medidas["panel"][0] - 0.5, nombre)
+                        self.assertLessEqual(derecha, medidas["panel"][1] + 0.5, nombre)
+                    self.Control("cmdInfo").click()
+                    self.Esperar(lambda: self.Caja() is not None)
+                    izquierda, derecha = n.execute_script(
+                        "const r = document.getElementById('caja').getBoundingClientRect(); return [r.left, r.right]")
+                    self.assertGreaterEqual(izquierda, 0)
+                    self.assertLessEqual(derecha, medidas["ancho"])
+                    self.CerrarCaja()
+        finally:
+            n.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+
     # --- Whole files ------------------------------------------------------------
 
-    def Archivo(self, nombre, contenido, opciones):
+    def Archivo(self, nombre, contenido, opciones, segundos=120):
         """Puts the file through the page with the panel's `opciones`; the
-        output's bytes, the diagnostics shown and the status text."""
+        output's bytes (None when none is offered), the diagnostics offered
+        and the status text."""
         n = self.navegador
         for clave, valor in opciones.items():
             control = n.find_element(By.CSS_SELECTOR, '[data-opcion="%s"]' % clave)
@@ -328,12 +379,13 @@ class PruebaPagina(unittest.TestCase):
             f.write(contenido)
         n.execute_script("delete document.documentElement.dataset.archivo")
         self.Control("archivo").send_keys(ruta)
-        self.Esperar(lambda: n.execute_script("return document.documentElement.dataset.archivo") == "listo", 120)
+        self.Esperar(lambda: n.execute_script("return document.documentElement.dataset.archivo") == "listo", segundos)
         descarga = self.Control("descarga")
         diagnosticos = b""
         if n.find_element(By.ID, "descarga-diagnosticos").is_displayed():
             diagnosticos = self.Bytes(n.find_element(By.ID, "descarga-diagnosticos").get_attribute("href"))
-        return self.Bytes(descarga.get_attribute("href")), diagnosticos, n.find_element(By.ID, "estado").text
+        salida = self.Bytes(descarga.get_attribute("href")) if descarga.is_displayed() else None
+        return salida, diagnosticos, n.find_element(By.ID, "estado").text
 
     def Bytes(self, enlace):
         """The bytes of a download link's blob."""
@@ -377,10 +429,74 @@ class PruebaPagina(unittest.TestCase):
                 mostrados = self.navegador.find_element(By.ID, "diagnosticos").get_attribute("textContent")
                 self.assertEqual(mostrados.split("\n")[0], errores.decode(errors="replace").split("\n")[0])
                 self.assertIn(nombre, estado)
-                # The status says what the exit status says; nothing looks done when it is not.
-                palabras = {0: "se transformaron" if not errores else "no hay puntos", 1: "se rechazaron",
-                            2: "no se pudo leer"}
+                # The status says what the exit status and the counts say,
+                # whatever notes the run printed (a Windows-1252 file's);
+                # nothing looks done when it is not.
+                palabras = {0: "todos los puntos se transformaron" if contenido.strip() else "no hay puntos",
+                            1: "se rechazaron", 2: "no se pudo leer"}
                 self.assertIn(palabras[codigo], estado)
+                if codigo == 0 and contenido.strip() and not opciones.get("csv"):
+                    self.assertIn("(%d puntos)" % len(esperado.splitlines()), estado)
+                self.assertEqual("(ver abajo)" in estado, bool(errores))
+
+    def test_linea_de_ordenes_rechazada(self):
+        # Options that kestrova-lote refuses: its message, no result, and the
+        # run's end marked as on every other end.
+        for opciones, argumentos in [({"columnas": "mal"}, ["--columnas", "mal", "sirgas-psad56"]),
+                                     ({"separador": ";"}, ["--separador", ";", "sirgas-psad56"])]:
+            with self.subTest(opciones=opciones):
+                self.Abrir()
+                contenido = b"V1 33 27 0 70 40 0\n"
+                salida, diagnosticos, estado = self.Archivo("puntos.txt", contenido, opciones, 20)
+                _, errores, codigo = TextosLote(argumentos, contenido, LOCALES["es-CL"])
+                self.assertEqual(codigo, 2)
+                self.assertEqual(estado, errores.decode().split("\n")[0])
+                self.assertEqual((salida, diagnosticos), (None, b""))
+
+    def test_resultado_en_el_disco_de_la_pagina(self):
+        # Served over http, the page writes the result into its private folder
+        # on the disk as it comes, and offers it from there; the next run
+        # removes the last one's files.
+        servidor = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(
+            type("Silencioso", (http.server.SimpleHTTPRequestHandler,), {"log_message": lambda *a: None}),
+            directory=os.path.abspath(PAGINA)))
+        hilo = threading.Thread(target=servidor.serve_forever, daemon=True)
+        hilo.start()
+        try:
+            self.Abrir(direccion="http://127.0.0.1:%d/index.html" % servidor.server_address[1])
+            listado = """
+                const listo = arguments[arguments.length - 1];
+                (async () => {
+                  const archivos = {};
+                  for await (const [nombre, entrada] of (await navigator.storage.getDirectory()).entries()) {
+                    archivos[nombre.replace(/-[0-9a-f-]{36}/, "")] = (await entrada.getFile()).size;
+                  }
+                  return archivos;
+                })().then(listo, (e) => listo(String(e)));"""
+            for nombre, contenido in [("puntos.txt", b"V1 33 27 0 70 40 0\nV2 36 0 0 72 0 0\nmal\n"),
+                                      ("otros.txt", b"V3 45 0 0 70 0 0\n" * 1000)]:
+                salida, diagnosticos, estado = self.Archivo(nombre, contenido, {"sentido": "sirgas-psad56"})
+                esperado, errores, _ = TextosLote(["sirgas-psad56"], contenido, LOCALES["es-CL"], nombre)
+                self.assertEqual((salida, diagnosticos), (esperado, errores))
+                self.assertEqual(self.navegador.execute_async_script(listado),
+                                 {"resultado.txt": len(esperado), "avisos.txt": len(errores)})
+            # A disk that fills during the run: the result whole all the same,
+            # from memory, and nothing of it left in the folder.
+            origen = "http://127.0.0.1:%d" % servidor.server_address[1]
+            self.navegador.execute_cdp_cmd("Storage.overrideQuotaForOrigin", {"origin": origen, "quotaSize": 3 << 20})
+            self.Archivo("cabe.txt", b"V4 33 27 0 70 40 0\n", {"sentido": "sirgas-psad56"})
+            self.assertIn("resultado.txt", self.navegador.execute_async_script(listado))  # the folder still lent
+            contenido = b"V4 33 27 0 70 40 0\n" * 80000
+            salida, diagnosticos, estado = self.Archivo("lleno.txt", contenido, {"sentido": "sirgas-psad56"})
+            esperado, _, _ = TextosLote(["sirgas-psad56"], contenido, LOCALES["es-CL"], "lleno.txt")
+            self.assertGreater(len(esperado), 4 << 20)
+            self.assertEqual(salida, esperado)
+            self.assertIn("todos los puntos se transformaron", estado)
+            self.assertNotIn("resultado.txt", self.navegador.execute_async_script(listado))
+            self.navegador.execute_cdp_cmd("Storage.overrideQuotaForOrigin", {"origin": origen})
+        finally:
+            servidor.shutdown()
+            servidor.server_close()
 
     def test_cancelar_un_archivo_grande(self):
         self.Abrir()

@@ -309,6 +309,19 @@
     document.getElementById("cerrada").hidden = false;
   });
 
+  // Where the page is narrower than the window (a phone), the window is
+  // scaled down to its width as a whole, its layout kept; the user can zoom.
+  const ventana = document.getElementById("ventana");
+  const anchoVentana = ventana.getBoundingClientRect().width;
+  function AjustarVentana() {
+    const margen = parseFloat(getComputedStyle(document.body).paddingLeft) +
+                   parseFloat(getComputedStyle(document.body).paddingRight);
+    const escala = Math.min(1, (document.documentElement.clientWidth - margen) / anchoVentana);
+    ventana.style.zoom = escala < 1 ? String(escala) : "";
+  }
+  AjustarVentana();
+  window.addEventListener("resize", AjustarVentana);
+
   document.getElementById("ventana").removeAttribute("aria-busy");
   OptDatum[0].focus();
   performance.mark("kestrova-ventana-lista");
@@ -366,6 +379,31 @@
     botonArchivo.disabled = archivo === null;
   }
 
+  // The files of the last result in the page's private folder on the disk,
+  // where the browser lends one: removed when the next run starts or the
+  // page goes; those that a closed page left are removed a day later.
+  let enDisco = [];
+  function QuitarDelDisco(nombres) {
+    if (nombres.length > 0) {
+      navigator.storage.getDirectory().then((carpeta) => {
+        for (const nombre of nombres) {
+          carpeta.removeEntry(nombre).catch(() => {});
+        }
+      }).catch(() => {});
+    }
+  }
+  window.addEventListener("pagehide", () => QuitarDelDisco(enDisco));
+  if (navigator.storage && navigator.storage.getDirectory) {
+    navigator.storage.getDirectory().then(async (carpeta) => {
+      for await (const [nombre, entrada] of carpeta.entries()) {
+        if (/^(resultado|avisos)-/.test(nombre) && entrada.kind === "file" &&
+            Date.now() - (await entrada.getFile()).lastModified > 24 * 3600 * 1000) {
+          carpeta.removeEntry(nombre).catch(() => {});
+        }
+      }
+    }).catch(() => {});
+  }
+
   function Ofrecer(enlace, blob, nombre) {
     if (enlace.href) {
       URL.revokeObjectURL(enlace.href);
@@ -382,6 +420,14 @@
     Terminar();
     descarga.hidden = true;
     descargaDiagnosticos.hidden = true;
+    for (const enlace of [descarga, descargaDiagnosticos]) {
+      if (enlace.href) {
+        URL.revokeObjectURL(enlace.href);
+        enlace.removeAttribute("href");
+      }
+    }
+    QuitarDelDisco(enDisco);
+    enDisco = [];
     diagnosticos.hidden = true;
     const argumentos = Argumentos();
     trabajador = preparado;
@@ -394,6 +440,10 @@
     estado.textContent = `Transformando ${archivo.name}…`;
     const inicio = performance.mark("kestrova-archivo-inicio").startTime;
     trabajador.onmessage = ({ data }) => {
+      if (data.tipo === "disco") {
+        enDisco = data.nombres;
+        return;
+      }
       if (data.tipo === "avance") {
         progreso.value = data.total > 0 ? data.leidos / data.total : 1;
         avance.textContent = Math.floor(100 * progreso.value) + " %";
@@ -403,15 +453,23 @@
       Terminar();
       avance.textContent = "";
       if (data.tipo === "error") {
+        // A refused command line is an end too.
         estado.textContent = "kestrova-lote: " + data.mensaje;
+        document.documentElement.dataset.archivo = "listo";
         return;
       }
       const segundos = ((performance.now() - inicio) / 1000).toFixed(1);
-      // kestrova-lote's exit status, in words; a file without points says so.
-      const estados = [data.lineasDiagnostico > 0 ? "no hay puntos que transformar (ver abajo)"
-                                                  : "todos los puntos se transformaron",
-                       "algunas líneas se rechazaron (ver abajo)", "el archivo no se pudo leer entero (ver abajo)"];
-      estado.textContent = `${archivo.name}: ${estados[data.estado] || ""}; ${segundos} s.`;
+      // kestrova-lote's exit status and the counts, in words; its notes (an
+      // encoding taken for the file, an empty file) go below.
+      const cifra = (n) => new Intl.NumberFormat(navigator.language).format(n);
+      const puntos = (n) => `${cifra(n)} ${n === 1 ? "punto" : "puntos"}`;
+      const estados = [
+        data.transformados > 0 ? `todos los puntos se transformaron (${puntos(data.transformados)})`
+                               : "no hay puntos que transformar",
+        `algunas líneas se rechazaron: ${cifra(data.rechazados)} de ${puntos(data.transformados + data.rechazados)}`,
+        "el archivo no se pudo leer entero"];
+      const abajo = data.lineasDiagnostico > 0 ? " (ver abajo)" : "";
+      estado.textContent = `${archivo.name}: ${estados[data.estado] || ""}${abajo}; ${segundos} s.`;
       const base = archivo.name.replace(/\.[^.]*$/, "") || archivo.name;
       Ofrecer(descarga, data.salida, `${base}-${opcion("sentido").value}.${opcion("csv").checked ? "csv" : "txt"}`);
       if (data.lineasDiagnostico > 0) {
@@ -440,6 +498,10 @@
   botonArchivo.addEventListener("click", TransformarArchivo);
   cancelar.addEventListener("click", () => {
     Terminar();
+    // Once the stopped worker has let go of them.
+    const nombres = enDisco;
+    enDisco = [];
+    setTimeout(() => QuitarDelDisco(nombres), 1000);
     avance.textContent = "";
     estado.textContent = "Cancelado: no se escribió ningún resultado.";
     document.documentElement.dataset.archivo = "cancelado";
