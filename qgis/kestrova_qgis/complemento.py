@@ -44,10 +44,14 @@ class ComplementoKestrova:
         if self.proveedor is not None or self.motivo is not None:
             return
         try:
-            modulo, self.motivo = modulo_kestrova()
-            if modulo is None:
+            from . import modulo
+
+            if modulo.kestrova is None:
+                self.motivo = modulo.MOTIVO
                 _registrar(self.motivo, Qgis.Critical)
                 return
+            if modulo.CAMINO == "rejillas":
+                _registrar(f"{modulo.MOTIVO} {modulo.kestrova.CAMINO}.", Qgis.Info)
             from .proveedor import ProveedorKestrova
 
             self.proveedor = ProveedorKestrova()

@@ -15,7 +15,7 @@ class ProveedorKestrova(QgsProcessingProvider):
         return "Kestrova"
 
     def longName(self):
-        import kestrova
+        from .modulo import kestrova
 
         return f"Kestrova {kestrova.__version__}"
 
