@@ -19,6 +19,7 @@ núcleo para esa latitud.
 """
 
 import json
+import math
 import os
 import types
 from decimal import Decimal
@@ -36,6 +37,13 @@ from qgis.core import (
 DIRECTORIO = os.path.dirname(os.path.abspath(__file__))
 TABLA = os.path.join(DIRECTORIO, "tabla_bandas.json")
 REJILLAS = os.path.join(DIRECTORIO, "rejillas")
+# Degrees north of a band's southern limit (1.1 mm) within which a vertex is
+# not handed to PROJ as it is: the sub-grid of the band south of the limit
+# reaches a hair north of it (measured: 1e-10 degrees north takes it, 1e-9
+# does not), so that a point printed at nine decimals on the limit takes the
+# road's band; a vertex that QGIS has turned from UTM into degrees may stand
+# in that hair and still be of the northern band.
+MARGEN_LIMITE = 1e-8
 # What the log says on this road, once a run.
 CAMINO = ("camino de las rejillas: sin el módulo de Python «kestrova», cada vértice pasa por las rejillas de "
           "Kestrova con PROJ (a menos de 0,1 mm del módulo)")
@@ -169,6 +177,8 @@ class _Transformador:
         datos = suplente._sentido(sentido)
         self._sentido = datos
         self._bandas = datos["bandas"]
+        self._hasta = {b["numero"]: b["hasta"] for b in self._bandas}
+        self._fin = self._bandas[-1]["hasta"]
         self._por_banda = {}
         contexto = QgsCoordinateTransformContext()
         crs_origen = QgsCoordinateReferenceSystem(f"EPSG:{origen}")
@@ -195,6 +205,19 @@ class _Transformador:
                 return banda["numero"]
         return None
 
+    def _junto_al_limite(self, x, y, hasta):
+        """A vertex a hair north of its band's southern limit, where the next
+        band's sub-grid reaches, with its own band's shift: the pipeline at
+        two latitudes of the band MARGEN_LIMITE and twice that north of the
+        limit, and the line through them at the vertex's latitude (the shift
+        is smooth within a band: off by far less than a micrometre)."""
+        una = math.copysign(hasta - MARGEN_LIMITE, y)
+        otra = math.copysign(hasta - 2 * MARGEN_LIMITE, y)
+        p = self._rejilla.transform(QgsPointXY(x, una))
+        q = self._rejilla.transform(QgsPointXY(x, otra))
+        t = (y - una) / (una - otra)
+        return QgsPointXY(p.x() + (p.x() - q.x()) * t, p.y() + (p.y() - q.y()) * t)
+
     def _fuera(self, latitud):
         """The core's words for a latitude north or south of every band."""
         if abs(latitud) < self._bandas[0]["desde"]:
@@ -213,8 +236,10 @@ class _Transformador:
             try:
                 geograficas.transform(self._a_geograficas)
             except QgsCsException as error:
-                return b"", "", "", self._motivo_proj(original, None, error)
+                return b"", "", "", self._motivo_proj(original, None, str(error))
         bandas = {}
+        junto_al_limite = []
+        transformada = QgsGeometry(geograficas)
         for orden, vertice in enumerate(geograficas.vertices(), 1):
             banda = self._banda(vertice.y())
             if banda is None:
@@ -222,19 +247,32 @@ class _Transformador:
                 return b"", "", "", self._suplente.motivo_vertice(orden, primero.x(), primero.y(),
                                                                    self._fuera(vertice.y()))
             bandas[banda] = bandas.get(banda, 0) + 1
-        transformada = QgsGeometry(geograficas)
+            if self._hasta[banda] - abs(vertice.y()) < MARGEN_LIMITE and self._hasta[banda] != self._fin:
+                junto_al_limite.append((orden - 1, vertice.x(), vertice.y(), self._hasta[banda]))
         try:
             transformada.transform(self._rejilla)
         except QgsCsException as error:
-            return b"", "", "", self._motivo_proj(original, geograficas, error)
+            return b"", "", "", self._motivo_proj(original, geograficas, str(error))
+        for indice, x, y, hasta in junto_al_limite:
+            try:
+                punto = self._junto_al_limite(x, y, hasta)
+            except QgsCsException as error:
+                return b"", "", "", self._motivo_proj(original, geograficas, str(error))
+            nuevo = transformada.vertexAt(indice)
+            nuevo.setX(punto.x())
+            nuevo.setY(punto.y())
+            transformada.get().moveVertex(transformada.vertexIdFromVertexNr(indice)[1], nuevo)
         for banda, cuantos in bandas.items():
             self._por_banda[banda] = self._por_banda.get(banda, 0) + cuantos
         texto = ",".join(str(b) for b in sorted(bandas))
         aviso = self._suplente.aviso_bandas_distintas(texto) if len(bandas) > 1 else ""
         return bytes(transformada.asWkb()), texto, aviso, ""
 
-    def _motivo_proj(self, original, geograficas, error):
-        """The first vertex PROJ refuses, in PROJ's words."""
+    def _motivo_proj(self, original, geograficas, texto):
+        """The first vertex PROJ refuses, in PROJ's words (`texto`, those of
+        the whole geometry's refusal, if no vertex alone is refused). Only
+        the text is kept of an exception: its frames would hold the run's
+        outputs open."""
         orden = 1
         for orden, vertice in enumerate(original.vertices(), 1):
             try:
@@ -242,11 +280,11 @@ class _Transformador:
                 if self._a_geograficas is not None:
                     punto = self._a_geograficas.transform(punto)
                 self._rejilla.transform(punto)
-            except QgsCsException as suyo:
-                error = suyo
+            except QgsCsException as error:
+                texto = str(error)
                 break
         primero = original.vertexAt(orden - 1)
-        texto = str(error).strip() or "PROJ no transforma el punto"
+        texto = " ".join(texto.split()) or "PROJ no transforma el punto"
         return self._suplente.motivo_vertice(orden, primero.x(), primero.y(),
                                              f"fuera de la rejilla de Kestrova ({texto})")
 

@@ -62,7 +62,9 @@ class QgisProcessTest(unittest.TestCase):
                                        os.path.join(directorio, "capa.gpkg"))
             self.assertEqual(capa.returncode, 0, capa.stderr)
             esperadas = apoyo.leer_capa(os.path.join(directorio, "capa.gpkg"))
-            self.assertEqual(apoyo.leer_capa(os.path.join(directorio, "predios-sirgas.gpkg")), esperadas)
+            obtenidas = apoyo.leer_capa(os.path.join(directorio, "predios-sirgas.gpkg"))
+            self.assertEqual(obtenidas[1], esperadas[1])
+            apoyo.comparar_capas(self, obtenidas[0], esperadas[0], esperadas[1], "predios", desde_utm=True)
             # The layer straddles the limit of 26 degrees south.
             self.assertIn("1,2", [e[1] for e in esperadas[0].values()])
 
