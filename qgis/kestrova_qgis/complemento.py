@@ -1,8 +1,10 @@
 """El complemento: registra el proveedor "Kestrova" en Processing.
 
-Si el módulo de Python kestrova no se puede importar, el complemento lo dice
-en la barra de mensajes y en el registro de QGIS y no registra algoritmos;
-nunca deja que un error impida cargar QGIS.
+Si el módulo de Python kestrova no se puede importar, el complemento toma el
+camino de las rejillas que trae (modulo.py, rejillas.py) y lo dice en el
+registro de QGIS; si tampoco las tiene, lo dice en la barra de mensajes y en
+el registro y no registra algoritmos. Nunca deja que un error impida cargar
+QGIS.
 """
 
 import traceback

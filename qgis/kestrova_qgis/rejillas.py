@@ -190,7 +190,8 @@ class _Transformador:
         _, _, forma, zona, _, _ = suplente._sistemas[destino]
         tuberia = datos["tuberias"]["geograficas" if forma == "geograficas" else f"utm{zona}"]
         nombre = datos["datos"]["nombre"].replace("-", "_")
-        ruta = os.path.join(REJILLAS, f"kestrova_{nombre}.tif")
+        # PROJ reads a path with forward slashes on every system.
+        ruta = os.path.join(REJILLAS, f"kestrova_{nombre}.tif").replace(os.sep, "/")
         tuberia = tuberia.replace(f"+grids=kestrova_{nombre}.tif", "+grids=" + _ruta_en_tuberia(ruta))
         self._rejilla = QgsCoordinateTransform(crs_geograficas, QgsCoordinateReferenceSystem(f"EPSG:{destino}"),
                                                contexto)
