@@ -12,14 +12,13 @@ toma la banda de la tabla; PROJ interpola entre los nodos de la rejilla, a
 menos de 0,1 mm del camino del núcleo.
 
 Lo que el camino no puede decir con las palabras del núcleo, lo dice con las
-de PROJ: un vértice que PROJ no transforma dentro de las bandas (una longitud
+de QGIS: un vértice que PROJ no transforma dentro de las bandas (una longitud
 fuera de la rejilla) lleva el motivo "fuera de la rejilla de Kestrova" y el
-texto de PROJ. Uno al norte o al sur de todas las bandas lleva el motivo del
+texto de la transformación de QGIS. Uno al norte o al sur de todas las bandas lleva el motivo del
 núcleo para esa latitud.
 """
 
 import json
-import math
 import os
 import types
 from decimal import Decimal
@@ -199,7 +198,9 @@ class _Transformador:
         self._rejilla.setAllowFallbackTransforms(False)
 
     def _banda(self, latitud):
-        phi = abs(latitud)
+        # Degrees south: a latitude north of the equator is north of every
+        # band.
+        phi = -latitud
         for i, banda in enumerate(self._bandas):
             ultima = i + 1 == len(self._bandas)
             if phi >= banda["desde"] and (phi < banda["hasta"] or (ultima and phi <= banda["hasta"])):
@@ -212,8 +213,8 @@ class _Transformador:
         two latitudes of the band MARGEN_LIMITE and twice that north of the
         limit, and the line through them at the vertex's latitude (the shift
         is smooth within a band: off by far less than a micrometre)."""
-        una = math.copysign(hasta - MARGEN_LIMITE, y)
-        otra = math.copysign(hasta - 2 * MARGEN_LIMITE, y)
+        una = -(hasta - MARGEN_LIMITE)
+        otra = -(hasta - 2 * MARGEN_LIMITE)
         p = self._rejilla.transform(QgsPointXY(x, una))
         q = self._rejilla.transform(QgsPointXY(x, otra))
         t = (y - una) / (una - otra)
@@ -221,7 +222,7 @@ class _Transformador:
 
     def _fuera(self, latitud):
         """The core's words for a latitude north or south of every band."""
-        if abs(latitud) < self._bandas[0]["desde"]:
+        if -latitud < self._bandas[0]["desde"]:
             return self._sentido["mensaje_norte"]
         return self._sentido["mensaje_sur"]
 
@@ -237,7 +238,7 @@ class _Transformador:
             try:
                 geograficas.transform(self._a_geograficas)
             except QgsCsException as error:
-                return b"", "", "", self._motivo_proj(original, None, str(error))
+                return b"", "", "", self._motivo_proj(original, str(error))
         bandas = {}
         junto_al_limite = []
         transformada = QgsGeometry(geograficas)
@@ -248,17 +249,17 @@ class _Transformador:
                 return b"", "", "", self._suplente.motivo_vertice(orden, primero.x(), primero.y(),
                                                                    self._fuera(vertice.y()))
             bandas[banda] = bandas.get(banda, 0) + 1
-            if self._hasta[banda] - abs(vertice.y()) < MARGEN_LIMITE and self._hasta[banda] != self._fin:
+            if self._hasta[banda] + vertice.y() < MARGEN_LIMITE and self._hasta[banda] != self._fin:
                 junto_al_limite.append((orden - 1, vertice.x(), vertice.y(), self._hasta[banda]))
         try:
             transformada.transform(self._rejilla)
         except QgsCsException as error:
-            return b"", "", "", self._motivo_proj(original, geograficas, str(error))
+            return b"", "", "", self._motivo_proj(original, str(error))
         for indice, x, y, hasta in junto_al_limite:
             try:
                 punto = self._junto_al_limite(x, y, hasta)
             except QgsCsException as error:
-                return b"", "", "", self._motivo_proj(original, geograficas, str(error))
+                return b"", "", "", self._motivo_proj(original, str(error))
             nuevo = transformada.vertexAt(indice)
             nuevo.setX(punto.x())
             nuevo.setY(punto.y())
@@ -269,8 +270,8 @@ class _Transformador:
         aviso = self._suplente.aviso_bandas_distintas(texto) if len(bandas) > 1 else ""
         return bytes(transformada.asWkb()), texto, aviso, ""
 
-    def _motivo_proj(self, original, geograficas, texto):
-        """The first vertex PROJ refuses, in PROJ's words (`texto`, those of
+    def _motivo_proj(self, original, texto):
+        """The first vertex PROJ refuses, in the words of QGIS's transform (`texto`, those of
         the whole geometry's refusal, if no vertex alone is refused). Only
         the text is kept of an exception: its frames would hold the run's
         outputs open."""
@@ -287,7 +288,7 @@ class _Transformador:
         primero = original.vertexAt(orden - 1)
         texto = " ".join(texto.split()) or "PROJ no transforma el punto"
         return self._suplente.motivo_vertice(orden, primero.x(), primero.y(),
-                                             f"fuera de la rejilla de Kestrova ({texto})")
+                                             f"fuera de la rejilla de Kestrova (transformación de QGIS: {texto})")
 
     def transformar(self, wkb, desplazamientos, hilos=None):
         partes = []

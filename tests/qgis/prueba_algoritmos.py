@@ -135,12 +135,13 @@ class TransformarCapaTest(EnDirectorio):
         self.assertEqual(archivos_con_prefijo(self.dir, "salida") + archivos_con_prefijo(self.dir, "rechazados"), [])
 
     def test_los_motivos_de_los_vertices_rechazados_y_el_camino_en_el_registro(self):
-        # North of every band, south of them, and west of the calculator's
-        # longitudes with its latitude inside a band.
+        # North of every band (and of the equator), south of them, and west
+        # and east of the calculator's longitudes with a latitude inside a
+        # band.
         entrada = self.ruta("fuera.gpkg")
         apoyo.escribir_capas(entrada, 4248, {"fuera": (ogr.wkbPoint, [
             ("norte", "POINT (-70 -10)"), ("sur", "POINT (-70 -57.5)"), ("oeste", "POINT (-80 -33)"),
-            ("dentro", "POINT (-70 -33)"),
+            ("hemisferio", "POINT (-70 33)"), ("este", "POINT (-65.5 -33)"), ("dentro", "POINT (-70 -33)"),
         ])})
         corrida = apoyo.kestrova_capa("psad56-sirgas", entrada, self.ruta("capa.gpkg"))
         self.assertEqual(corrida.returncode, 1, corrida.stderr)
@@ -150,16 +151,17 @@ class TransformarCapaTest(EnDirectorio):
             "INPUT": entrada, "SENTIDO": 2, "DESTINO": 0, "OUTPUT": "memory:", "RECHAZADOS": self.ruta("r.gpkg"),
         }, feedback=registro)
         obtenidas = apoyo.leer_capa(self.ruta("r.gpkg"))[0]
-        self.assertEqual(resultado["RECHAZADAS"], 3)
-        self.assertEqual(sorted(obtenidas), ["norte", "oeste", "sur"])
+        self.assertEqual(resultado["RECHAZADAS"], 5)
+        self.assertEqual(sorted(obtenidas), ["este", "hemisferio", "norte", "oeste", "sur"])
         for nombre in obtenidas:
             with self.subTest(nombre=nombre):
                 # Untouched: the input's own geometry.
                 self.assertEqual(obtenidas[nombre][0], esperadas[nombre][0])
-                if apoyo.CAMINO_REJILLAS and nombre == "oeste":
+                if apoyo.CAMINO_REJILLAS and nombre in ("oeste", "este"):
                     # PROJ refuses it, but the band table cannot tell the
-                    # road's reason (a longitude out of range): PROJ's words.
-                    self.assertRegex(obtenidas[nombre][2], r"^vértice 1 \(-80 -33\): fuera de la rejilla de Kestrova \(.+\)$")
+                    # road's reason (a longitude out of range): QGIS's words.
+                    self.assertRegex(obtenidas[nombre][2], r"^vértice 1 \(-(80|65\.5) -33\): fuera de la rejilla de "
+                                                           r"Kestrova \(transformación de QGIS: .+\)$")
                     self.assertNotEqual(obtenidas[nombre][2], esperadas[nombre][2])
                 else:
                     self.assertEqual(obtenidas[nombre][2], esperadas[nombre][2])
