@@ -17,6 +17,8 @@ import re
 import subprocess
 import sys
 
+import numpy as np
+
 import kestrova
 from kestrova import _kestrova
 
@@ -72,11 +74,24 @@ def sentido(numero, rejilla):
         tuberias[forma] = corrida.stdout.strip()
     # What the road says of a point north and south of every band.
     primera, ultima = bandas[0], bandas[-1]
-    import numpy as np
-
     fuera = _kestrova.transformar_gd(numero, np.array([-(primera["desde"] - 1.0), -(ultima["hasta"] + 1.0)]),
                                      np.array([-70.0, -70.0]))
+    # A witness point in the middle of each band, at 70 degrees west, and
+    # the road's figures for it in each output form: the plugin checks its
+    # grid against them before a run.
+    latitudes = np.array([-(b["desde"] + b["hasta"]) / 2 for b in bandas])
+    longitudes = np.full(len(bandas), -70.0)
+    geograficas = _kestrova.transformar_gd(numero, latitudes, longitudes)
+    testigos = []
+    for i in range(len(bandas)):
+        testigo = {"longitud": float(longitudes[i]), "latitud": float(latitudes[i]),
+                   "geograficas": [float(geograficas["longitud"][i]), float(geograficas["latitud"][i])]}
+        for huso in (18, 19):
+            utm = _kestrova.transformar_gd(numero, latitudes[i:i + 1], longitudes[i:i + 1], huso=huso)
+            testigo[f"utm{huso}"] = [float(utm["este"][0]), float(utm["norte"][0])]
+        testigos.append(testigo)
     return {
+        "testigos": testigos,
         "datos": {**datos, "bandas": [list(b) for b in datos["bandas"]]},
         "bandas": [{**b, "area": list(b["area"])} for b in bandas],
         "sistemas": sistemas,

@@ -31,6 +31,7 @@ from qgis.core import (
     QgsCsException,
     QgsGeometry,
     QgsPointXY,
+    QgsProcessingException,
 )
 
 DIRECTORIO = os.path.dirname(os.path.abspath(__file__))
@@ -43,6 +44,10 @@ REJILLAS = os.path.join(DIRECTORIO, "rejillas")
 # road's band; a vertex that QGIS has turned from UTM into degrees may stand
 # in that hair and still be of the northern band.
 MARGEN_LIMITE = 1e-8
+# How far the grid's pipeline may stand from the road's figures at a witness
+# point (about 1 mm).
+TOLERANCIA_TESTIGO_GRADOS = 1e-8
+TOLERANCIA_TESTIGO_METROS = 1e-3
 # What the log says on this road, once a run.
 CAMINO = ("camino de las rejillas: sin el módulo de Python «kestrova», cada vértice pasa por las rejillas de "
           "Kestrova con PROJ (a menos de 0,1 mm del módulo)")
@@ -196,6 +201,28 @@ class _Transformador:
                                                contexto)
         self._rejilla.setCoordinateOperation(tuberia)
         self._rejilla.setAllowFallbackTransforms(False)
+        self._comprobar(datos["testigos"], "geograficas" if forma == "geograficas" else f"utm{zona}", ruta)
+
+    def _comprobar(self, testigos, forma, ruta):
+        """The pipeline against the road's figures for a point in the middle
+        of each band: where QGIS cannot use it (a grid it cannot open), it
+        takes an operation of its own for the whole layer, fallback off or
+        not. Said once, before anything is written."""
+        tolerancia = TOLERANCIA_TESTIGO_GRADOS if forma == "geograficas" else TOLERANCIA_TESTIGO_METROS
+        for testigo in testigos:
+            esperado = testigo[forma]
+            try:
+                punto = self._rejilla.transform(QgsPointXY(testigo["longitud"], testigo["latitud"]))
+                obtenido = (punto.x(), punto.y())
+            except QgsCsException as error:
+                obtenido = " ".join(str(error).split())
+            if isinstance(obtenido, str) or max(abs(a - b) for a, b in zip(obtenido, esperado)) > tolerancia:
+                raise QgsProcessingException(
+                    f"la transformación de QGIS no aplica la rejilla {ruta}: en el punto de control "
+                    f"({_numero(testigo['longitud'])} {_numero(testigo['latitud'])}) da "
+                    f"{obtenido if isinstance(obtenido, str) else ' '.join(_numero(v) for v in obtenido)} en lugar "
+                    f"de {' '.join(_numero(v) for v in esperado)}; reinstale el complemento desde su zip; no se "
+                    "escribió nada")
 
     def _banda(self, latitud):
         # Degrees south: a latitude north of the equator is north of every

@@ -1,7 +1,8 @@
 """The plugin without the module kestrova: with the grids of its zip it
 registers its grids' road (the layer and the bands, not the table) and says so
 in QGIS's log; with neither module nor grids it loads, registers no
-algorithm, and says why in QGIS's log and message bar, with no traceback.
+algorithm, and says why in QGIS's log and message bar, with no traceback; a
+grid QGIS cannot apply stops a run before anything is written.
 
 Each case runs in a process of its own (this file with the case's name), as
 QGIS loads a plugin once a process."""
@@ -16,7 +17,7 @@ import unittest
 # The module cannot be imported, whatever is installed.
 sys.modules["kestrova"] = None
 
-import apoyo_qgis  # noqa: E402,F401  (QGIS, or the test is skipped)
+import apoyo_qgis  # noqa: E402  (QGIS, or the test is skipped)
 from qgis.core import Qgis, QgsApplication  # noqa: E402
 
 
@@ -89,6 +90,36 @@ def caso_sin_rejillas():
         del app
 
 
+def caso_rejilla_rota():
+    # A grid QGIS cannot open: QGIS would take an operation of its own for
+    # the whole layer, fallback off or not; the run stops first.
+    with tempfile.TemporaryDirectory() as directorio:
+        origen = next(os.path.join(d, "kestrova_qgis") for d in os.environ["QGIS_PLUGINPATH"].split(os.pathsep)
+                      if os.path.isdir(os.path.join(d, "kestrova_qgis")))
+        shutil.copytree(origen, os.path.join(directorio, "complementos", "kestrova_qgis"))
+        with open(os.path.join(directorio, "complementos", "kestrova_qgis", "rejillas", "kestrova_psad56_sirgas.tif"),
+                  "wb") as rejilla:
+            rejilla.write(b"II*\0 no es una rejilla")
+        os.environ["QGIS_PLUGINPATH"] = os.path.join(directorio, "complementos")
+        apoyo_qgis.iniciar_qgis()
+        import processing
+        from qgis.core import QgsProcessingException
+
+        entrada = os.path.join(directorio, "predios.gpkg")
+        apoyo_qgis.escribir_capas(entrada, 4248, {"predios": apoyo_qgis.CAPAS["puntos"]})
+        salida = os.path.join(directorio, "salida.gpkg")
+        try:
+            processing.run("kestrova:transformarcapa", {"INPUT": entrada, "SENTIDO": 2, "DESTINO": 0,
+                                                        "OUTPUT": salida, "RECHAZADOS": "memory:"})
+        except QgsProcessingException as error:
+            texto = str(error)
+        else:
+            raise AssertionError("la capa se transformó con una rejilla rota")
+        assert "no aplica la rejilla" in texto and "kestrova_psad56_sirgas.tif" in texto, texto
+        assert texto.endswith("no se escribió nada"), texto
+        assert not os.path.exists(salida)
+
+
 class SinModuloTest(unittest.TestCase):
     def correr(self, caso):
         corrida = subprocess.run([sys.executable, __file__, caso], capture_output=True, text=True, timeout=120,
@@ -100,6 +131,9 @@ class SinModuloTest(unittest.TestCase):
 
     def test_sin_modulo_ni_rejillas_lo_dice_sin_fallar(self):
         self.correr("caso_sin_rejillas")
+
+    def test_una_rejilla_que_qgis_no_aplica_detiene_la_ejecucion(self):
+        self.correr("caso_rejilla_rota")
 
 
 if __name__ == "__main__":
