@@ -115,10 +115,16 @@ def textos():
                 # only "1" of the text.
                 campos = iter(c for n, c in ((e, "entidades"), (v, "vertices"), (r, "rechazadas")) if n == 1)
                 texto = re.sub(r"\b1\b", lambda _: "\x03" + next(campos) + "\x03", texto)
-                marcas = {CAPA: "capa"} | {f"\x03{c}\x03": c for c, n in (("entidades", e), ("vertices", v), ("rechazadas", r))
-                          if n == 1}
-                marcas |= {str(n): c for c, n in (("entidades", e), ("vertices", v), ("rechazadas", r)) if n != 1}
+                cuentas = (("entidades", e), ("vertices", v), ("rechazadas", r))
+                marcas = {CAPA: "capa"}
+                marcas |= {f"\x03{c}\x03": c for c, n in cuentas if n == 1}
+                marcas |= {str(n): c for c, n in cuentas if n != 1}
                 lineas_capa[clave] = plantilla(texto, marcas)
+                # The template gives the module's line back for other counts.
+                otros = [n if n == 1 else n * 3 + 2 for n in (e, v, r)]
+                if lineas_capa[clave].format(capa="X", **dict(zip(("entidades", "vertices", "rechazadas"), otros))) \
+                        != _kestrova.linea_capa("X", *otros):
+                    raise SystemExit(f"tabla_bandas.py: la plantilla {lineas_capa[clave]!r} no da la línea del módulo")
     bandas, aviso, avisos = _kestrova.campos_propios(CAPA, ["KV_bandas"])
     return {
         "campo_bandas": _kestrova.CAMPO_BANDAS,

@@ -9,13 +9,14 @@ TransformadorGeometrias...), con los mismos nombres y resultados: cada vértice
 pasa por la transformación de coordenadas de QGIS con la tubería de PROJ que
 kestrova-rejilla imprime para el sentido, sin otra operación de reserva, y
 toma la banda de la tabla; PROJ interpola entre los nodos de la rejilla, a
-menos de 0,1 mm del camino del núcleo.
+menos de 0,1 mm del camino del núcleo (de una capa en UTM se suma lo que la
+proyección inversa de QGIS y la del núcleo difieren, hasta 0,05 mm).
 
 Lo que el camino no puede decir con las palabras del núcleo, lo dice con las
 de QGIS: un vértice que PROJ no transforma dentro de las bandas (una longitud
 fuera de la rejilla) lleva el motivo "fuera de la rejilla de Kestrova" y el
-texto de la transformación de QGIS. Uno al norte o al sur de todas las bandas lleva el motivo del
-núcleo para esa latitud.
+texto de la transformación de QGIS. Uno al norte o al sur de todas las bandas
+lleva el motivo del núcleo para esa latitud.
 """
 
 import json
@@ -50,7 +51,7 @@ TOLERANCIA_TESTIGO_GRADOS = 1e-8
 TOLERANCIA_TESTIGO_METROS = 1e-3
 # What the log says on this road, once a run.
 CAMINO = ("camino de las rejillas: sin el módulo de Python «kestrova», cada vértice pasa por las rejillas de "
-          "Kestrova con PROJ (a menos de 0,1 mm del módulo)")
+          "Kestrova con PROJ (a décimas de milímetro del módulo)")
 
 
 def _numero(valor):

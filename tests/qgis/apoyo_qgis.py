@@ -215,6 +215,6 @@ def comparar_capas(prueba, obtenidas, esperadas, codigo, contexto, desde_utm=Fal
             distancias = distancias_m(suyo, wkb, geograficas)
             prueba.assertIsNotNone(distancias, (contexto, nombre, "otra forma"))
             peor = max([peor, *distancias])
-            prueba.assertLessEqual(max(distancias, default=0.0),
-                                   TOLERANCIA_REJILLAS_UTM_M if desde_utm else TOLERANCIA_REJILLAS_M, (contexto, nombre))
+            tolerancia = TOLERANCIA_REJILLAS_UTM_M if desde_utm else TOLERANCIA_REJILLAS_M
+            prueba.assertLessEqual(max(distancias, default=0.0), tolerancia, (contexto, nombre))
     return peor
