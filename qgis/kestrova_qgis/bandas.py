@@ -16,7 +16,7 @@ from qgis.core import (
 )
 from qgis.PyQt.QtCore import QVariant
 
-import kestrova
+from .modulo import kestrova
 
 from .comun import SENTIDOS, AlgoritmoKestrova, parametro_sentido, sistema_geografico
 

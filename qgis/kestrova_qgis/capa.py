@@ -20,7 +20,7 @@ from qgis.core import (
 from qgis.PyQt import sip
 from qgis.PyQt.QtCore import QVariant
 
-import kestrova
+from .modulo import CAMINO, kestrova
 
 from .comun import (
     DESTINOS,
@@ -39,7 +39,7 @@ def recorrido_compilado():
     """The compiled feature loop (kestrova._qgis, on QGIS's library), or None
     where it is missing or KESTROVA_QGIS_SOLO_PYTHON asks for the loop in
     Python."""
-    if os.environ.get("KESTROVA_QGIS_SOLO_PYTHON"):
+    if os.environ.get("KESTROVA_QGIS_SOLO_PYTHON") or CAMINO != "modulo":
         return None
     try:
         from kestrova import _qgis

@@ -1,8 +1,10 @@
 """El complemento: registra el proveedor "Kestrova" en Processing.
 
-Si el módulo de Python kestrova no se puede importar, el complemento lo dice
-en la barra de mensajes y en el registro de QGIS y no registra algoritmos;
-nunca deja que un error impida cargar QGIS.
+Si el módulo de Python kestrova no se puede importar, el complemento toma el
+camino de las rejillas que trae (modulo.py, rejillas.py) y lo dice en el
+registro de QGIS; si tampoco las tiene, lo dice en la barra de mensajes y en
+el registro y no registra algoritmos. Nunca deja que un error impida cargar
+QGIS.
 """
 
 import traceback
@@ -44,10 +46,14 @@ class ComplementoKestrova:
         if self.proveedor is not None or self.motivo is not None:
             return
         try:
-            modulo, self.motivo = modulo_kestrova()
-            if modulo is None:
+            from . import modulo
+
+            if modulo.kestrova is None:
+                self.motivo = modulo.MOTIVO
                 _registrar(self.motivo, Qgis.Critical)
                 return
+            if modulo.CAMINO == "rejillas":
+                _registrar(f"{modulo.MOTIVO} {modulo.kestrova.CAMINO}.", Qgis.Info)
             from .proveedor import ProveedorKestrova
 
             self.proveedor = ProveedorKestrova()

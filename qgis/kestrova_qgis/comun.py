@@ -11,7 +11,7 @@ from qgis.core import (
     QgsProcessingUtils,
 )
 
-import kestrova
+from .modulo import CAMINO, kestrova
 
 SENTIDOS = [kestrova._kestrova.datos_sentido(numero) for numero in range(len(kestrova.SENTIDOS))]
 # DESTINO: the form of the output, by its number.
@@ -139,6 +139,8 @@ class AlgoritmoKestrova(QgsProcessingAlgorithm):
 
     def processAlgorithm(self, parameters, context, feedback):  # noqa: N802
         salidas = Salidas(self, parameters, context)
+        if CAMINO == "rejillas" and feedback is not None:
+            feedback.pushInfo(kestrova.CAMINO)
         try:
             resultado = self.ejecutar(parameters, context, feedback, salidas)
             if feedback is not None and feedback.isCanceled():

@@ -15,10 +15,15 @@ class ProveedorKestrova(QgsProcessingProvider):
         return "Kestrova"
 
     def longName(self):
-        import kestrova
+        from .modulo import kestrova
 
         return f"Kestrova {kestrova.__version__}"
 
     def loadAlgorithms(self):  # noqa: N802
-        for algoritmo in (TransformarCapa(), TransformarTabla(), BandasTraslacion()):
+        from .modulo import CAMINO
+
+        # The table's reading is the batch tool's, in the module: the grids'
+        # road has the layer and the bands only.
+        tabla = [TransformarTabla()] if CAMINO == "modulo" else []
+        for algoritmo in (TransformarCapa(), *tabla, BandasTraslacion()):
             self.addAlgorithm(algoritmo)

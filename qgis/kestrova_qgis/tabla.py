@@ -24,7 +24,7 @@ from qgis.core import (
 )
 from qgis.PyQt.QtCore import QVariant
 
-import kestrova
+from .modulo import kestrova
 
 from .comun import (
     ENTIDADES_POR_LOTE,

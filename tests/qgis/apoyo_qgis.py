@@ -7,9 +7,11 @@ KESTROVA_LOTE. Without QGIS's Python bindings the tests exit with status 77,
 which CTest takes as skipped.
 """
 
+import math
 import os
 import subprocess
 import sys
+import unittest
 
 # The status that CTest reads as a skipped test (SKIP_RETURN_CODE).
 OMITIDA = 77
@@ -152,3 +154,67 @@ def kestrova_capa(*argumentos):
 
 def kestrova_lote(*argumentos):
     return subprocess.run([os.environ["KESTROVA_LOTE"], *argumentos], capture_output=True, text=True, check=False)
+
+
+# The plugin's road: the module's (its figures exactly), or the grids'
+# (KESTROVA_QGIS_SIN_MODULO=1: PROJ interpolates, within 0.1 mm).
+CAMINO_REJILLAS = os.environ.get("KESTROVA_QGIS_SIN_MODULO") == "1"
+TOLERANCIA_REJILLAS_M = 1e-4
+# The table's reading is the batch tool's, in the module: the grids' road has
+# no table algorithm.
+solo_con_modulo = unittest.skipIf(CAMINO_REJILLAS, "sin el módulo, el complemento no tiene «Transformar tabla»")
+# From a layer in UTM: the core's inverse projection and PROJ's part by up
+# to 0.05 mm 3 degrees from the central meridian, which adds to the grid's
+# interpolation (worst measured 0.126 mm, into UTM 18S from UTM 19S).
+TOLERANCIA_REJILLAS_UTM_M = 1.5e-4
+# Metres of a degree, enough to turn 0.1 mm into degrees.
+METROS_GRADO = 111_320.0
+
+
+def _puntos(geometria):
+    if geometria.GetGeometryCount():
+        return [p for i in range(geometria.GetGeometryCount()) for p in _puntos(geometria.GetGeometryRef(i))]
+    return list(geometria.GetPoints() or [])
+
+
+def distancias_m(wkb, otro, geograficas):
+    """The distance in metres between each pair of vertices of two geometries
+    of the same shape, or None if their shapes differ."""
+    una, otra = ogr.CreateGeometryFromWkb(wkb), ogr.CreateGeometryFromWkb(otro)
+    if una.GetGeometryType() != otra.GetGeometryType():
+        return None
+    puntos, otros = _puntos(una), _puntos(otra)
+    if len(puntos) != len(otros) or any(len(p) != len(q) or p[2:] != q[2:] for p, q in zip(puntos, otros)):
+        return None
+    distancias = []
+    for p, q in zip(puntos, otros):
+        dx, dy = p[0] - q[0], p[1] - q[1]
+        if geograficas:
+            dx *= METROS_GRADO * math.cos(math.radians(p[1]))
+            dy *= METROS_GRADO
+        distancias.append(math.hypot(dx, dy))
+    return distancias
+
+
+def comparar_capas(prueba, obtenidas, esperadas, codigo, contexto, desde_utm=False):
+    """Layers read by leer_capa (`codigo`, their system): equal on the
+    module's road; on the grids', the same features, fields, bands, warnings
+    and shapes, each vertex within 0.1 mm (0.15 mm from a layer in UTM,
+    `desde_utm`) and heights unchanged. Returns the worst distance."""
+    if not CAMINO_REJILLAS:
+        prueba.assertEqual(obtenidas, esperadas, contexto)
+        return 0.0
+    prueba.assertEqual(sorted(obtenidas), sorted(esperadas), contexto)
+    geograficas = srs(codigo).IsGeographic() if codigo else False
+    peor = 0.0
+    for nombre, (wkb, *resto) in esperadas.items():
+        suyo, *suyo_resto = obtenidas[nombre]
+        prueba.assertEqual(suyo_resto, resto, (contexto, nombre))
+        prueba.assertEqual(suyo is None, wkb is None, (contexto, nombre))
+        if wkb is not None:
+            distancias = distancias_m(suyo, wkb, geograficas)
+            prueba.assertIsNotNone(distancias, (contexto, nombre, "otra forma"))
+            peor = max([peor, *distancias])
+            tolerancia = TOLERANCIA_REJILLAS_UTM_M if desde_utm else TOLERANCIA_REJILLAS_M
+            prueba.assertLessEqual(max(distancias, default=0.0), tolerancia, (contexto, nombre))
+    return peor

@@ -41,6 +41,20 @@ class CancelaAlAvanzar(QgsProcessingFeedback):
         self.progressChanged.connect(lambda avance: self.cancel() if 0 < avance < 100 else None)
 
 
+class Registro(QgsProcessingFeedback):
+    """Keeps the lines of the run's log."""
+
+    def __init__(self):
+        super().__init__()
+        self.lineas = []
+
+    def pushInfo(self, texto):  # noqa: N802
+        self.lineas.append(texto)
+
+    def pushWarning(self, texto):  # noqa: N802
+        self.lineas.append(texto)
+
+
 def archivos_con_prefijo(directorio, prefijo):
     return sorted(nombre for nombre in os.listdir(directorio) if nombre.startswith(prefijo))
 
@@ -78,7 +92,8 @@ class TransformarCapaTest(EnDirectorio):
                     esperadas, sistema = apoyo.leer_capa(salida_capa, nombre)
                     obtenidas, sistema_qgis = apoyo.leer_capa(salida)
                     self.assertEqual(sistema_qgis, sistema, nombre)
-                    self.assertEqual(obtenidas, esperadas, nombre)
+                    apoyo.comparar_capas(self, obtenidas, esperadas, sistema, (sentido, nombre),
+                                         desde_utm=apoyo.srs(codigo).IsProjected())
                     try:
                         rechazadas, _ = apoyo.leer_capa(self.ruta(f"capa{sentido}-rechazados.gpkg"), nombre)
                     except (FileNotFoundError, AttributeError):
@@ -118,6 +133,42 @@ class TransformarCapaTest(EnDirectorio):
             })
         self.assertIn(motivo, str(error.exception))
         self.assertEqual(archivos_con_prefijo(self.dir, "salida") + archivos_con_prefijo(self.dir, "rechazados"), [])
+
+    def test_los_motivos_de_los_vertices_rechazados_y_el_camino_en_el_registro(self):
+        # North of every band (and of the equator), south of them, and west
+        # and east of the calculator's longitudes with a latitude inside a
+        # band.
+        entrada = self.ruta("fuera.gpkg")
+        apoyo.escribir_capas(entrada, 4248, {"fuera": (ogr.wkbPoint, [
+            ("norte", "POINT (-70 -10)"), ("sur", "POINT (-70 -57.5)"), ("oeste", "POINT (-80 -33)"),
+            ("hemisferio", "POINT (-70 33)"), ("este", "POINT (-65.5 -33)"), ("dentro", "POINT (-70 -33)"),
+        ])})
+        corrida = apoyo.kestrova_capa("psad56-sirgas", entrada, self.ruta("capa.gpkg"))
+        self.assertEqual(corrida.returncode, 1, corrida.stderr)
+        esperadas = apoyo.leer_capa(self.ruta("capa-rechazados.gpkg"))[0]
+        registro = Registro()
+        resultado = processing.run("kestrova:transformarcapa", {
+            "INPUT": entrada, "SENTIDO": 2, "DESTINO": 0, "OUTPUT": "memory:", "RECHAZADOS": self.ruta("r.gpkg"),
+        }, feedback=registro)
+        obtenidas = apoyo.leer_capa(self.ruta("r.gpkg"))[0]
+        self.assertEqual(resultado["RECHAZADAS"], 5)
+        self.assertEqual(sorted(obtenidas), ["este", "hemisferio", "norte", "oeste", "sur"])
+        for nombre in obtenidas:
+            with self.subTest(nombre=nombre):
+                # Untouched: the input's own geometry.
+                self.assertEqual(obtenidas[nombre][0], esperadas[nombre][0])
+                if apoyo.CAMINO_REJILLAS and nombre in ("oeste", "este"):
+                    # PROJ refuses it, but the band table cannot tell the
+                    # road's reason (a longitude out of range): QGIS's words.
+                    self.assertRegex(obtenidas[nombre][2], r"^vértice 1 \(-(80|65\.5) -33\): fuera de la rejilla de "
+                                                           r"Kestrova \(transformación de QGIS: .+\)$")
+                    self.assertNotEqual(obtenidas[nombre][2], esperadas[nombre][2])
+                else:
+                    self.assertEqual(obtenidas[nombre][2], esperadas[nombre][2])
+        lineas_capa = [linea.removeprefix("kestrova-capa: ") for linea in corrida.stderr.splitlines()]
+        self.assertIn(lineas_capa[-2] if "total" not in lineas_capa[-2] else lineas_capa[-1], registro.lineas)
+        camino = [linea for linea in registro.lineas if linea.startswith("camino de las rejillas")]
+        self.assertEqual(len(camino), 1 if apoyo.CAMINO_REJILLAS else 0, registro.lineas)
 
     def test_cancelar_quita_las_salidas(self):
         capa = QgsVectorLayer("Point?crs=EPSG:24879&field=nombre:string", "muchos", "memory")
@@ -188,6 +239,7 @@ TABLA_UTM = [
 ]
 
 
+@apoyo.solo_con_modulo
 class TransformarTablaTest(EnDirectorio):
     def escribir(self, nombre, filas):
         ruta = os.path.join(self.dir, nombre)

@@ -1,7 +1,9 @@
 """The README's qgis_process commands, run as written on the installed
 plugin and module (cmake --install into the build tree), on a layer across a
 band limit and a table with a bad row, their layer against kestrova-capa's;
-and the plugin from its zip, as QGIS installs one.
+and the plugin from its zip, as QGIS installs one. On the grids' road
+(KESTROVA_QGIS_SIN_MODULO=1) the table's commands are left out: that road
+has no table algorithm.
 
 The environment also names KESTROVA_PLUGINS_INSTALADOS and
 KESTROVA_PYTHON_INSTALADO, README, the file whose commands are run, and
@@ -51,6 +53,9 @@ class QgisProcessTest(unittest.TestCase):
                 "XDG_RUNTIME_DIR": directorio,
             })
             for orden in ordenes:
+                if apoyo.CAMINO_REJILLAS and "kestrova:transformartabla" in orden:
+                    # The grids' road has no table algorithm.
+                    continue
                 with self.subTest(orden=orden):
                     corrida = subprocess.run(shlex.split(orden), cwd=directorio, env=entorno, capture_output=True,
                                              text=True, timeout=120, check=False)
@@ -62,19 +67,23 @@ class QgisProcessTest(unittest.TestCase):
                                        os.path.join(directorio, "capa.gpkg"))
             self.assertEqual(capa.returncode, 0, capa.stderr)
             esperadas = apoyo.leer_capa(os.path.join(directorio, "capa.gpkg"))
-            self.assertEqual(apoyo.leer_capa(os.path.join(directorio, "predios-sirgas.gpkg")), esperadas)
+            obtenidas = apoyo.leer_capa(os.path.join(directorio, "predios-sirgas.gpkg"))
+            self.assertEqual(obtenidas[1], esperadas[1])
+            apoyo.comparar_capas(self, obtenidas[0], esperadas[0], esperadas[1], "predios", desde_utm=True)
             # The layer straddles the limit of 26 degrees south.
             self.assertIn("1,2", [e[1] for e in esperadas[0].values()])
 
             # A layer lives as long as its dataset.
             datos = {nombre: ogr.Open(os.path.join(directorio, nombre))
                      for nombre in ("vertices-sirgas.gpkg", "vertices-rechazados.gpkg", "bandas.gpkg")}
+            self.assertEqual(datos["bandas.gpkg"].GetLayer(0).GetFeatureCount(), 4)
+            if apoyo.CAMINO_REJILLAS:
+                return
             puntos = datos["vertices-sirgas.gpkg"].GetLayer(0)
             self.assertEqual([(f.GetField("Vértice"), f.GetField("zona")) for f in puntos], [("PT-1", 19)])
             self.assertEqual(puntos.GetSpatialRef().GetAuthorityCode(None), "5361")
             rechazadas = datos["vertices-rechazados.gpkg"].GetLayer(0)
             self.assertEqual([f.GetField("Vértice") for f in rechazadas], ["PT-2"])
-            self.assertEqual(datos["bandas.gpkg"].GetLayer(0).GetFeatureCount(), 4)
     def test_el_zip_se_instala_como_complemento(self):
         # As "Instalar a partir de ZIP" does: the zip's folder into a plugins
         # directory of the profile.
@@ -86,12 +95,17 @@ class QgisProcessTest(unittest.TestCase):
             entorno = dict(os.environ, PATH="/usr/bin:" + os.environ.get("PATH", ""), QT_QPA_PLATFORM="offscreen",
                            QGIS_PLUGINPATH=complementos, QGIS_CUSTOM_CONFIG_PATH=os.path.join(directorio, "perfil"),
                            XDG_RUNTIME_DIR=directorio)
-            for orden in (["plugins", "enable", "kestrova_qgis"], ["help", "kestrova:transformartabla"]):
+            algoritmo = "transformarcapa" if apoyo.CAMINO_REJILLAS else "transformartabla"
+            for orden in (["plugins", "enable", "kestrova_qgis"], ["help", f"kestrova:{algoritmo}"]):
                 corrida = subprocess.run(["qgis_process.bin", *orden], env=entorno, capture_output=True, text=True,
                                          timeout=120, check=False)
                 self.assertEqual(corrida.returncode, 0, corrida.stdout + corrida.stderr)
-            self.assertIn("Transformar tabla de puntos", corrida.stdout)
-            self.assertIn("CAMPO_NORTE", corrida.stdout)
+            if apoyo.CAMINO_REJILLAS:
+                self.assertIn("Transformar capa", corrida.stdout)
+                self.assertIn("RECHAZADOS", corrida.stdout)
+            else:
+                self.assertIn("Transformar tabla de puntos", corrida.stdout)
+                self.assertIn("CAMPO_NORTE", corrida.stdout)
 
 
 if __name__ == "__main__":

@@ -65,6 +65,9 @@ class ReglasComunes(unittest.TestCase):
                 self.assertEqual(nombres[: len(campos)], campos)
                 self.assertEqual(dict(zip(CAMPOS_CAPA, nombres[len(campos):])),
                                  {c: esperados.get(c, c) for c in CAMPOS_CAPA} | esperados)
+
+    @apoyo.solo_con_modulo
+    def test_los_campos_propios_de_la_tabla_junto_a_los_del_usuario(self):
         for campos, esperados in casos(RESULTADO_LOTE):
             with self.subTest("transformartabla", campos=campos):
                 entrada = capa("None", "tabla", ["id", "lat", "lon", *campos],

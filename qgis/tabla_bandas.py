@@ -1,0 +1,159 @@
+"""Writes the QGIS plugin's band table (tabla_bandas.json), at build time, from
+the module kestrova and the grid tool: what the plugin's grid road needs from
+the core where the compiled module is missing.
+
+    tabla_bandas.py KESTROVA_REJILLA SALIDA
+
+The table holds the directions and their bands, the known coordinate systems
+and the system each one receives, the PROJ pipeline kestrova-rejilla prints for
+each direction and output form, and the texts of the layer tool's log and
+fields, each as a template made from the module's own words. Nothing in it is
+typed by hand: a change of the core's table or wording reaches it at the next
+build. Run with PYTHONPATH on the module of the build tree.
+"""
+
+import json
+import re
+import subprocess
+import sys
+
+import numpy as np
+
+import kestrova
+from kestrova import _kestrova
+
+# Marks that the module's texts cannot hold, replaced by each template's
+# placeholders.
+CAPA = "\x01capa\x01"
+OTRO = "\x02otro\x02"
+
+
+def plantilla(texto, reemplazos):
+    """`texto` with each mark of `reemplazos` ({mark: field}) replaced by
+    {field}, the rest of its braces doubled, for str.format."""
+    texto = texto.replace("{", "{{").replace("}", "}}")
+    for marca, campo in reemplazos.items():
+        if marca not in texto:
+            raise SystemExit(f"tabla_bandas.py: {marca!r} no aparece en {texto!r}")
+        texto = texto.replace(marca, "{" + campo + "}")
+    return texto
+
+
+def motivo_sistema(sentido, definicion):
+    try:
+        _kestrova.sistema_de_capa(sentido, CAPA, definicion)
+    except ValueError as error:
+        return str(error)
+    return None
+
+
+def linea_banda(numero, banda, vertices):
+    """The log line of a band with `vertices` vertices, the count (the last
+    figure of the line) as {n}."""
+    texto = _kestrova.lineas_bandas(numero, {banda: vertices})[0]
+    antes, cuenta, despues = texto.rpartition(str(vertices))
+    return plantilla(antes, {}) + "{n}" + plantilla(despues, {}) if cuenta else plantilla(texto, {})
+
+
+def sentido(numero, rejilla):
+    datos = _kestrova.datos_sentido(numero)
+    bandas = _kestrova.bandas(numero)
+    sistemas = {}
+    for codigo, *_ in _kestrova.SISTEMAS:
+        motivo = motivo_sistema(numero, f"EPSG:{codigo}")
+        if motivo is None:
+            sistemas[str(codigo)] = {"destinos": [_kestrova.sistema_destino(numero, codigo, d) for d in range(4)]}
+        else:
+            sistemas[str(codigo)] = {"motivo": plantilla(motivo, {CAPA: "capa"})}
+    # A system that is none of the known ones: WGS 84 / Pseudo-Mercator.
+    ajeno = motivo_sistema(numero, "EPSG:3857")
+    tuberias = {}
+    for forma in ("geograficas", "utm18", "utm19"):
+        corrida = subprocess.run([rejilla, "--tubo", "--para", "qgis", "--destino", forma, datos["nombre"]],
+                                 capture_output=True, text=True, check=True)
+        tuberias[forma] = corrida.stdout.strip()
+    # What the road says of a point north and south of every band.
+    primera, ultima = bandas[0], bandas[-1]
+    fuera = _kestrova.transformar_gd(numero, np.array([-(primera["desde"] - 1.0), -(ultima["hasta"] + 1.0)]),
+                                     np.array([-70.0, -70.0]))
+    # A witness point in the middle of each band, at 70 degrees west, and
+    # the road's figures for it in each output form: the plugin checks its
+    # grid against them before a run.
+    latitudes = np.array([-(b["desde"] + b["hasta"]) / 2 for b in bandas])
+    longitudes = np.full(len(bandas), -70.0)
+    geograficas = _kestrova.transformar_gd(numero, latitudes, longitudes)
+    testigos = []
+    for i in range(len(bandas)):
+        testigo = {"longitud": float(longitudes[i]), "latitud": float(latitudes[i]),
+                   "geograficas": [float(geograficas["longitud"][i]), float(geograficas["latitud"][i])]}
+        for huso in (18, 19):
+            utm = _kestrova.transformar_gd(numero, latitudes[i:i + 1], longitudes[i:i + 1], huso=huso)
+            testigo[f"utm{huso}"] = [float(utm["este"][0]), float(utm["norte"][0])]
+        testigos.append(testigo)
+    return {
+        "testigos": testigos,
+        "datos": {**datos, "bandas": [list(b) for b in datos["bandas"]]},
+        "bandas": [{**b, "area": list(b["area"])} for b in bandas],
+        "sistemas": sistemas,
+        "motivo_ajeno": plantilla(ajeno, {CAPA: "capa", _kestrova.describir_sistema("EPSG:3857"): "sistema"}),
+        "motivo_sin_sistema": plantilla(motivo_sistema(numero, ""), {CAPA: "capa"}),
+        "tuberias": tuberias,
+        "mensaje_norte": str(fuera["mensaje"][0]),
+        "mensaje_sur": str(fuera["mensaje"][1]),
+        "lineas_bandas": {str(b["numero"]): [linea_banda(numero, b["numero"], c) for c in (1, 7777)] for b in bandas},
+    }
+
+
+def textos():
+    lineas_capa = {}
+    for e in (1, 7771):
+        for v in (1, 7772):
+            for r in (1, 7773):
+                clave = "".join("1" if n == 1 else "n" for n in (e, v, r))
+                texto = _kestrova.linea_capa(CAPA, e, v, r)
+                # The counts stand in their order; a count of one is the
+                # only "1" of the text.
+                campos = iter(c for n, c in ((e, "entidades"), (v, "vertices"), (r, "rechazadas")) if n == 1)
+                texto = re.sub(r"\b1\b", lambda _: "\x03" + next(campos) + "\x03", texto)
+                cuentas = (("entidades", e), ("vertices", v), ("rechazadas", r))
+                marcas = {CAPA: "capa"}
+                marcas |= {f"\x03{c}\x03": c for c, n in cuentas if n == 1}
+                marcas |= {str(n): c for c, n in cuentas if n != 1}
+                lineas_capa[clave] = plantilla(texto, marcas)
+                # The template gives the module's line back for other counts.
+                otros = [n if n == 1 else n * 3 + 2 for n in (e, v, r)]
+                if lineas_capa[clave].format(capa="X", **dict(zip(("entidades", "vertices", "rechazadas"), otros))) \
+                        != _kestrova.linea_capa("X", *otros):
+                    raise SystemExit(f"tabla_bandas.py: la plantilla {lineas_capa[clave]!r} no da la línea del módulo")
+    bandas, aviso, avisos = _kestrova.campos_propios(CAPA, ["KV_bandas"])
+    return {
+        "campo_bandas": _kestrova.CAMPO_BANDAS,
+        "campo_aviso": _kestrova.CAMPO_AVISO,
+        "aviso_apartado": plantilla(avisos[0], {CAPA: "sujeto", "KV_bandas": "suyo", bandas: "elegido"}),
+        "linea_capa": lineas_capa,
+        "linea_rechazada": plantilla(_kestrova.linea_rechazada(CAPA, 7777, OTRO), {CAPA: "capa", "7777": "fid",
+                                                                                  OTRO: "motivo"}),
+        "motivo_vertice": plantilla(_kestrova.motivo_vertice(7777, 1.5, 2.5, OTRO),
+                                    {"7777": "orden", "1.5": "primera", "2.5": "segunda", OTRO: "mensaje"}),
+        "aviso_bandas_distintas": plantilla(_kestrova.aviso_bandas_distintas(OTRO), {OTRO: "bandas"}),
+    }
+
+
+def main():
+    rejilla, salida = sys.argv[1:]
+    tabla = {
+        "version": kestrova.__version__,
+        "nombres": list(kestrova.SENTIDOS),
+        "sistemas": [list(s) for s in _kestrova.SISTEMAS],
+        "geograficas": {d: _kestrova.sistema_de(d, "geograficas", 0)
+                        for d in sorted({s[1] for s in _kestrova.SISTEMAS})},
+        "sentidos": [sentido(n, rejilla) for n in range(len(kestrova.SENTIDOS))],
+        "textos": textos(),
+    }
+    with open(salida, "w", encoding="utf-8") as archivo:
+        json.dump(tabla, archivo, ensure_ascii=False, indent=1, sort_keys=True)
+        archivo.write("\n")
+
+
+if __name__ == "__main__":
+    main()
