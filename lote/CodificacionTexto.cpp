@@ -8,10 +8,6 @@ namespace kestrova {
 
 namespace {
 
-constexpr std::string_view kMarcaUtf8 = "\xEF\xBB\xBF";
-constexpr std::string_view kMarcaUtf16Le = "\xFF\xFE";
-constexpr std::string_view kMarcaUtf16Be = "\xFE\xFF";
-
 // Bytes read from the source at a time.
 constexpr std::size_t kBloqueCrudo = 64 * 1024;
 
@@ -111,16 +107,20 @@ void FuenteUtf8::ExaminarInicio()
         crudo_.resize(antes + kBloqueCrudo);
         const std::size_t leidos = fuente_.Leer(crudo_.data() + antes, kBloqueCrudo);
         crudo_.resize(antes + leidos);
+        bytesLeidos_ += leidos;
         agotada_ = leidos == 0;
     }
     const std::string_view inicio(crudo_);
     if (inicio.starts_with(kMarcaUtf8)) {
         // Declared UTF-8: read as the automatic choice reads it.
         pedida_ = Codificacion::Automatica;
+        crudo_.erase(0, kMarcaUtf8.size());
+        // The mark is UTF-8 beyond ASCII: bytes outside UTF-8 after it make
+        // the source one of both encodings.
+        noAscii_ = true;
     } else if (inicio.starts_with(kMarcaUtf16Le) || inicio.starts_with(kMarcaUtf16Be)) {
         modo_ = inicio.starts_with(kMarcaUtf16Le) ? Modo::Utf16Le : Modo::Utf16Be;
-        crudo_.erase(0, 2);
-        pendiente_.assign(kMarcaUtf8);
+        crudo_.erase(0, kMarcaUtf16Le.size());
     } else if (pedida_ == Codificacion::Windows1252) {
         modo_ = Modo::Windows1252;
     }
@@ -148,6 +148,7 @@ std::size_t FuenteUtf8::Leer(char* destino, std::size_t capacidad)
         crudo_.resize(antes + std::min(capacidad, kBloqueCrudo));
         const std::size_t leidos = fuente_.Leer(crudo_.data() + antes, crudo_.size() - antes);
         crudo_.resize(antes + leidos);
+        bytesLeidos_ += leidos;
         agotada_ = leidos == 0;
         if (!agotada_) {
             Convertir(crudo_, false);

@@ -1,10 +1,10 @@
 // CodificacionTexto: the bytes of a source of points made UTF-8 as they are
 // read, whatever the encoding the spreadsheet or the office wrote them in.
 //
-// A byte-order mark names the encoding and wins over any other choice:
-// UTF-8's is handed on as it is (the line reader drops it), UTF-16's (little
-// or big endian) is handed on as UTF-8's, and the text after it is
-// transcoded. Without a mark the source is read as UTF-8, unless the user
+// A byte-order mark at the very start names the encoding and wins over any
+// other choice; it is dropped, so that what follows holds lines only:
+// UTF-8's, and UTF-16's (little or big endian), after which the text is
+// transcoded. A mark further on is text. Without a mark the source is read as UTF-8, unless the user
 // names Windows-1252; a byte that does not belong to a UTF-8 sequence is
 // then read as the Windows-1252 character it is. In the Windows-1252 of
 // Spanish text two characters make a UTF-8 sequence only where a capital
@@ -22,11 +22,17 @@
 #include "LectorLineas.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace kestrova {
+
+// The byte-order marks, in the encodings they name.
+inline constexpr std::string_view kMarcaUtf8 = "\xEF\xBB\xBF";
+inline constexpr std::string_view kMarcaUtf16Le = "\xFF\xFE";
+inline constexpr std::string_view kMarcaUtf16Be = "\xFE\xFF";
 
 enum class Codificacion {
     Automatica,   // UTF-8, or Windows-1252 when the bytes are not UTF-8
@@ -58,6 +64,9 @@ public:
 
     LecturaFuente Lectura() const;
 
+    // Bytes read from the source so far, a byte-order mark included.
+    std::uint64_t BytesLeidos() const { return bytesLeidos_; }
+
 private:
     enum class Modo { Utf8, Utf16Le, Utf16Be, Windows1252 };
 
@@ -80,6 +89,7 @@ private:
     std::string crudo_;       // bytes read from the source, not yet converted
     std::string pendiente_;   // converted bytes, not yet handed out
     std::size_t entregados_ = 0;  // of pendiente_
+    std::uint64_t bytesLeidos_ = 0;
 };
 
 }  // namespace kestrova
