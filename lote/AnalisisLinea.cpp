@@ -226,6 +226,117 @@ void RechazarCuenta(LineaAnalizada& resultado, std::size_t cuenta)
     resultado.SinCampos = true;
 }
 
+// --- The plain line in one pass ---------------------------------------------------------
+
+// The commonest line, six plain numbers or an identifier and six, split and
+// read in one pass over its bytes straight into the point, with nothing
+// allocated: the outcome that the split and the six-field reading above
+// give such a line. False, with `resultado` untouched, for any other line
+// (a comment, an empty field, a mark, a number that is not plain or has
+// more than kCifrasDecimalExacto digits, a control character, degrees or
+// minutes with a point), which takes the general road.
+bool LeerLineaLlana(std::string_view linea, LineaAnalizada& resultado)
+{
+    const char* p = linea.data();
+    const char* const fin = p + linea.size();
+    const auto blanco = [](char c) { return c == ' ' || c == '\t'; };
+    while (p != fin && blanco(*p)) {
+        ++p;
+    }
+    if (p == fin || *p == '#') {
+        return false;
+    }
+    std::array<double, 7> valores;
+    std::array<bool, 7> conPunto;
+    std::string_view primero;
+    bool primeroLlano = true;
+    std::size_t total = 0;
+    for (;;) {
+        if (total == 7) {
+            return false;
+        }
+        const char* const comienzo = p;
+        bool negativo = false;
+        if (p != fin && (*p == '+' || *p == '-')) {
+            negativo = *p == '-';
+            ++p;
+        }
+        std::uint64_t entero = 0;
+        int digitos = 0;
+        int decimales = 0;
+        bool punto = false;
+        for (; p != fin; ++p) {
+            const unsigned digito = static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0';
+            if (digito <= 9) {
+                entero = entero * 10 + digito;
+                decimales += punto ? 1 : 0;
+                ++digitos;
+            } else if (*p == '.' && !punto) {
+                punto = true;
+            } else {
+                break;
+            }
+        }
+        const bool llano = digitos > 0 && digitos <= kCifrasDecimalExacto &&
+                           (p == fin || blanco(*p) || *p == ';');
+        if (!llano) {
+            // Only the first of seven fields may be other than a plain number.
+            if (total != 0 || digitos > kCifrasDecimalExacto) {
+                return false;
+            }
+            for (; p != fin && !blanco(*p) && *p != ';'; ++p) {
+                if (lineas::ClaseDe(*p) == Clase::Control) {
+                    return false;
+                }
+            }
+            primero = std::string_view(comienzo, static_cast<std::size_t>(p - comienzo));
+            primeroLlano = false;
+            if (primero.empty()) {
+                return false;
+            }
+        } else {
+            if (total == 0) {
+                primero = std::string_view(comienzo, static_cast<std::size_t>(p - comienzo));
+            }
+            valores[total] = ValorDecimalExacto(entero, decimales, negativo);
+            conPunto[total] = punto;
+        }
+        ++total;
+        while (p != fin && blanco(*p)) {
+            ++p;
+        }
+        if (p == fin) {
+            break;
+        }
+        if (*p == ';') {
+            ++p;
+            while (p != fin && blanco(*p)) {
+                ++p;
+            }
+            if (p == fin) {
+                break;
+            }
+        }
+    }
+    if (total != 7 && !(total == 6 && primeroLlano)) {
+        return false;
+    }
+    const std::size_t desde = total - 6;
+    // Degrees and minutes whole: with a point, the six-field reading's refusal.
+    if (conPunto[desde] || conPunto[desde + 1] || conPunto[desde + 3] || conPunto[desde + 4]) {
+        return false;
+    }
+    if (desde == 1) {
+        resultado.TieneIdentificador = true;
+        resultado.Identificador = primero;
+    }
+    resultado.Punto.Forma = FormaPunto::Sexagesimal;
+    std::copy(valores.begin() + static_cast<std::ptrdiff_t>(desde), valores.begin() + static_cast<std::ptrdiff_t>(total),
+              resultado.Punto.Sexagesimal.begin());
+    resultado.Clase = ClaseLinea::Punto;
+    return true;
+}
+
 // --- Marked coordinates, decimal degrees, grid --------------------------------------
 
 void Identificar(LineaAnalizada& resultado, std::string_view identificador)
@@ -437,6 +548,9 @@ std::string MensajeDeLectura(const LecturaCoordenada& Lectura, bool Tabla)
 void AnalizarLinea(std::string_view Linea, LineaAnalizada& Resultado, const LecturaEntrada& Entrada)
 {
     ReiniciarLinea(Resultado);
+    if (Entrada.Forma == FormaEntrada::Gms && LeerLineaLlana(Linea, Resultado)) {
+        return;
+    }
     CamposLinea campos;
     if (!Partir(Linea, campos)) {
         return;

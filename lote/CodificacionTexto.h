@@ -71,6 +71,10 @@ private:
     enum class Modo { Utf8, Utf16Le, Utf16Be, Windows1252 };
 
     void ExaminarInicio();
+    // The source's bytes straight into `destino`, after those of a sequence
+    // cut by the last read; returns how many of them are whole UTF-8 and
+    // keeps the rest in `crudo_`.
+    std::size_t LeerDirecto(char* destino, std::size_t capacidad);
     // The bytes read from the source into `pendiente_`; `final` at its end,
     // where a sequence left incomplete is read as it stands.
     void Convertir(std::string_view bytes, bool final);
