@@ -228,14 +228,29 @@ void RechazarCuenta(LineaAnalizada& resultado, std::size_t cuenta)
 
 // --- The plain line in one pass ---------------------------------------------------------
 
-// The commonest line, six plain numbers or an identifier and six, split and
-// read in one pass over its bytes straight into the point, with nothing
-// allocated: the outcome that the split and the six-field reading above
-// give such a line. False, with `resultado` untouched, for any other line
-// (a comment, an empty field, a mark, a number that is not plain or has
-// more than kCifrasDecimalExacto digits, a control character, degrees or
-// minutes with a point), which takes the general road.
-bool LeerLineaLlana(std::string_view linea, LineaAnalizada& resultado)
+// The commonest lines, plain numbers only (six, or an identifier and six, of
+// degrees, minutes and seconds; two negative decimal degrees), split and read
+// in one pass over their bytes straight into the point, with nothing
+// allocated: the outcome that the split and the readings above give such a
+// line. Any other line (a comment, an empty field, a mark or a letter, a
+// number that is not plain or has more than kCifrasDecimalExacto digits, a
+// control character, degrees or minutes with a point) takes the general road.
+
+// The fields of a plain line: up to seven, the first of them perhaps an
+// identifier, every other a plain number with "." (EscanearDecimal's, the
+// whole field).
+struct LineaLlana {
+    static constexpr std::size_t kMaximo = 7;
+    std::array<double, kMaximo> Valores;
+    std::array<bool, kMaximo> ConPunto;
+    std::array<bool, kMaximo> Negativo;
+    std::string_view Primero;
+    bool PrimeroLlano = true;
+    std::size_t Total = 0;
+};
+
+// False for a line that is not such fields.
+bool PartirLlana(std::string_view linea, LineaLlana& llana)
 {
     const char* p = linea.data();
     const char* const fin = p + linea.size();
@@ -246,13 +261,8 @@ bool LeerLineaLlana(std::string_view linea, LineaAnalizada& resultado)
     if (p == fin || *p == '#') {
         return false;
     }
-    std::array<double, 7> valores;
-    std::array<bool, 7> conPunto;
-    std::string_view primero;
-    bool primeroLlano = true;
-    std::size_t total = 0;
     for (;;) {
-        if (total == 7) {
+        if (llana.Total == LineaLlana::kMaximo) {
             return false;
         }
         const char* const comienzo = p;
@@ -280,8 +290,8 @@ bool LeerLineaLlana(std::string_view linea, LineaAnalizada& resultado)
         const bool llano = digitos > 0 && digitos <= kCifrasDecimalExacto &&
                            (p == fin || blanco(*p) || *p == ';');
         if (!llano) {
-            // Only the first of seven fields may be other than a plain number.
-            if (total != 0 || digitos > kCifrasDecimalExacto) {
+            // Only the first field may be other than a plain number.
+            if (llana.Total != 0 || digitos > kCifrasDecimalExacto) {
                 return false;
             }
             for (; p != fin && !blanco(*p) && *p != ';'; ++p) {
@@ -289,24 +299,24 @@ bool LeerLineaLlana(std::string_view linea, LineaAnalizada& resultado)
                     return false;
                 }
             }
-            primero = std::string_view(comienzo, static_cast<std::size_t>(p - comienzo));
-            primeroLlano = false;
-            if (primero.empty()) {
+            llana.PrimeroLlano = false;
+            if (p == comienzo) {
                 return false;
             }
         } else {
-            if (total == 0) {
-                primero = std::string_view(comienzo, static_cast<std::size_t>(p - comienzo));
-            }
-            valores[total] = ValorDecimalExacto(entero, decimales, negativo);
-            conPunto[total] = punto;
+            llana.Valores[llana.Total] = ValorDecimalExacto(entero, decimales, negativo);
+            llana.ConPunto[llana.Total] = punto;
+            llana.Negativo[llana.Total] = negativo;
         }
-        ++total;
+        if (llana.Total == 0) {
+            llana.Primero = std::string_view(comienzo, static_cast<std::size_t>(p - comienzo));
+        }
+        ++llana.Total;
         while (p != fin && blanco(*p)) {
             ++p;
         }
         if (p == fin) {
-            break;
+            return true;
         }
         if (*p == ';') {
             ++p;
@@ -314,25 +324,45 @@ bool LeerLineaLlana(std::string_view linea, LineaAnalizada& resultado)
                 ++p;
             }
             if (p == fin) {
-                break;
+                return true;
             }
         }
     }
-    if (total != 7 && !(total == 6 && primeroLlano)) {
+}
+
+// Six plain fields, or an identifier and six.
+bool LeerSexagesimalLlana(const LineaLlana& llana, LineaAnalizada& resultado)
+{
+    if (llana.Total != 7 && !(llana.Total == 6 && llana.PrimeroLlano)) {
         return false;
     }
-    const std::size_t desde = total - 6;
+    const std::size_t desde = llana.Total - 6;
     // Degrees and minutes whole: with a point, the six-field reading's refusal.
-    if (conPunto[desde] || conPunto[desde + 1] || conPunto[desde + 3] || conPunto[desde + 4]) {
+    if (llana.ConPunto[desde] || llana.ConPunto[desde + 1] || llana.ConPunto[desde + 3] ||
+        llana.ConPunto[desde + 4]) {
         return false;
     }
     if (desde == 1) {
         resultado.TieneIdentificador = true;
-        resultado.Identificador = primero;
+        resultado.Identificador = llana.Primero;
     }
     resultado.Punto.Forma = FormaPunto::Sexagesimal;
-    std::copy(valores.begin() + static_cast<std::ptrdiff_t>(desde), valores.begin() + static_cast<std::ptrdiff_t>(total),
-              resultado.Punto.Sexagesimal.begin());
+    std::copy_n(llana.Valores.begin() + static_cast<std::ptrdiff_t>(desde), 6, resultado.Punto.Sexagesimal.begin());
+    resultado.Clase = ClaseLinea::Punto;
+    return true;
+}
+
+// Two negative decimal degrees with the decimal point, south and west: the
+// latitude and the longitude.
+bool LeerGradosLlanos(const LineaLlana& llana, const LecturaEntrada& entrada, LineaAnalizada& resultado)
+{
+    if (entrada.Separador != SeparadorDecimal::Punto || llana.Total != 2 || !llana.PrimeroLlano ||
+        !llana.Negativo[0] || !llana.Negativo[1]) {
+        return false;
+    }
+    resultado.Punto.Forma = FormaPunto::GradosDecimales;
+    resultado.Punto.Latitud = -llana.Valores[0];
+    resultado.Punto.Longitud = -llana.Valores[1];
     resultado.Clase = ClaseLinea::Punto;
     return true;
 }
@@ -548,8 +578,12 @@ std::string MensajeDeLectura(const LecturaCoordenada& Lectura, bool Tabla)
 void AnalizarLinea(std::string_view Linea, LineaAnalizada& Resultado, const LecturaEntrada& Entrada)
 {
     ReiniciarLinea(Resultado);
-    if (Entrada.Forma == FormaEntrada::Gms && LeerLineaLlana(Linea, Resultado)) {
-        return;
+    if (Entrada.Forma != FormaEntrada::Utm) {
+        LineaLlana llana;
+        if (PartirLlana(Linea, llana) && (Entrada.Forma == FormaEntrada::Gms ? LeerSexagesimalLlana(llana, Resultado)
+                                                                             : LeerGradosLlanos(llana, Entrada, Resultado))) {
+            return;
+        }
     }
     CamposLinea campos;
     if (!Partir(Linea, campos)) {
