@@ -290,8 +290,10 @@ bool PartirLlana(std::string_view linea, LineaLlana& llana)
         const bool llano = digitos > 0 && digitos <= kCifrasDecimalExacto &&
                            (p == fin || blanco(*p) || *p == ';');
         if (!llano) {
-            // Only the first field may be other than a plain number.
-            if (llana.Total != 0 || digitos > kCifrasDecimalExacto) {
+            // Only the first field may be other than a plain number, and
+            // only as a name ("P-1", "Cerro"): one that begins with digits
+            // ("33°27'", "1,5") is left to the general road at once.
+            if (llana.Total != 0 || digitos > 0) {
                 return false;
             }
             for (; p != fin && !blanco(*p) && *p != ';'; ++p) {

@@ -68,9 +68,16 @@ PuntoTransformado Rechazo(std::string_view mensaje, MotivoRechazo motivo,
     return punto;
 }
 
+// A finite whole number, without a call into the C library: below 2^52 the
+// truncation to 64 bits is exact and equals a whole value only; from 2^52
+// up every double is whole.
 bool EsEntero(double valor)
 {
-    return std::isfinite(valor) && std::nearbyint(valor) == valor;
+    constexpr double kDosA52 = 4503599627370496.0;
+    if (std::fabs(valor) < kDosA52) {
+        return static_cast<double>(static_cast<std::int64_t>(valor)) == valor;
+    }
+    return std::isfinite(valor);
 }
 
 }  // namespace
@@ -246,7 +253,8 @@ PuntoTransformado CaminoPunto::Transformar(const AnguloSexagesimal& Latitud, con
     return punto;
 }
 
-PuntoTransformado CaminoPunto::RutaGrados(double Latitud, double Longitud, std::optional<std::int16_t> Zona) const
+PuntoTransformado CaminoPunto::RutaGrados(double Latitud, double Longitud, std::optional<std::int16_t> Zona,
+                                          char BandaLatitud) const
 {
     if (!preparada_) {
         return Rechazo(error_, MotivoRechazo::Datum);
@@ -269,6 +277,13 @@ PuntoTransformado CaminoPunto::RutaGrados(double Latitud, double Longitud, std::
         return punto;
     }
     Calcular(punto, Latitud, Longitud, Zona);
+    if (BandaLatitud != 0 && punto.Desenlace == DesenlacePunto::Transformado) {
+        // A band other than the point's: the zone's letters were not the point's.
+        if (std::string banda = ComprobarBandaLatitud(BandaLatitud, Latitud); !banda.empty()) {
+            punto.Resultado = {};
+            Rechazar(punto, banda, MotivoRechazo::FueraDeRango, ParteRechazada::Zona);
+        }
+    }
     return punto;
 }
 
@@ -313,15 +328,7 @@ PuntoTransformado CaminoPunto::RutaCuadricula(const PuntoLeido& Punto, std::opti
     } catch (const ErrorCalculo& error) {
         return Rechazo(error.what(), MotivoRechazo::Calculo);
     }
-    PuntoTransformado punto = RutaGrados(posicion.Latitud, posicion.Longitud, Zona);
-    if (Punto.BandaLatitud != 0 && punto.Desenlace == DesenlacePunto::Transformado) {
-        // A band other than the point's: the zone's letters were not the point's.
-        if (std::string banda = ComprobarBandaLatitud(Punto.BandaLatitud, posicion.Latitud); !banda.empty()) {
-            punto.Resultado = {};
-            Rechazar(punto, banda, MotivoRechazo::FueraDeRango, ParteRechazada::Zona);
-        }
-    }
-    return punto;
+    return RutaGrados(posicion.Latitud, posicion.Longitud, Zona, Punto.BandaLatitud);
 }
 
 PuntoTransformado TransformarPunto(std::optional<SentidoTransformacion> Sentido, std::string_view DatumOrigen,

@@ -156,7 +156,9 @@ public:
 
 private:
     PuntoTransformado RutaSexagesimal(const PuntoLeido& Punto, std::optional<std::int16_t> Zona) const;
-    PuntoTransformado RutaGrados(double Latitud, double Longitud, std::optional<std::int16_t> Zona) const;
+    // `BandaLatitud`: the band that came with a grid zone, checked once transformed.
+    PuntoTransformado RutaGrados(double Latitud, double Longitud, std::optional<std::int16_t> Zona,
+                                 char BandaLatitud = 0) const;
     PuntoTransformado RutaCuadricula(const PuntoLeido& Punto, std::optional<std::int16_t> Zona) const;
     // The band, its EPSG operation and the source position of `Punto`.
     void Informar(PuntoTransformado& Punto, double Latitud, double Longitud) const;
