@@ -229,7 +229,8 @@ void RechazarCuenta(LineaAnalizada& resultado, std::size_t cuenta)
 // --- The plain line in one pass ---------------------------------------------------------
 
 // The commonest lines, plain numbers only (six, or an identifier and six, of
-// degrees, minutes and seconds; two negative decimal degrees), split and read
+// degrees, minutes and seconds; two negative decimal degrees; a zone, a
+// northing and an easting), split and read
 // in one pass over their bytes straight into the point, with nothing
 // allocated: the outcome that the split and the readings above give such a
 // line. Any other line (a comment, an empty field, a mark or a letter, a
@@ -244,6 +245,7 @@ struct LineaLlana {
     std::array<double, kMaximo> Valores;
     std::array<bool, kMaximo> ConPunto;
     std::array<bool, kMaximo> Negativo;
+    std::array<bool, kMaximo> Signo;  // a "+" or a "-" before the digits
     std::string_view Primero;
     bool PrimeroLlano = true;
     std::size_t Total = 0;
@@ -309,6 +311,7 @@ bool PartirLlana(std::string_view linea, LineaLlana& llana)
             llana.Valores[llana.Total] = ValorDecimalExacto(entero, decimales, negativo);
             llana.ConPunto[llana.Total] = punto;
             llana.Negativo[llana.Total] = negativo;
+            llana.Signo[llana.Total] = p != comienzo && (*comienzo == '+' || *comienzo == '-');
         }
         if (llana.Total == 0) {
             llana.Primero = std::string_view(comienzo, static_cast<std::size_t>(p - comienzo));
@@ -365,6 +368,25 @@ bool LeerGradosLlanos(const LineaLlana& llana, const LecturaEntrada& entrada, Li
     resultado.Punto.Forma = FormaPunto::GradosDecimales;
     resultado.Punto.Latitud = -llana.Valores[0];
     resultado.Punto.Longitud = -llana.Valores[1];
+    resultado.Clase = ClaseLinea::Punto;
+    return true;
+}
+
+// A zone of digits alone and two metres with the decimal point, that the
+// grid reading takes as they stand (the zone from 1 to 60, a northing and an
+// easting that ComprobarCuadricula accepts).
+bool LeerCuadriculaLlana(const LineaLlana& llana, const LecturaEntrada& entrada, LineaAnalizada& resultado)
+{
+    if (entrada.Separador != SeparadorDecimal::Punto || llana.Total != 3 || !llana.PrimeroLlano ||
+        llana.Signo[0] || llana.ConPunto[0] || !(llana.Valores[0] >= 1.0 && llana.Valores[0] <= 60.0)) {
+        return false;
+    }
+    const double norte = entrada.EsteNorte ? llana.Valores[2] : llana.Valores[1];
+    const double este = entrada.EsteNorte ? llana.Valores[1] : llana.Valores[2];
+    if (!ComprobarCuadricula(norte, este).Aceptada) {
+        return false;
+    }
+    resultado.Punto = PuntoLeido::DeCuadricula(llana.Valores[0], norte, este);
     resultado.Clase = ClaseLinea::Punto;
     return true;
 }
@@ -580,11 +602,15 @@ std::string MensajeDeLectura(const LecturaCoordenada& Lectura, bool Tabla)
 void AnalizarLinea(std::string_view Linea, LineaAnalizada& Resultado, const LecturaEntrada& Entrada)
 {
     ReiniciarLinea(Resultado);
-    if (Entrada.Forma != FormaEntrada::Utm) {
+    {
         LineaLlana llana;
-        if (PartirLlana(Linea, llana) && (Entrada.Forma == FormaEntrada::Gms ? LeerSexagesimalLlana(llana, Resultado)
-                                                                             : LeerGradosLlanos(llana, Entrada, Resultado))) {
-            return;
+        if (PartirLlana(Linea, llana)) {
+            const bool leida = Entrada.Forma == FormaEntrada::Gms  ? LeerSexagesimalLlana(llana, Resultado)
+                               : Entrada.Forma == FormaEntrada::Gd ? LeerGradosLlanos(llana, Entrada, Resultado)
+                                                                   : LeerCuadriculaLlana(llana, Entrada, Resultado);
+            if (leida) {
+                return;
+            }
         }
     }
     CamposLinea campos;

@@ -92,6 +92,7 @@ TEST(AnalisisLinea, APlainLineAfterAnyOtherKeepsNothingOfIt)
 {
     LineaAnalizada linea;
     const LecturaEntrada gd{FormaEntrada::Gd};
+    const LecturaEntrada utm{FormaEntrada::Utm};
     const struct {
         const char* texto;
         LecturaEntrada entrada;
@@ -107,6 +108,11 @@ TEST(AnalisisLinea, APlainLineAfterAnyOtherKeepsNothingOfIt)
         {"-33.45 -70.66", gd, ClaseLinea::Punto, ""},
         {"-33.45 70.66", gd, ClaseLinea::Rechazada, ""},
         {"-0 -70.66", gd, ClaseLinea::Punto, ""},
+        {"19 6297582.109 345093.459", utm, ClaseLinea::Punto, ""},
+        {"19 345093.459 6297582.109", utm, ClaseLinea::Rechazada, ""},
+        {"+19 6297582.109 345093.459", utm, ClaseLinea::Rechazada, ""},
+        {"61 6297582.109 345093.459", utm, ClaseLinea::Rechazada, ""},
+        {"7 19 6297582.109 345093.459", utm, ClaseLinea::Punto, "7"},
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.texto);
@@ -119,6 +125,11 @@ TEST(AnalisisLinea, APlainLineAfterAnyOtherKeepsNothingOfIt)
     AnalizarLinea("33 27 15.50000000000000 70 40 -0", linea);
     EXPECT_EQ(linea.Punto.Sexagesimal[2], 15.5);
     EXPECT_TRUE(std::signbit(linea.Punto.Sexagesimal[5]));
+    AnalizarLinea("19 345093.459 6297582.109", linea, LecturaEntrada{FormaEntrada::Utm, SeparadorDecimal::Punto, true});
+    EXPECT_EQ(linea.Punto.Forma, FormaPunto::Cuadricula);
+    EXPECT_EQ(linea.Punto.Zona, 19.0);
+    EXPECT_EQ(linea.Punto.Norte, 6297582.109);
+    EXPECT_EQ(linea.Punto.Este, 345093.459);
     AnalizarLinea("-0 -70.66", linea, gd);
     EXPECT_FALSE(std::signbit(linea.Punto.Latitud));
     EXPECT_EQ(linea.Punto.Longitud, 70.66);
