@@ -273,23 +273,24 @@ bool PartirLlana(std::string_view linea, LineaLlana& llana)
             negativo = *p == '-';
             ++p;
         }
-        std::uint64_t entero = 0;
-        int digitos = 0;
-        int decimales = 0;
-        bool punto = false;
+        // The digits and at most one point; their counts from where they end.
+        const char* const cifras = p;
+        const char* separador = nullptr;
+        std::uint64_t entero = 0;  // wraps past 19 digits, which are not taken
         for (; p != fin; ++p) {
             const unsigned digito = static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0';
             if (digito <= 9) {
                 entero = entero * 10 + digito;
-                decimales += punto ? 1 : 0;
-                ++digitos;
-            } else if (*p == '.' && !punto) {
-                punto = true;
+            } else if (*p == '.' && separador == nullptr) {
+                separador = p;
             } else {
                 break;
             }
         }
-        const bool llano = digitos > 0 && digitos <= kCifrasDecimalExacto &&
+        const bool punto = separador != nullptr;
+        const auto digitos = static_cast<std::size_t>(p - cifras) - (punto ? 1 : 0);
+        const int decimales = punto ? static_cast<int>(p - separador - 1) : 0;
+        const bool llano = digitos > 0 && digitos <= static_cast<std::size_t>(kCifrasDecimalExacto) &&
                            (p == fin || blanco(*p) || *p == ';');
         if (!llano) {
             // Only the first field may be other than a plain number, and
@@ -311,7 +312,7 @@ bool PartirLlana(std::string_view linea, LineaLlana& llana)
             llana.Valores[llana.Total] = ValorDecimalExacto(entero, decimales, negativo);
             llana.ConPunto[llana.Total] = punto;
             llana.Negativo[llana.Total] = negativo;
-            llana.Signo[llana.Total] = p != comienzo && (*comienzo == '+' || *comienzo == '-');
+            llana.Signo[llana.Total] = cifras != comienzo;
         }
         if (llana.Total == 0) {
             llana.Primero = std::string_view(comienzo, static_cast<std::size_t>(p - comienzo));
