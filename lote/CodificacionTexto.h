@@ -4,8 +4,8 @@
 // A byte-order mark at the very start names the encoding and wins over any
 // other choice; it is dropped, so that what follows holds lines only:
 // UTF-8's, and UTF-16's (little or big endian), after which the text is
-// transcoded. A mark further on is text. Without a mark the source is read as UTF-8, unless the user
-// names Windows-1252; a byte that does not belong to a UTF-8 sequence is
+// transcoded. A mark further on is text. Without a mark the source is read
+// as UTF-8, unless the user names Windows-1252; a byte that does not belong to a UTF-8 sequence is
 // then read as the Windows-1252 character it is. In the Windows-1252 of
 // Spanish text two characters make a UTF-8 sequence only where a capital
 // letter (É, Ñ, Ó ...) comes right before a sign of 0x80 to 0xBF (°, º, ”,
@@ -17,6 +17,8 @@
 // bytes are the C1 controls of the same value). With UTF-8 named by the user
 // a byte outside UTF-8 is read as U+FFFD. Every byte handed out is thus valid
 // UTF-8, and how the source was read is told afterwards (LecturaFuente).
+// UTF-8 as it stands, nearly every file, is read straight into the caller's
+// buffer and only validated there.
 #pragma once
 
 #include "LectorLineas.h"
