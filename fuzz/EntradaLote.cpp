@@ -52,7 +52,7 @@ void CompararLecturas(std::string_view bytes, std::size_t trozo, std::size_t max
             std::abort();
         }
     }
-    if (lector.EsUtf16() != referencia.EsUtf16() || (!lector.EsUtf16() && lector.BytesLeidos() != bytes.size())) {
+    if (lector.BytesLeidos() != bytes.size() || referencia.BytesLeidos() != bytes.size()) {
         std::abort();
     }
 }

@@ -226,6 +226,172 @@ void RechazarCuenta(LineaAnalizada& resultado, std::size_t cuenta)
     resultado.SinCampos = true;
 }
 
+// --- The plain line in one pass ---------------------------------------------------------
+
+// The commonest lines, plain numbers only (six, or an identifier and six, of
+// degrees, minutes and seconds; two negative decimal degrees; a zone, a
+// northing and an easting), split and read
+// in one pass over their bytes straight into the point, with nothing
+// allocated: the outcome that the split and the readings above give such a
+// line. Any other line (a comment, an empty field, a mark or a letter, a
+// number that is not plain or has more than kCifrasDecimalExacto digits, a
+// control character, degrees or minutes with a point) takes the general road.
+
+// The fields of a plain line: up to seven, the first of them perhaps an
+// identifier, every other a plain number with "." (EscanearDecimal's, the
+// whole field).
+struct LineaLlana {
+    static constexpr std::size_t kMaximo = 7;
+    std::array<double, kMaximo> Valores;
+    std::array<bool, kMaximo> ConPunto;
+    std::array<bool, kMaximo> Negativo;
+    std::array<bool, kMaximo> Signo;  // a "+" or a "-" before the digits
+    std::string_view Primero;
+    bool PrimeroLlano = true;
+    std::size_t Total = 0;
+};
+
+// False for a line that is not such fields.
+bool PartirLlana(std::string_view linea, LineaLlana& llana)
+{
+    const char* p = linea.data();
+    const char* const fin = p + linea.size();
+    const auto blanco = [](char c) { return c == ' ' || c == '\t'; };
+    while (p != fin && blanco(*p)) {
+        ++p;
+    }
+    if (p == fin || *p == '#') {
+        return false;
+    }
+    for (;;) {
+        if (llana.Total == LineaLlana::kMaximo) {
+            return false;
+        }
+        const char* const comienzo = p;
+        bool negativo = false;
+        if (p != fin && (*p == '+' || *p == '-')) {
+            negativo = *p == '-';
+            ++p;
+        }
+        // The digits and at most one point; their counts from where they end.
+        const char* const cifras = p;
+        const char* separador = nullptr;
+        std::uint64_t entero = 0;  // wraps past 19 digits, which are not taken
+        for (; p != fin; ++p) {
+            const unsigned digito = static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0';
+            if (digito <= 9) {
+                entero = entero * 10 + digito;
+            } else if (*p == '.' && separador == nullptr) {
+                separador = p;
+            } else {
+                break;
+            }
+        }
+        const bool punto = separador != nullptr;
+        const auto digitos = static_cast<std::size_t>(p - cifras) - (punto ? 1 : 0);
+        const int decimales = punto ? static_cast<int>(p - separador - 1) : 0;
+        const bool llano = digitos > 0 && digitos <= static_cast<std::size_t>(kCifrasDecimalExacto) &&
+                           (p == fin || blanco(*p) || *p == ';');
+        if (!llano) {
+            // Only the first field may be other than a plain number, and
+            // only as a name ("P-1", "Cerro"): one that begins with digits
+            // ("33°27'", "1,5") is left to the general road at once.
+            if (llana.Total != 0 || digitos > 0) {
+                return false;
+            }
+            for (; p != fin && !blanco(*p) && *p != ';'; ++p) {
+                if (lineas::ClaseDe(*p) == Clase::Control) {
+                    return false;
+                }
+            }
+            llana.PrimeroLlano = false;
+            if (p == comienzo) {
+                return false;
+            }
+        } else {
+            llana.Valores[llana.Total] = ValorDecimalExacto(entero, decimales, negativo);
+            llana.ConPunto[llana.Total] = punto;
+            llana.Negativo[llana.Total] = negativo;
+            llana.Signo[llana.Total] = cifras != comienzo;
+        }
+        if (llana.Total == 0) {
+            llana.Primero = std::string_view(comienzo, static_cast<std::size_t>(p - comienzo));
+        }
+        ++llana.Total;
+        while (p != fin && blanco(*p)) {
+            ++p;
+        }
+        if (p == fin) {
+            return true;
+        }
+        if (*p == ';') {
+            ++p;
+            while (p != fin && blanco(*p)) {
+                ++p;
+            }
+            if (p == fin) {
+                return true;
+            }
+        }
+    }
+}
+
+// Six plain fields, or an identifier and six.
+bool LeerSexagesimalLlana(const LineaLlana& llana, LineaAnalizada& resultado)
+{
+    if (llana.Total != 7 && !(llana.Total == 6 && llana.PrimeroLlano)) {
+        return false;
+    }
+    const std::size_t desde = llana.Total - 6;
+    // Degrees and minutes whole: with a point, the six-field reading's refusal.
+    if (llana.ConPunto[desde] || llana.ConPunto[desde + 1] || llana.ConPunto[desde + 3] ||
+        llana.ConPunto[desde + 4]) {
+        return false;
+    }
+    if (desde == 1) {
+        resultado.TieneIdentificador = true;
+        resultado.Identificador = llana.Primero;
+    }
+    resultado.Punto.Forma = FormaPunto::Sexagesimal;
+    std::copy_n(llana.Valores.begin() + static_cast<std::ptrdiff_t>(desde), 6, resultado.Punto.Sexagesimal.begin());
+    resultado.Clase = ClaseLinea::Punto;
+    return true;
+}
+
+// Two negative decimal degrees with the decimal point, south and west: the
+// latitude and the longitude.
+bool LeerGradosLlanos(const LineaLlana& llana, const LecturaEntrada& entrada, LineaAnalizada& resultado)
+{
+    if (entrada.Separador != SeparadorDecimal::Punto || llana.Total != 2 || !llana.PrimeroLlano ||
+        !llana.Negativo[0] || !llana.Negativo[1]) {
+        return false;
+    }
+    resultado.Punto.Forma = FormaPunto::GradosDecimales;
+    resultado.Punto.Latitud = -llana.Valores[0];
+    resultado.Punto.Longitud = -llana.Valores[1];
+    resultado.Clase = ClaseLinea::Punto;
+    return true;
+}
+
+// A zone of digits alone and two metres with the decimal point, that the
+// grid reading takes as they stand (the zone from 1 to 60, a northing and an
+// easting that ComprobarCuadricula accepts).
+bool LeerCuadriculaLlana(const LineaLlana& llana, const LecturaEntrada& entrada, LineaAnalizada& resultado)
+{
+    if (entrada.Separador != SeparadorDecimal::Punto || llana.Total != 3 || !llana.PrimeroLlano ||
+        llana.Signo[0] || llana.ConPunto[0] || !(llana.Valores[0] >= 1.0 && llana.Valores[0] <= 60.0)) {
+        return false;
+    }
+    const double norte = entrada.EsteNorte ? llana.Valores[2] : llana.Valores[1];
+    const double este = entrada.EsteNorte ? llana.Valores[1] : llana.Valores[2];
+    if (!ComprobarCuadricula(norte, este).Aceptada) {
+        return false;
+    }
+    resultado.Punto = PuntoLeido::DeCuadricula(llana.Valores[0], norte, este);
+    resultado.Clase = ClaseLinea::Punto;
+    return true;
+}
+
 // --- Marked coordinates, decimal degrees, grid --------------------------------------
 
 void Identificar(LineaAnalizada& resultado, std::string_view identificador)
@@ -437,6 +603,17 @@ std::string MensajeDeLectura(const LecturaCoordenada& Lectura, bool Tabla)
 void AnalizarLinea(std::string_view Linea, LineaAnalizada& Resultado, const LecturaEntrada& Entrada)
 {
     ReiniciarLinea(Resultado);
+    {
+        LineaLlana llana;
+        if (PartirLlana(Linea, llana)) {
+            const bool leida = Entrada.Forma == FormaEntrada::Gms  ? LeerSexagesimalLlana(llana, Resultado)
+                               : Entrada.Forma == FormaEntrada::Gd ? LeerGradosLlanos(llana, Entrada, Resultado)
+                                                                   : LeerCuadriculaLlana(llana, Entrada, Resultado);
+            if (leida) {
+                return;
+            }
+        }
+    }
     CamposLinea campos;
     if (!Partir(Linea, campos)) {
         return;

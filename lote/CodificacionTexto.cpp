@@ -8,10 +8,6 @@ namespace kestrova {
 
 namespace {
 
-constexpr std::string_view kMarcaUtf8 = "\xEF\xBB\xBF";
-constexpr std::string_view kMarcaUtf16Le = "\xFF\xFE";
-constexpr std::string_view kMarcaUtf16Be = "\xFE\xFF";
-
 // Bytes read from the source at a time.
 constexpr std::size_t kBloqueCrudo = 64 * 1024;
 
@@ -51,6 +47,48 @@ std::size_t LongitudSecuencia(unsigned char b, unsigned char& segundoMin, unsign
         return 4;
     }
     return 0;
+}
+
+// The length of the longest start of the `n` bytes at `p` made of whole
+// UTF-8 sequences; `noAscii` set when one is longer than a byte.
+std::size_t PrefijoUtf8(const char* p, std::size_t n, bool& noAscii)
+{
+    std::size_t i = 0;
+    for (;;) {
+        // ASCII eight bytes at a time.
+        while (i + 8 <= n) {
+            std::uint64_t ocho;
+            std::memcpy(&ocho, p + i, 8);
+            if ((ocho & 0x8080808080808080ULL) != 0) {
+                break;
+            }
+            i += 8;
+        }
+        while (i < n && static_cast<unsigned char>(p[i]) < 0x80) {
+            ++i;
+        }
+        if (i == n) {
+            return n;
+        }
+        unsigned char minimo = 0;
+        unsigned char maximo = 0;
+        const std::size_t longitud = LongitudSecuencia(static_cast<unsigned char>(p[i]), minimo, maximo);
+        if (longitud == 0 || longitud > n - i) {
+            return i;
+        }
+        const auto segundo = static_cast<unsigned char>(p[i + 1]);
+        if (segundo < minimo || segundo > maximo) {
+            return i;
+        }
+        for (std::size_t k = 2; k < longitud; ++k) {
+            const auto c = static_cast<unsigned char>(p[i + k]);
+            if (c < 0x80 || c > 0xBF) {
+                return i;
+            }
+        }
+        noAscii = true;
+        i += longitud;
+    }
 }
 
 std::string Minusculas(std::string_view texto)
@@ -111,28 +149,73 @@ void FuenteUtf8::ExaminarInicio()
         crudo_.resize(antes + kBloqueCrudo);
         const std::size_t leidos = fuente_.Leer(crudo_.data() + antes, kBloqueCrudo);
         crudo_.resize(antes + leidos);
+        bytesLeidos_ += leidos;
         agotada_ = leidos == 0;
     }
     const std::string_view inicio(crudo_);
     if (inicio.starts_with(kMarcaUtf8)) {
         // Declared UTF-8: read as the automatic choice reads it.
         pedida_ = Codificacion::Automatica;
+        crudo_.erase(0, kMarcaUtf8.size());
+        // The mark is UTF-8 beyond ASCII: bytes outside UTF-8 after it make
+        // the source one of both encodings.
+        noAscii_ = true;
     } else if (inicio.starts_with(kMarcaUtf16Le) || inicio.starts_with(kMarcaUtf16Be)) {
         modo_ = inicio.starts_with(kMarcaUtf16Le) ? Modo::Utf16Le : Modo::Utf16Be;
-        crudo_.erase(0, 2);
-        pendiente_.assign(kMarcaUtf8);
+        crudo_.erase(0, kMarcaUtf16Le.size());
     } else if (pedida_ == Codificacion::Windows1252) {
         modo_ = Modo::Windows1252;
     }
-    if (!agotada_) {
+    // UTF-8 is handed on from crudo_ as it stands (Leer).
+    if (!agotada_ && modo_ != Modo::Utf8) {
         Convertir(crudo_, false);
     }
+}
+
+std::size_t FuenteUtf8::LeerDirecto(char* destino, std::size_t capacidad)
+{
+    // The bytes of a sequence that the last read cut, then the source's.
+    const std::size_t arrastre = crudo_.size();
+    std::memcpy(destino, crudo_.data(), arrastre);
+    crudo_.clear();
+    const std::size_t leidos = fuente_.Leer(destino + arrastre, capacidad - arrastre);
+    bytesLeidos_ += leidos;
+    if (leidos == 0) {
+        agotada_ = true;
+        crudo_.assign(destino, arrastre);
+        return 0;
+    }
+    const std::size_t n = arrastre + leidos;
+    const std::size_t validos = PrefijoUtf8(destino, n, noAscii_);
+    // What is not whole UTF-8 (a sequence that the next read completes, or
+    // bytes outside UTF-8) waits for the next call.
+    crudo_.assign(destino + validos, n - validos);
+    return validos;
 }
 
 std::size_t FuenteUtf8::Leer(char* destino, std::size_t capacidad)
 {
     if (!inicioExaminado_) {
         ExaminarInicio();
+    }
+    // UTF-8 as it stands goes to the caller's buffer without a copy, save the
+    // first block, read to look for a mark, which is copied once; the first
+    // bytes that are not UTF-8, through the conversion below.
+    if (modo_ == Modo::Utf8 && entregados_ == pendiente_.size() && crudo_.size() >= 4) {
+        const std::size_t validos = PrefijoUtf8(crudo_.data(), std::min(crudo_.size(), capacidad), noAscii_);
+        if (validos > 0) {
+            std::memcpy(destino, crudo_.data(), validos);
+            crudo_.erase(0, validos);
+            return validos;
+        }
+    }
+    while (modo_ == Modo::Utf8 && entregados_ == pendiente_.size() && !agotada_ && crudo_.size() < 4 &&
+           capacidad >= crudo_.size() + 4) {
+        // Nothing whole yet: a sequence read in pieces goes on with the next
+        // read, four bytes that are not UTF-8 go to the conversion.
+        if (const std::size_t n = LeerDirecto(destino, capacidad); n > 0) {
+            return n;
+        }
     }
     while (entregados_ == pendiente_.size()) {
         pendiente_.clear();
@@ -148,6 +231,7 @@ std::size_t FuenteUtf8::Leer(char* destino, std::size_t capacidad)
         crudo_.resize(antes + std::min(capacidad, kBloqueCrudo));
         const std::size_t leidos = fuente_.Leer(crudo_.data() + antes, crudo_.size() - antes);
         crudo_.resize(antes + leidos);
+        bytesLeidos_ += leidos;
         agotada_ = leidos == 0;
         if (!agotada_) {
             Convertir(crudo_, false);

@@ -1,11 +1,11 @@
 // CodificacionTexto: the bytes of a source of points made UTF-8 as they are
 // read, whatever the encoding the spreadsheet or the office wrote them in.
 //
-// A byte-order mark names the encoding and wins over any other choice:
-// UTF-8's is handed on as it is (the line reader drops it), UTF-16's (little
-// or big endian) is handed on as UTF-8's, and the text after it is
-// transcoded. Without a mark the source is read as UTF-8, unless the user
-// names Windows-1252; a byte that does not belong to a UTF-8 sequence is
+// A byte-order mark at the very start names the encoding and wins over any
+// other choice; it is dropped, so that what follows holds lines only:
+// UTF-8's, and UTF-16's (little or big endian), after which the text is
+// transcoded. A mark further on is text. Without a mark the source is read
+// as UTF-8, unless the user names Windows-1252; a byte that does not belong to a UTF-8 sequence is
 // then read as the Windows-1252 character it is. In the Windows-1252 of
 // Spanish text two characters make a UTF-8 sequence only where a capital
 // letter (É, Ñ, Ó ...) comes right before a sign of 0x80 to 0xBF (°, º, ”,
@@ -17,16 +17,24 @@
 // bytes are the C1 controls of the same value). With UTF-8 named by the user
 // a byte outside UTF-8 is read as U+FFFD. Every byte handed out is thus valid
 // UTF-8, and how the source was read is told afterwards (LecturaFuente).
+// UTF-8 as it stands, nearly every file, is read straight into the caller's
+// buffer and only validated there.
 #pragma once
 
 #include "LectorLineas.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace kestrova {
+
+// The byte-order marks, in the encodings they name.
+inline constexpr std::string_view kMarcaUtf8 = "\xEF\xBB\xBF";
+inline constexpr std::string_view kMarcaUtf16Le = "\xFF\xFE";
+inline constexpr std::string_view kMarcaUtf16Be = "\xFE\xFF";
 
 enum class Codificacion {
     Automatica,   // UTF-8, or Windows-1252 when the bytes are not UTF-8
@@ -58,10 +66,17 @@ public:
 
     LecturaFuente Lectura() const;
 
+    // Bytes read from the source so far, a byte-order mark included.
+    std::uint64_t BytesLeidos() const { return bytesLeidos_; }
+
 private:
     enum class Modo { Utf8, Utf16Le, Utf16Be, Windows1252 };
 
     void ExaminarInicio();
+    // The source's bytes straight into `destino`, after those of a sequence
+    // cut by the last read; returns how many of them are whole UTF-8 and
+    // keeps the rest in `crudo_`.
+    std::size_t LeerDirecto(char* destino, std::size_t capacidad);
     // The bytes read from the source into `pendiente_`; `final` at its end,
     // where a sequence left incomplete is read as it stands.
     void Convertir(std::string_view bytes, bool final);
@@ -80,6 +95,7 @@ private:
     std::string crudo_;       // bytes read from the source, not yet converted
     std::string pendiente_;   // converted bytes, not yet handed out
     std::size_t entregados_ = 0;  // of pendiente_
+    std::uint64_t bytesLeidos_ = 0;
 };
 
 }  // namespace kestrova

@@ -7,22 +7,6 @@ namespace kestrova {
 
 namespace {
 
-constexpr std::string_view kMarcaUtf8 = "\xEF\xBB\xBF";
-constexpr std::string_view kMarcaUtf16Le = "\xFF\xFE";
-constexpr std::string_view kMarcaUtf16Be = "\xFE\xFF";
-
-// True when `inicio` is the start of `marca` but shorter than it: a few more
-// bytes are needed to tell whether the mark is there.
-bool FaltaParaDecidir(std::string_view inicio, std::string_view marca)
-{
-    return inicio.size() < marca.size() && marca.substr(0, inicio.size()) == inicio;
-}
-
-bool EmpiezaCon(std::string_view texto, std::string_view marca)
-{
-    return texto.substr(0, marca.size()) == marca;
-}
-
 // Blanks and tabs alone, which pad a line and its fields.
 bool SoloRelleno(std::string_view texto)
 {
@@ -71,25 +55,6 @@ bool LectorLineas::Rellenar()
     fin_ += leidos;
     bytesLeidos_ += leidos;
     return true;
-}
-
-void LectorLineas::ExaminarInicio()
-{
-    inicioExaminado_ = true;
-    const auto pendiente = [this] { return std::string_view(buffer_.data() + inicio_, fin_ - inicio_); };
-    // Read only as far as a mark could reach, so that a line typed at a
-    // terminal is not held back.
-    while (FaltaParaDecidir(pendiente(), kMarcaUtf8) || FaltaParaDecidir(pendiente(), kMarcaUtf16Le) ||
-           FaltaParaDecidir(pendiente(), kMarcaUtf16Be)) {
-        if (!Rellenar()) {
-            break;
-        }
-    }
-    if (EmpiezaCon(pendiente(), kMarcaUtf8)) {
-        inicio_ += kMarcaUtf8.size();
-    } else if (EmpiezaCon(pendiente(), kMarcaUtf16Le) || EmpiezaCon(pendiente(), kMarcaUtf16Be)) {
-        utf16_ = true;
-    }
 }
 
 std::size_t LectorLineas::BuscarFinLinea(std::size_t desde)
@@ -182,12 +147,6 @@ bool LectorLineas::Unir(Linea& Primera)
 bool LectorLineas::SiguienteLinea(Linea& Resultado)
 {
     lfTrasRetorno_ = false;
-    if (!inicioExaminado_) {
-        ExaminarInicio();
-    }
-    if (utf16_) {
-        return false;
-    }
     if (retornoPendiente_) {
         // The last line ended in a CR at the end of a read: an LF that
         // comes first in the next one belongs to it.

@@ -10,11 +10,9 @@
 //
 // Line ends are LF, CR LF and a CR alone (old spreadsheet exports); a CR LF
 // is one line end, also when a read ends between its CR and its LF. A last
-// line without a line end counts. A UTF-8 byte-order mark at the very start
-// of the source is dropped; a UTF-16 byte-order mark is reported so that the
-// caller can refuse the file with a clear message instead of a line of
-// garbage per point (the batch tool hands the reader UTF-8 made from it,
-// CodificacionTexto).
+// line without a line end counts. The reader knows lines only: its source is
+// text already, without a byte-order mark (the batch tool's is the encoding
+// step, CodificacionTexto, which drops the mark).
 //
 // The records of a table may go on past a line end inside a quoted field
 // (RFC 4180; a spreadsheet's cell of several lines): once told how to see
@@ -118,11 +116,7 @@ public:
     // Completo. Only lines with a quote are asked.
     void UnirRegistros(std::function<FinRegistro(std::string_view)> Fin) { fin_registro_ = std::move(Fin); }
 
-    // True when the source starts with a UTF-16 byte-order mark; known after
-    // the first call of Siguiente, which then yields no line.
-    bool EsUtf16() const { return utf16_; }
-
-    // Bytes read from the source so far, a byte-order mark included.
+    // Bytes read from the source so far.
     std::uint64_t BytesLeidos() const { return bytesLeidos_; }
 
 private:
@@ -132,7 +126,6 @@ private:
     // false when they stay apart, to be handed out from `apartadas_`.
     bool Unir(Linea& Primera);
     bool Rellenar();  // false at the end of the source
-    void ExaminarInicio();
     // The first line end at or after `desde`, or fin_ when the buffer holds none.
     std::size_t BuscarFinLinea(std::size_t desde);
     // Past the line end at `posicion`, a CR LF's LF included.
@@ -146,8 +139,6 @@ private:
     std::size_t inicio_ = 0;  // first byte not yet handed out
     std::size_t fin_ = 0;     // one past the last byte read
     bool agotada_ = false;    // the source has reached its end
-    bool inicioExaminado_ = false;
-    bool utf16_ = false;
     std::size_t lf_ = 0;  // the next LF at or after the search start, or the end searched
     bool retornoPendiente_ = false;  // the last line ended in a CR that ended a read
     std::uint64_t numero_ = 0;

@@ -36,7 +36,7 @@ ProcesoLote::ProcesoLote(const OpcionesLote& Opciones, SalidaBuffer& Salida, Sal
     : opciones_(Opciones), salida_(Salida), diagnosticos_(Diagnosticos)
 {
     if (opciones_.MarcaUtf8) {
-        Salida.Agregar("\xEF\xBB\xBF");
+        Salida.Agregar(kMarcaUtf8);
     }
     // A table's header comes with its first source.
     if (!opciones_.Tabla.Cabecera) {
@@ -170,7 +170,7 @@ void ProcesoLote::ProcesarFuente(FuenteBytes& Fuente, std::string_view Nombre)
     if (const std::string_view nota = NotaCodificacion(texto.Lectura()); !nota.empty()) {
         Diagnostico(diagnosticos_, Nombre, 0, nota);
     }
-    if (lector.BytesLeidos() == 0) {
+    if (texto.BytesLeidos() == 0) {
         Diagnostico(diagnosticos_, Nombre, 0, "está vacío");
     } else if (cuentas.LineasConPunto == 0) {
         Diagnostico(diagnosticos_, Nombre, 0, "no contiene ningún punto");

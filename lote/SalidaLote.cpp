@@ -104,7 +104,20 @@ void EscritorResultados::ColumnasBanda(const InformeBanda& Banda, char Separador
     char* p = salida_.Reservar(64 + LongitudDecimalFijo(kDecimalesMetros));
     *p++ = Separador;
     if (Banda.Banda) {
-        p = EscribirBanda(p, *Banda.Banda);
+        const auto bits = [](double x) {
+            std::uint64_t b = 0;
+            std::memcpy(&b, &x, sizeof b);
+            return b;
+        };
+        const std::uint64_t desde = bits(Banda.Banda->Desde);
+        const std::uint64_t hasta = bits(Banda.Banda->Hasta);
+        if (largoBanda_ == 0 || desde != bandaDesde_ || hasta != bandaHasta_) {
+            largoBanda_ = static_cast<std::size_t>(EscribirBanda(textoBanda_.data(), *Banda.Banda) - textoBanda_.data());
+            bandaDesde_ = desde;
+            bandaHasta_ = hasta;
+        }
+        std::memcpy(p, textoBanda_.data(), largoBanda_);
+        p += largoBanda_;
     }
     *p++ = Separador;
     if (Banda.Banda && Banda.OperacionEpsg != 0) {

@@ -8,9 +8,12 @@
 
 #include "ParametrosTransformacion.h"
 #include "TextosNumericos.h"
+#include "TextosResultado.h"
 #include "TransformacionVertices.h"
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -171,6 +174,12 @@ private:
     FormatoSalida formato_;
     SeparadoresRegionales separadores_;
     std::size_t longitudNumeros_ = 0;  // the most that the numbers of a point take, with their separators
+    // The text of the last band written ("26-36"), which the next points of
+    // a file nearly always share, and the bits of its limits.
+    std::uint64_t bandaDesde_ = 0;
+    std::uint64_t bandaHasta_ = 0;
+    std::array<char, kLongitudBanda> textoBanda_{};
+    std::size_t largoBanda_ = 0;  // 0: none written yet
 };
 
 }  // namespace kestrova

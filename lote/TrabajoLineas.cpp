@@ -85,16 +85,6 @@ void TrabajoLineas::Procesar(std::string_view Texto, std::uint64_t Numero, bool 
     }
 }
 
-PuntoTransformado TrabajoLineas::PuntoConBanda()
-{
-    // The same figures as camino_'s, with the source latitude that the
-    // band is checked against.
-    if (!caminoConBanda_) {
-        caminoConBanda_.emplace(sentido_, true);
-    }
-    return caminoConBanda_->Transformar(linea_.Punto, huso_);
-}
-
 void TrabajoLineas::ReleerTecleada(std::string_view Texto)
 {
     char banda = 0;
@@ -145,14 +135,10 @@ void TrabajoLineas::Rechazar(std::string_view Nombre, std::uint64_t Numero, bool
 
 void TrabajoLineas::Transformar(std::string_view Nombre, std::uint64_t Numero)
 {
-    const PuntoTransformado punto = banda_ != 0 ? PuntoConBanda() : camino_.Transformar(linea_.Punto, huso_);
-    if (const std::string banda = banda_ != 0 && punto.Desenlace == DesenlacePunto::Transformado
-                                      ? ComprobarBandaLatitud(banda_, punto.LatitudOrigen)
-                                      : std::string();
-        !banda.empty()) {
-        Rechazar(Nombre, Numero, linea_.TieneIdentificador, linea_.Identificador, banda, false);
-        return;
+    if (linea_.Punto.Forma == FormaPunto::Cuadricula) {
+        linea_.Punto.BandaLatitud = banda_;
     }
+    const PuntoTransformado punto = camino_.Transformar(linea_.Punto, huso_);
     if (punto.Desenlace == DesenlacePunto::Transformado) {
         ++Cuentas.Transformados;
         if (disposicion_) {

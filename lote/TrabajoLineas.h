@@ -88,8 +88,6 @@ private:
     // A refused line read again with the forms that users type made plain
     // (FormasTecleadas); a line read as it stands is never read so.
     void ReleerTecleada(std::string_view Texto);
-    // The grid point of a line whose zone came with its band.
-    PuntoTransformado PuntoConBanda();
     InformeBanda Informe(const PuntoTransformado& Punto) const;
 
     SentidoTransformacion sentido_;
@@ -107,7 +105,6 @@ private:
     std::string filaCerrada_;
     std::string tecleada_;
     char banda_ = 0;  // the latitude band after the zone of a line read so, or 0
-    std::optional<CaminoPunto> caminoConBanda_;  // made at the first such line
 };
 
 }  // namespace kestrova

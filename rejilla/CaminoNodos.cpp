@@ -21,7 +21,7 @@ CaminoNodos::CaminoNodos(SentidoTransformacion Sentido)
 
 std::optional<DesplazamientoNodo> CaminoNodos::Desplazamiento(double Latitud, double Longitud) const
 {
-    const PuntoTransformado punto = camino_.TransformarGradosDecimales(Latitud, Longitud);
+    const PuntoTransformado punto = camino_.Transformar(PuntoLeido::DeGrados(Latitud, Longitud));
     if (punto.Desenlace != DesenlacePunto::Transformado || !punto.Banda) {
         return std::nullopt;
     }

@@ -240,8 +240,23 @@ std::pair<Unidad, std::size_t> MarcaEn(std::string_view texto)
         {"\xC2\xBA", Unidad::Grados},       // º
         {"\xCB\x9A", Unidad::Grados},       // ˚, the ring above that some fonts give for °
     }};
+    // Every mark begins with one of these bytes; most characters a reader
+    // asks about begin none.
+    if (texto.empty()) {
+        return {Unidad::Ninguna, 0};
+    }
+    switch (static_cast<unsigned char>(texto.front())) {
+    case '\'':
+    case '"':
+    case 0xE2:
+    case 0xC2:
+    case 0xCB:
+        break;
+    default:
+        return {Unidad::Ninguna, 0};
+    }
     for (const Marca& marca : kMarcas) {
-        if (texto.starts_with(marca.Texto)) {
+        if (marca.Texto.front() == texto.front() && texto.starts_with(marca.Texto)) {
             return {marca.Cual, marca.Texto.size()};
         }
     }

@@ -8,7 +8,9 @@
 #include "ConversionDecimal.h"
 #include "Conversiones.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstddef>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -135,21 +137,30 @@ CifrasDecimal EscanearDecimal(std::string_view Texto, char Separador, char Otro)
         cifras.Negativo = *p == '-';
         ++p;
     }
-    for (; p != fin; ++p) {
-        const char c = *p;
-        const unsigned digito = static_cast<unsigned>(static_cast<unsigned char>(c)) - '0';
-        if (digito <= 9) {
-            if (cifras.Digitos < kCifrasDecimalExacto) {
-                cifras.Entero = cifras.Entero * 10 + digito;
-                cifras.Decimales += cifras.Separador ? 1 : 0;
-            }
-            ++cifras.Digitos;
-            cifras.Fraccion = cifras.Fraccion || (cifras.Separador && digito != 0);
-        } else if (!cifras.Separador && (c == Separador || (Otro != '\0' && c == Otro))) {
-            cifras.Separador = true;
-        } else {
-            break;
+    // The whole part, then after a separator the fraction; the digits are
+    // counted from where each part ends.
+    const auto digito = [](char c) { return static_cast<unsigned>(static_cast<unsigned char>(c)) - '0'; };
+    const char* const entero = p;
+    for (; p != fin && digito(*p) <= 9; ++p) {
+        if (p - entero < kCifrasDecimalExacto) {
+            cifras.Entero = cifras.Entero * 10 + digito(*p);
         }
+    }
+    const auto digitosEnteros = static_cast<int>(std::min<std::ptrdiff_t>(p - entero, kCifrasDecimalExacto + 1));
+    cifras.Digitos = static_cast<int>(p - entero);
+    if (p != fin && (*p == Separador || (Otro != '\0' && *p == Otro))) {
+        cifras.Separador = true;
+        const char* const fraccion = ++p;
+        int tomadas = std::min(digitosEnteros, kCifrasDecimalExacto);
+        for (; p != fin && digito(*p) <= 9; ++p) {
+            if (tomadas < kCifrasDecimalExacto) {
+                cifras.Entero = cifras.Entero * 10 + digito(*p);
+                ++tomadas;
+                ++cifras.Decimales;
+            }
+            cifras.Fraccion = cifras.Fraccion || *p != '0';
+        }
+        cifras.Digitos += static_cast<int>(p - fraccion);
     }
     cifras.Longitud = static_cast<std::size_t>(p - inicio);
     return cifras;

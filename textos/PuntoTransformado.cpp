@@ -4,6 +4,7 @@
 #include "ConversionDecimal.h"
 #include "CuadriculaUtm.h"
 #include "ErrorCalculo.h"
+#include "FormasTecleadas.h"
 #include "InversaUtm.h"
 #include "LecturaCoordenadas.h"
 
@@ -67,9 +68,16 @@ PuntoTransformado Rechazo(std::string_view mensaje, MotivoRechazo motivo,
     return punto;
 }
 
+// A finite whole number, without a call into the C library: below 2^52 the
+// truncation to 64 bits is exact and equals a whole value only; from 2^52
+// up every double is whole.
 bool EsEntero(double valor)
 {
-    return std::isfinite(valor) && std::nearbyint(valor) == valor;
+    constexpr double kDosA52 = 4503599627370496.0;
+    if (std::fabs(valor) < kDosA52) {
+        return static_cast<double>(static_cast<std::int64_t>(valor)) == valor;
+    }
+    return std::isfinite(valor);
 }
 
 }  // namespace
@@ -97,13 +105,14 @@ PuntoLeido PuntoLeido::DeGradosConSigno(double Latitud, double Longitud)
     return DeGrados(-Latitud, -Longitud);
 }
 
-PuntoLeido PuntoLeido::DeCuadricula(double Zona, double Norte, double Este)
+PuntoLeido PuntoLeido::DeCuadricula(double Zona, double Norte, double Este, char BandaLatitud)
 {
     PuntoLeido punto;
     punto.Forma = FormaPunto::Cuadricula;
     punto.Zona = Zona;
     punto.Norte = Norte;
     punto.Este = Este;
+    punto.BandaLatitud = BandaLatitud;
     return punto;
 }
 
@@ -244,7 +253,8 @@ PuntoTransformado CaminoPunto::Transformar(const AnguloSexagesimal& Latitud, con
     return punto;
 }
 
-PuntoTransformado CaminoPunto::RutaGrados(double Latitud, double Longitud, std::optional<std::int16_t> Zona) const
+PuntoTransformado CaminoPunto::RutaGrados(double Latitud, double Longitud, std::optional<std::int16_t> Zona,
+                                          char BandaLatitud) const
 {
     if (!preparada_) {
         return Rechazo(error_, MotivoRechazo::Datum);
@@ -267,6 +277,13 @@ PuntoTransformado CaminoPunto::RutaGrados(double Latitud, double Longitud, std::
         return punto;
     }
     Calcular(punto, Latitud, Longitud, Zona);
+    if (BandaLatitud != 0 && punto.Desenlace == DesenlacePunto::Transformado) {
+        // A band other than the point's: the zone's letters were not the point's.
+        if (std::string banda = ComprobarBandaLatitud(BandaLatitud, Latitud); !banda.empty()) {
+            punto.Resultado = {};
+            Rechazar(punto, banda, MotivoRechazo::FueraDeRango, ParteRechazada::Zona);
+        }
+    }
     return punto;
 }
 
@@ -311,19 +328,7 @@ PuntoTransformado CaminoPunto::RutaCuadricula(const PuntoLeido& Punto, std::opti
     } catch (const ErrorCalculo& error) {
         return Rechazo(error.what(), MotivoRechazo::Calculo);
     }
-    return RutaGrados(posicion.Latitud, posicion.Longitud, Zona);
-}
-
-PuntoTransformado CaminoPunto::TransformarGradosDecimales(double Latitud, double Longitud,
-                                                          std::optional<std::int16_t> Zona) const
-{
-    return RutaGrados(Latitud, Longitud, Zona);
-}
-
-PuntoTransformado CaminoPunto::TransformarUtm(std::int16_t ZonaOrigen, double Norte, double Este,
-                                              std::optional<std::int16_t> Zona) const
-{
-    return RutaCuadricula(PuntoLeido::DeCuadricula(ZonaOrigen, Norte, Este), Zona);
+    return RutaGrados(posicion.Latitud, posicion.Longitud, Zona, Punto.BandaLatitud);
 }
 
 PuntoTransformado TransformarPunto(std::optional<SentidoTransformacion> Sentido, std::string_view DatumOrigen,
@@ -337,14 +342,15 @@ PuntoTransformado TransformarGradosDecimales(std::optional<SentidoTransformacion
                                              std::string_view DatumOrigen, std::string_view DatumDestino,
                                              double Latitud, double Longitud, std::optional<std::int16_t> Zona)
 {
-    return CaminoPunto(Sentido, DatumOrigen, DatumDestino).TransformarGradosDecimales(Latitud, Longitud, Zona);
+    return CaminoPunto(Sentido, DatumOrigen, DatumDestino).Transformar(PuntoLeido::DeGrados(Latitud, Longitud), Zona);
 }
 
 PuntoTransformado TransformarUtm(std::optional<SentidoTransformacion> Sentido, std::string_view DatumOrigen,
                                  std::string_view DatumDestino, std::int16_t ZonaOrigen, double Norte, double Este,
                                  std::optional<std::int16_t> Zona)
 {
-    return CaminoPunto(Sentido, DatumOrigen, DatumDestino).TransformarUtm(ZonaOrigen, Norte, Este, Zona);
+    return CaminoPunto(Sentido, DatumOrigen, DatumDestino)
+        .Transformar(PuntoLeido::DeCuadricula(ZonaOrigen, Norte, Este), Zona);
 }
 
 PuntoTransformado TransformarCuadros(std::optional<SentidoTransformacion> Sentido, std::string_view DatumOrigen,
@@ -359,57 +365,6 @@ PuntoTransformado TransformarCuadros(std::optional<SentidoTransformacion> Sentid
         return Rechazo(error.what(), MotivoRechazo::Lectura);
     }
     return TransformarPunto(Sentido, DatumOrigen, DatumDestino, latitud, longitud);
-}
-
-TextosResultado TextosDeResultado(const ResultadoTransformacion& Resultado, const SeparadoresRegionales& Separadores)
-{
-    return {TextoSexagesimal(Resultado.LatitudDestino, Separadores),
-            TextoSexagesimal(Resultado.LongitudDestino, Separadores),
-            TextoZona(Resultado.Zona),
-            TextoNorte(Resultado.Norte, Separadores),
-            TextoEste(Resultado.Este, Separadores),
-            Resultado.Precision};
-}
-
-std::size_t LongitudFilaResultado(const SeparadoresRegionales& Separadores)
-{
-    // Five numbers and the five separators after them.
-    return 2 * LongitudSexagesimal(Separadores) + kLongitudZona + 2 * LongitudMetros(Separadores) + 5;
-}
-
-char* EscribirFilaResultado(char* Destino, const ResultadoTransformacion& Resultado,
-                            const SeparadoresRegionales& Separadores, char Separador)
-{
-    char* p = EscribirSexagesimal(Destino, Resultado.LatitudDestino, Separadores);
-    *p++ = Separador;
-    p = EscribirSexagesimal(p, Resultado.LongitudDestino, Separadores);
-    *p++ = Separador;
-    p = EscribirZona(p, Resultado.Zona);
-    *p++ = Separador;
-    p = EscribirNorte(p, Resultado.Norte, Separadores);
-    *p++ = Separador;
-    p = EscribirEste(p, Resultado.Este, Separadores);
-    *p++ = Separador;
-    if (!Resultado.Precision.empty()) {
-        std::memcpy(p, Resultado.Precision.data(), Resultado.Precision.size());
-        p += Resultado.Precision.size();
-    }
-    return p;
-}
-
-char* EscribirBanda(char* Destino, const BandaTraslacion& Banda)
-{
-    // The limits are whole degrees; a fraction, should a table ever hold one,
-    // is written in full, in the shortest form that reads back the same.
-    char* p = CifrasCortas(Destino, Destino + 24, Banda.Desde).ptr;
-    *p++ = '-';
-    return CifrasCortas(p, p + 24, Banda.Hasta).ptr;
-}
-
-std::string TextoBanda(const BandaTraslacion& Banda)
-{
-    char texto[kLongitudBanda];
-    return std::string(texto, EscribirBanda(texto, Banda));
 }
 
 }  // namespace kestrova

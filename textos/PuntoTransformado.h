@@ -8,7 +8,8 @@
 // transformation, and sorts the outcome into the result or a refusal with
 // its reason (MotivoRechazo, ParteRechazada) and one undecorated message.
 // The result texts, the window's labels or the batch tool's columns, are
-// written by the routines here too, so that the front ends cannot drift apart.
+// written by the one set of writers (TextosResultado), so that the front ends
+// cannot drift apart.
 //
 // The three forms of a point: sexagesimal angles (six numbers, south and
 // west positive), decimal degrees (double precision, nothing rounded to
@@ -30,6 +31,7 @@
 #include "MercatorTransversaExacta.h"
 #include "ParametrosTransformacion.h"
 #include "TextosNumericos.h"
+#include "TextosResultado.h"
 #include "TransformacionVertices.h"
 
 #include <array>
@@ -65,16 +67,18 @@ struct PuntoLeido {
     double Latitud = 0.0;
     double Longitud = 0.0;
     // Cuadricula: zone (a whole number from 1 to 60), northing and easting in
-    // metres, southern hemisphere.
+    // metres, southern hemisphere; the latitude band that came after the zone
+    // ('C' to 'M', "19H"), to be checked against the point, or 0.
     double Zona = 0.0;
     double Norte = 0.0;
     double Este = 0.0;
+    char BandaLatitud = 0;
 
     static PuntoLeido DeAngulos(const AnguloSexagesimal& Latitud, const AnguloSexagesimal& Longitud);
     static PuntoLeido DeGrados(double Latitud, double Longitud);
     // Signed decimal degrees, negative south and west (a GIS layer, arrays).
     static PuntoLeido DeGradosConSigno(double Latitud, double Longitud);
-    static PuntoLeido DeCuadricula(double Zona, double Norte, double Este);
+    static PuntoLeido DeCuadricula(double Zona, double Norte, double Este, char BandaLatitud = 0);
 };
 
 // The shifted position of a result in signed decimal degrees, negative south
@@ -137,7 +141,8 @@ public:
     // - grid: the zone whole and within 16 bits, a northing and an easting
     //   that do not look swapped (ComprobarCuadricula), then the grid
     //   inverse (the exact one outside the zone), then the decimal checks on
-    //   the position it gives;
+    //   the position it gives, and once transformed, the latitude band that
+    //   came with the zone against that position (ComprobarBandaLatitud);
     // - a forced zone other than the shifted longitude's: projected exactly,
     //   and refused beyond 3 900 km of its central meridian.
     // This entry serves the front ends without boxes; the window takes the
@@ -149,17 +154,11 @@ public:
     PuntoTransformado Transformar(const AnguloSexagesimal& Latitud, const AnguloSexagesimal& Longitud,
                                   std::optional<std::int16_t> Zona = std::nullopt) const;
 
-    // Transformar(PuntoLeido::DeGrados(Latitud, Longitud), Zona).
-    PuntoTransformado TransformarGradosDecimales(double Latitud, double Longitud,
-                                                 std::optional<std::int16_t> Zona = std::nullopt) const;
-
-    // Transformar(PuntoLeido::DeCuadricula(ZonaOrigen, Norte, Este), Zona).
-    PuntoTransformado TransformarUtm(std::int16_t ZonaOrigen, double Norte, double Este,
-                                     std::optional<std::int16_t> Zona = std::nullopt) const;
-
 private:
     PuntoTransformado RutaSexagesimal(const PuntoLeido& Punto, std::optional<std::int16_t> Zona) const;
-    PuntoTransformado RutaGrados(double Latitud, double Longitud, std::optional<std::int16_t> Zona) const;
+    // `BandaLatitud`: the band that came with a grid zone, checked once transformed.
+    PuntoTransformado RutaGrados(double Latitud, double Longitud, std::optional<std::int16_t> Zona,
+                                 char BandaLatitud = 0) const;
     PuntoTransformado RutaCuadricula(const PuntoLeido& Punto, std::optional<std::int16_t> Zona) const;
     // The band, its EPSG operation and the source position of `Punto`.
     void Informar(PuntoTransformado& Punto, double Latitud, double Longitud) const;
@@ -176,7 +175,8 @@ private:
     std::string error_;  // why the datums could not be prepared
 };
 
-// The same, once, for one point.
+// The same, once, for one point (CaminoPunto::Transformar with PuntoLeido's
+// DeGrados and DeCuadricula for the second and the third).
 PuntoTransformado TransformarPunto(std::optional<SentidoTransformacion> Sentido, std::string_view DatumOrigen,
                                    std::string_view DatumDestino, const AnguloSexagesimal& Latitud,
                                    const AnguloSexagesimal& Longitud, std::optional<std::int16_t> Zona = std::nullopt);
@@ -194,31 +194,5 @@ PuntoTransformado TransformarUtm(std::optional<SentidoTransformacion> Sentido, s
 // number refuses the point with the reading's message.
 PuntoTransformado TransformarCuadros(std::optional<SentidoTransformacion> Sentido, std::string_view DatumOrigen,
                                      std::string_view DatumDestino, const std::array<std::string_view, 6>& Cuadros);
-
-// The six result texts of a transformed point: lblLatitud, lblLongitud,
-// lblZona, LblNorte, lblEste and lblError.
-struct TextosResultado {
-    std::string Latitud;
-    std::string Longitud;
-    std::string Zona;
-    std::string Norte;
-    std::string Este;
-    std::string Precision;
-};
-
-TextosResultado TextosDeResultado(const ResultadoTransformacion& Resultado, const SeparadoresRegionales& Separadores);
-
-// The same six texts in that order, joined by `Separador`, into a caller's
-// buffer with room for LongitudFilaResultado(Separadores) plus the size of
-// Resultado.Precision; returns the end of what it wrote.
-std::size_t LongitudFilaResultado(const SeparadoresRegionales& Separadores);
-char* EscribirFilaResultado(char* Destino, const ResultadoTransformacion& Resultado,
-                            const SeparadoresRegionales& Separadores, char Separador);
-
-// The latitudes of a band, "26-36" (whole degrees south, as in the table),
-// in a string or into a caller's buffer with room for kLongitudBanda bytes.
-std::string TextoBanda(const BandaTraslacion& Banda);
-inline constexpr std::size_t kLongitudBanda = 2 * 24 + 1;
-char* EscribirBanda(char* Destino, const BandaTraslacion& Banda);
 
 }  // namespace kestrova

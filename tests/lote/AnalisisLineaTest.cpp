@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <string>
 
@@ -80,6 +81,58 @@ TEST(AnalisisLinea, ReadsSixFieldsOrAnIdentifierAndSix)
         EXPECT_EQ(linea.Longitud.Minutos, 40);
         EXPECT_EQ(linea.Longitud.Segundos, 0.0f);
     }
+}
+
+// The record of a line is reused from line to line: a plain line after a
+// refused one, or after a marked one with an identifier, keeps nothing of
+// them; and a plain line's neighbours, which the plain reading leaves to
+// the others (a sixteenth digit, a point in the minutes, a fraction of a
+// sign), are read or refused as before.
+TEST(AnalisisLinea, APlainLineAfterAnyOtherKeepsNothingOfIt)
+{
+    LineaAnalizada linea;
+    const LecturaEntrada gd{FormaEntrada::Gd};
+    const LecturaEntrada utm{FormaEntrada::Utm};
+    const struct {
+        const char* texto;
+        LecturaEntrada entrada;
+        ClaseLinea clase;
+        const char* identificador;
+    } casos[] = {
+        {"P-9 33 27.5 15 70 40 0", {}, ClaseLinea::Rechazada, "P-9"},
+        {"33 27 15.5 70 40 0", {}, ClaseLinea::Punto, ""},
+        {"V 33°27'S 70°40'W", {}, ClaseLinea::Punto, "V"},
+        {"33 27 15.50000000000000 70 40 -0", {}, ClaseLinea::Punto, ""},
+        {"33 27 15.5 70 40 0\x01", {}, ClaseLinea::Rechazada, ""},
+        {"P-1 -33.45 -70.66", gd, ClaseLinea::Punto, "P-1"},
+        {"-33.45 -70.66", gd, ClaseLinea::Punto, ""},
+        {"-33.45 70.66", gd, ClaseLinea::Rechazada, ""},
+        {"-0 -70.66", gd, ClaseLinea::Punto, ""},
+        {"19 6297582.109 345093.459", utm, ClaseLinea::Punto, ""},
+        {"19 345093.459 6297582.109", utm, ClaseLinea::Rechazada, ""},
+        {"+19 6297582.109 345093.459", utm, ClaseLinea::Rechazada, ""},
+        {"61 6297582.109 345093.459", utm, ClaseLinea::Rechazada, ""},
+        {"7 19 6297582.109 345093.459", utm, ClaseLinea::Punto, "7"},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.texto);
+        AnalizarLinea(caso.texto, linea, caso.entrada);
+        EXPECT_EQ(linea.Clase, caso.clase) << linea.Mensaje;
+        EXPECT_EQ(linea.Identificador, caso.identificador);
+        EXPECT_EQ(linea.TieneIdentificador, *caso.identificador != '\0');
+        EXPECT_EQ(linea.Mensaje.empty(), caso.clase == ClaseLinea::Punto);
+    }
+    AnalizarLinea("33 27 15.50000000000000 70 40 -0", linea);
+    EXPECT_EQ(linea.Punto.Sexagesimal[2], 15.5);
+    EXPECT_TRUE(std::signbit(linea.Punto.Sexagesimal[5]));
+    AnalizarLinea("19 345093.459 6297582.109", linea, LecturaEntrada{FormaEntrada::Utm, SeparadorDecimal::Punto, true});
+    EXPECT_EQ(linea.Punto.Forma, FormaPunto::Cuadricula);
+    EXPECT_EQ(linea.Punto.Zona, 19.0);
+    EXPECT_EQ(linea.Punto.Norte, 6297582.109);
+    EXPECT_EQ(linea.Punto.Este, 345093.459);
+    AnalizarLinea("-0 -70.66", linea, gd);
+    EXPECT_FALSE(std::signbit(linea.Punto.Latitud));
+    EXPECT_EQ(linea.Punto.Longitud, 70.66);
 }
 
 TEST(AnalisisLinea, AcceptsTheLimitsOfTheWindowsRanges)

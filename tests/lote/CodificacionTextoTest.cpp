@@ -46,8 +46,20 @@ TEST(CodificacionTexto, HandsOnUtf8AndAsciiAsTheyAre)
 {
     Esperar("", kAuto, "", LecturaFuente::Utf8);
     Esperar("33 27 0 70 40 0\n", kAuto, "33 27 0 70 40 0\n", LecturaFuente::Utf8);
-    Esperar("\xEF\xBB\xBFN\xC2\xBA;Pe\xC3\xB1" "alol\xC3\xA9n \xE2\x80\x93 \xF0\x9D\x84\x9E\n", kAuto,
-            "\xEF\xBB\xBFN\xC2\xBA;Pe\xC3\xB1" "alol\xC3\xA9n \xE2\x80\x93 \xF0\x9D\x84\x9E\n", LecturaFuente::Utf8);
+    Esperar("N\xC2\xBA;Pe\xC3\xB1" "alol\xC3\xA9n \xE2\x80\x93 \xF0\x9D\x84\x9E\n", kAuto,
+            "N\xC2\xBA;Pe\xC3\xB1" "alol\xC3\xA9n \xE2\x80\x93 \xF0\x9D\x84\x9E\n", LecturaFuente::Utf8);
+}
+
+TEST(CodificacionTexto, DropsAByteOrderMarkOnlyAtTheStart)
+{
+    Esperar("\xEF\xBB\xBFN\xC2\xBA;1\n\xEF\xBB\xBF", kAuto, "N\xC2\xBA;1\n\xEF\xBB\xBF", LecturaFuente::Utf8);
+    Esperar("\xEF\xBB\xBF", kAuto, "", LecturaFuente::Utf8);
+    // Declared UTF-8 wins over Windows-1252 named, and a stray byte after it
+    // makes a source of both encodings.
+    Esperar("\xEF\xBB\xBF\xC3\xB1", Codificacion::Windows1252, "\xC3\xB1", LecturaFuente::Utf8);
+    Esperar("\xEF\xBB\xBF\xC9\n", kAuto, "\xC3\x89\n", LecturaFuente::Mezclada);
+    // The start of a mark that does not go on is text.
+    Esperar("\xEF\xBBx\n", kAuto, "\xC3\xAF\xC2\xBBx\n", LecturaFuente::Windows1252Hallada);
 }
 
 TEST(CodificacionTexto, ReadsBytesOutsideUtf8AsWindows1252)
@@ -72,10 +84,10 @@ TEST(CodificacionTexto, ReadsBytesOutsideUtf8AsWindows1252)
 TEST(CodificacionTexto, TranscodesUtf16AfterItsMark)
 {
     // "N°" and U+1D11E (a surrogate pair), then an unpaired surrogate, then
-    // half a code unit: the mark comes out as UTF-8's.
+    // half a code unit; the mark is dropped.
     Esperar(std::string("\xFF\xFEN\0\xB0\0\x34\xD8\x1E\xDD\x34\xD8x\0\n", 15), Codificacion::Windows1252,
-            "\xEF\xBB\xBFN\xC2\xB0\xF0\x9D\x84\x9E\xEF\xBF\xBDx\xEF\xBF\xBD", LecturaFuente::Utf16);
-    Esperar(std::string("\xFE\xFF\0N\0\xB0\xD8\x34\xDD\x1E", 10), kAuto, "\xEF\xBB\xBFN\xC2\xB0\xF0\x9D\x84\x9E",
+            "N\xC2\xB0\xF0\x9D\x84\x9E\xEF\xBF\xBDx\xEF\xBF\xBD", LecturaFuente::Utf16);
+    Esperar(std::string("\xFE\xFF\0N\0\xB0\xD8\x34\xDD\x1E", 10), kAuto, "N\xC2\xB0\xF0\x9D\x84\x9E",
             LecturaFuente::Utf16);
     // Only a whole mark names UTF-16.
     Esperar("\xFF" "a", kAuto, "\xC3\xBF" "a", LecturaFuente::Windows1252Hallada);

@@ -1,5 +1,6 @@
 #include "LectorLineas.h"
 
+#include "CodificacionTexto.h"
 #include "TablaLote.h"
 
 #include <gtest/gtest.h>
@@ -70,23 +71,35 @@ TEST(LectorLineas, EndsALineAtAnLfACrLfOrALoneCr)
     EsperarLineas("\r\n\r\n", {{"", 1, false}, {"", 2, false}});
 }
 
-TEST(LectorLineas, DropsAUtf8ByteOrderMarkOnlyAtTheStart)
+// The lines of a source with a byte-order mark, through the encoding step
+// and the reader as the batch tool reads them, in pieces of every size: the
+// mark at the start is no part of the first line, one further on is text.
+TEST(LectorLineas, TakesTheLinesAfterAByteOrderMarkFromTheEncodingStep)
 {
-    EsperarLineas("\xEF\xBB\xBFuno\n\xEF\xBB\xBF" "dos\n", {{"uno", 1, false}, {"\xEF\xBB\xBF" "dos", 2, false}});
-    EsperarLineas("\xEF\xBB\xBF", {});
-    // The start of a mark that does not go on is text.
-    EsperarLineas("\xEF\xBBx\n", {{"\xEF\xBBx", 1, false}});
-    EsperarLineas("\xEF", {{"\xEF", 1, false}});
-}
-
-TEST(LectorLineas, ReportsAUtf16ByteOrderMarkAndYieldsNoLine)
-{
+    const auto lineas = [](const std::string& bytes) {
+        std::vector<std::vector<LineaLeida>> todas;
+        for (const std::size_t trozo : std::initializer_list<std::size_t>{1, 2, 3, 1000}) {
+            FuenteMemoria fuente(bytes, trozo);
+            FuenteUtf8 texto(fuente, Codificacion::Automatica);
+            LectorLineas lector(texto, 16, 8);
+            std::vector<LineaLeida> leidas;
+            Linea linea;
+            while (lector.Siguiente(linea)) {
+                leidas.push_back({std::string(linea.Texto), linea.Numero, linea.DemasiadoLarga});
+            }
+            EXPECT_EQ(texto.BytesLeidos(), bytes.size());
+            todas.push_back(leidas);
+        }
+        EXPECT_TRUE(std::all_of(todas.begin(), todas.end(), [&](const auto& l) { return l == todas[0]; }));
+        return todas[0];
+    };
+    using Lineas = std::vector<LineaLeida>;
+    EXPECT_EQ(lineas("\xEF\xBB\xBFuno\n\xEF\xBB\xBF" "dos\n"), (Lineas{{"uno", 1, false}, {"\xEF\xBB\xBF" "dos", 2, false}}));
+    EXPECT_EQ(lineas("\xEF\xBB\xBF"), Lineas{});
+    EXPECT_EQ(lineas("\xEF\xBB\xBF" + std::string(20, 'x') + "\n"), (Lineas{{std::string(16, 'x'), 1, true}}));
     for (const std::string marca : {"\xFF\xFE", "\xFE\xFF"}) {
-        FuenteMemoria fuente(marca + std::string("3\0003\000\n\000", 6), 1);
-        LectorLineas lector(fuente, 16, 8);
-        Linea linea;
-        EXPECT_FALSE(lector.Siguiente(linea));
-        EXPECT_TRUE(lector.EsUtf16());
+        const std::string utf16 = marca == "\xFF\xFE" ? std::string("3\0003\000\n\000", 6) : std::string("\0003\0003\000\n", 6);
+        EXPECT_EQ(lineas(marca + utf16), (Lineas{{"33", 1, false}}));
     }
 }
 

@@ -2,9 +2,12 @@
 // formats, written in place into the buffer.
 #include "SalidaLote.h"
 
+#include "TextosResultado.h"
+
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -86,6 +89,31 @@ TEST(EscritorResultados, WritesThePointsTextsInBothFormats)
                                      "," + TextoZona(resultado.Zona) + "," + fijo(resultado.Norte, 3) + "," +
                                      fijo(resultado.Este, 3) + ",,,,\r\n");
     }
+}
+
+// The band's columns of CSV, from band to band and back, and a band of
+// fractional limits written after one of whole degrees: each its own text
+// (the writer keeps the last one's).
+TEST(EscritorResultados, WritesEachPointsOwnBandInCsv)
+{
+    ResultadoTransformacion resultado;
+    resultado.Zona = 19;
+    const std::span<const BandaTraslacion> bandas = BandasTraslacion(SentidoTransformacion::Psad56ASirgas);
+    ASSERT_GE(bandas.size(), 2u);
+    BandaTraslacion fraccion = bandas[0];
+    fraccion.Desde = 17.5;
+    std::string esperado;
+    std::string escrito;
+    DestinoCadena destino(escrito);
+    SalidaBuffer salida(destino, false);
+    EscritorResultados csv(salida, FormatoSalida::Csv, SeparadoresRegionales{".", ","});
+    for (const BandaTraslacion& banda : {bandas[0], bandas[0], bandas[1], bandas[0], fraccion, bandas[0]}) {
+        csv.Punto(false, "", resultado, InformeBanda{banda, 0, 1.5});
+        esperado += ",-0.000000000,-0.000000000,19,0.000,0.000,," + TextoBanda(banda) + ",,1.500\r\n";
+    }
+    salida.Vaciar();
+    EXPECT_EQ(escrito, esperado);
+    EXPECT_NE(TextoBanda(fraccion), TextoBanda(bandas[0]));
 }
 
 }  // namespace

@@ -234,9 +234,9 @@ TEST(TablaLote, ReadsEveryFormFromItsColumns)
     // A grid position outside the latitudes, refused on the road, is told by
     // its reason, with the columns; any other refusal as it is.
     const CaminoPunto camino(SentidoTransformacion::Psad56ASirgas);
-    EXPECT_EQ(MensajeDeColumnas(disposicion, FormaEntrada::Utm, camino.TransformarUtm(19, 8500000, 345093)),
+    EXPECT_EQ(MensajeDeColumnas(disposicion, FormaEntrada::Utm, camino.Transformar(PuntoLeido::DeCuadricula(19, 8500000, 345093))),
               "columnas «Norte» y «Este»: La latitud debe estar comprendida entre los 17 y 60 grados");
-    EXPECT_EQ(MensajeDeColumnas(disposicion, FormaEntrada::Utm, camino.TransformarUtm(19, 3700000, 500000)),
+    EXPECT_EQ(MensajeDeColumnas(disposicion, FormaEntrada::Utm, camino.Transformar(PuntoLeido::DeCuadricula(19, 3700000, 500000))),
               "No hay parámetros de transformación en esa área");
 }
 

@@ -91,7 +91,7 @@ std::optional<ResultadoTransformacion> Camino(SentidoTransformacion sentido, con
 {
     const DatosSentido& datos = DatosDeSentido(sentido);
     const PuntoTransformado punto = CaminoPunto(sentido, datos.DatumOrigen, datos.DatumDestino)
-                                        .TransformarGradosDecimales(-origen.Latitud, -origen.Longitud, zona);
+                                        .Transformar(PuntoLeido::DeGrados(-origen.Latitud, -origen.Longitud), zona);
     if (punto.Desenlace != DesenlacePunto::Transformado) {
         return std::nullopt;
     }

@@ -76,10 +76,10 @@ TEST(CaminoPunto, EveryFormOfTheSamePointShowsTheSameTexts)
             const AnguloSexagesimal lat = GradosSexagesimales(latitud);
             const AnguloSexagesimal lon = GradosSexagesimales(longitud);
             const PuntoTransformado gms = camino.Transformar(lat, lon);
-            const PuntoTransformado gd = camino.TransformarGradosDecimales(latitud, longitud);
+            const PuntoTransformado gd = camino.Transformar(PuntoLeido::DeGrados(latitud, longitud));
             const std::int16_t zona = ZonaUtm(longitud).Zona;
             const CoordenadasUtm utm = ProyeccionUtm(origen.a, origen.e2, zona, latitud, longitud);
-            const PuntoTransformado grid = camino.TransformarUtm(zona, utm.Norte, utm.Este);
+            const PuntoTransformado grid = camino.Transformar(PuntoLeido::DeCuadricula(zona, utm.Norte, utm.Este));
             ASSERT_EQ(gms.Desenlace, gd.Desenlace) << latitud;
             ASSERT_EQ(gd.Desenlace, grid.Desenlace) << latitud;
             if (gd.Desenlace != DesenlacePunto::Transformado) {
@@ -177,12 +177,12 @@ TEST(CaminoPunto, DecimalAndGridInputGetTheWindowsRangeChecks)
         {50, 70, kMensajeSinParametros},  // PSAD-56 ends at 49 S
     };
     for (const Caso& caso : casos) {
-        const PuntoTransformado punto = camino.TransformarGradosDecimales(caso.latitud, caso.longitud);
+        const PuntoTransformado punto = camino.Transformar(PuntoLeido::DeGrados(caso.latitud, caso.longitud));
         EXPECT_EQ(punto.Desenlace, DesenlacePunto::Rechazado) << caso.latitud << " " << caso.longitud;
         EXPECT_EQ(punto.Mensaje, caso.mensaje) << caso.latitud << " " << caso.longitud;
     }
-    EXPECT_EQ(camino.TransformarGradosDecimales(60.99, 75.99).Desenlace, DesenlacePunto::Rechazado);  // no band
-    EXPECT_EQ(camino.TransformarGradosDecimales(17, 66).Desenlace, DesenlacePunto::Transformado);
+    EXPECT_EQ(camino.Transformar(PuntoLeido::DeGrados(60.99, 75.99)).Desenlace, DesenlacePunto::Rechazado);  // no band
+    EXPECT_EQ(camino.Transformar(PuntoLeido::DeGrados(17, 66)).Desenlace, DesenlacePunto::Transformado);
 
     // Grid coordinates far outside any zone, or of no zone, are refused with
     // the core's message; nothing throws.
@@ -191,7 +191,7 @@ TEST(CaminoPunto, DecimalAndGridInputGetTheWindowsRangeChecks)
                                             {19, kNaN, 3e5},
                                             {19, 6e6, -1e9},
                                             {19, 9.9e6, 3e5}}) {
-        const PuntoTransformado punto = camino.TransformarUtm(zona, norte, este);
+        const PuntoTransformado punto = camino.Transformar(PuntoLeido::DeCuadricula(zona, norte, este));
         EXPECT_EQ(punto.Desenlace, DesenlacePunto::Rechazado) << zona << " " << norte << " " << este;
         EXPECT_FALSE(punto.Mensaje.empty());
     }
@@ -201,8 +201,8 @@ TEST(CaminoPunto, ForcedZoneAndEpsgOperation)
 {
     const CaminoPunto camino = Camino(SentidoTransformacion::Psad56ASirgas);
     // 71.5 W lies in zone 19; forced into 18, the easting goes beyond 500 km.
-    const PuntoTransformado propio = camino.TransformarGradosDecimales(33.45, 71.5);
-    const PuntoTransformado forzado = camino.TransformarGradosDecimales(33.45, 71.5, std::int16_t{18});
+    const PuntoTransformado propio = camino.Transformar(PuntoLeido::DeGrados(33.45, 71.5));
+    const PuntoTransformado forzado = camino.Transformar(PuntoLeido::DeGrados(33.45, 71.5), std::int16_t{18});
     EXPECT_EQ(propio.Resultado.Zona, 19);
     EXPECT_EQ(forzado.Resultado.Zona, 18);
     EXPECT_GT(forzado.Resultado.Este, 500000.0);
@@ -211,7 +211,7 @@ TEST(CaminoPunto, ForcedZoneAndEpsgOperation)
     EXPECT_EQ(propio.OperacionEpsg, 6950);
     EXPECT_EQ(TextoBanda(*propio.Banda), "26-36");
     // South of 43.5 S the band goes on, but no EPSG operation registers it.
-    const PuntoTransformado aysen = camino.TransformarGradosDecimales(45.57, 72.07);
+    const PuntoTransformado aysen = camino.Transformar(PuntoLeido::DeGrados(45.57, 72.07));
     EXPECT_EQ(aysen.Desenlace, DesenlacePunto::Transformado);
     EXPECT_EQ(TextoBanda(*aysen.Banda), "36-49");
     EXPECT_EQ(aysen.OperacionEpsg, 0);
@@ -229,15 +229,15 @@ TEST(CaminoPunto, OutsideThePointsOwnZoneTheProjectionIsExact)
     ASSERT_TRUE(ParametrosElipsoide("SIRGAS", destino));
     const ElipsoideMercatorExacta exacta = PrepararMercatorExacta(destino.a, destino.e2);
 
-    const PuntoTransformado propio = camino.TransformarGradosDecimales(33.45, 70.6);
-    const PuntoTransformado forzadoPropio = camino.TransformarGradosDecimales(33.45, 70.6, std::int16_t{19});
+    const PuntoTransformado propio = camino.Transformar(PuntoLeido::DeGrados(33.45, 70.6));
+    const PuntoTransformado forzadoPropio = camino.Transformar(PuntoLeido::DeGrados(33.45, 70.6), std::int16_t{19});
     const auto bits = [](double valor) { return std::bit_cast<std::uint64_t>(valor); };
     EXPECT_EQ(bits(forzadoPropio.Resultado.Norte), bits(propio.Resultado.Norte));
     EXPECT_EQ(bits(forzadoPropio.Resultado.Este), bits(propio.Resultado.Este));
 
     // 67.3 W in zone 18, 7.7 degrees from its meridian: the core's series is
     // off by centimetres there.
-    const PuntoTransformado ajeno = camino.TransformarGradosDecimales(22.9, 67.3, std::int16_t{18});
+    const PuntoTransformado ajeno = camino.Transformar(PuntoLeido::DeGrados(22.9, 67.3), std::int16_t{18});
     ASSERT_EQ(ajeno.Desenlace, DesenlacePunto::Transformado);
     const ResultadoTransformacion& r = ajeno.Resultado;
     const CoordenadasUtm esperado = ProyeccionUtmExacta(exacta, 18, r.LatitudDecimal, r.LongitudDecimal);
@@ -254,31 +254,54 @@ TEST(CaminoPunto, OutsideThePointsOwnZoneTheProjectionIsExact)
 
     // Grid coordinates of zone 18 at 67.5 W: the exact inverse; in their own
     // zone, the core's.
-    const PuntoTransformado cuadricula = camino.TransformarUtm(18, 6297582.0, 1200000.0);
+    const PuntoTransformado cuadricula = camino.Transformar(PuntoLeido::DeCuadricula(18, 6297582.0, 1200000.0));
     ASSERT_EQ(cuadricula.Desenlace, DesenlacePunto::Transformado);
     const CoordenadasGeograficas g =
         InversaUtmExacta(PrepararMercatorExacta(origen.a, origen.e2), 18, 6297582.0, 1200000.0);
     EXPECT_EQ(cuadricula.LatitudOrigen, g.Latitud);
     EXPECT_EQ(cuadricula.LongitudOrigen, g.Longitud);
-    const PuntoTransformado enSuZona = camino.TransformarUtm(19, 6297582.0, 345093.0);
+    const PuntoTransformado enSuZona = camino.Transformar(PuntoLeido::DeCuadricula(19, 6297582.0, 345093.0));
     const CoordenadasGeograficas n = InversaUtm(origen.a, origen.e2, 19, 6297582.0, 345093.0);
     EXPECT_EQ(enSuZona.LatitudOrigen, n.Latitud);
     EXPECT_EQ(enSuZona.LongitudOrigen, n.Longitud);
 
     // Beyond 3 900 km of the meridian the exact series is not known to hold.
-    const PuntoTransformado lejos = camino.TransformarGradosDecimales(33.45, 70.6, std::int16_t{26});
+    const PuntoTransformado lejos = camino.Transformar(PuntoLeido::DeGrados(33.45, 70.6), std::int16_t{26});
     EXPECT_EQ(lejos.Desenlace, DesenlacePunto::Rechazado);
     EXPECT_EQ(lejos.Motivo, MotivoRechazo::FueraDeRango);
     EXPECT_EQ(lejos.Mensaje, "el punto está a más de 3 900 km del meridiano central de la zona 26");
-    const PuntoTransformado lejosCuadricula = camino.TransformarUtm(19, 6297582.0, 5e6);
+    const PuntoTransformado lejosCuadricula = camino.Transformar(PuntoLeido::DeCuadricula(19, 6297582.0, 5e6));
     EXPECT_EQ(lejosCuadricula.Parte, ParteRechazada::Este);
     EXPECT_EQ(lejosCuadricula.Mensaje, "el punto está a más de 3 900 km del meridiano central de la zona 19");
+}
+
+// The latitude band after a grid zone ("19H") is checked against the source
+// position, for every front end that reads one, and also without the band
+// columns (ConBanda false).
+TEST(CaminoPunto, ChecksTheLatitudeBandThatCameWithTheZone)
+{
+    for (const bool conBanda : {true, false}) {
+        const CaminoPunto camino(SentidoTransformacion::Psad56ASirgas, conBanda);
+        const PuntoTransformado sinLetra = camino.Transformar(PuntoLeido::DeCuadricula(19, 6297582.0, 345093.0));
+        const PuntoTransformado propia = camino.Transformar(PuntoLeido::DeCuadricula(19, 6297582.0, 345093.0, 'H'));
+        ASSERT_EQ(propia.Desenlace, DesenlacePunto::Transformado);
+        EXPECT_EQ(propia.Resultado.Norte, sinLetra.Resultado.Norte);
+        const PuntoTransformado ajena = camino.Transformar(PuntoLeido::DeCuadricula(19, 6297582.0, 345093.0, 'J'));
+        EXPECT_EQ(ajena.Desenlace, DesenlacePunto::Rechazado);
+        EXPECT_EQ(ajena.Parte, ParteRechazada::Zona);
+        EXPECT_FALSE(EsRechazoDeCuadro(ajena.Motivo, ajena.Parte));
+        EXPECT_EQ(ajena.Mensaje,
+                  "la banda de latitud «J» de la zona no es la del punto, que está en la banda H (de 40° a 32° S)");
+        // A point refused before the band is refused for its own reason.
+        EXPECT_EQ(camino.Transformar(PuntoLeido::DeCuadricula(19.5, 6297582.0, 345093.0, 'J')).Mensaje,
+                  kMensajeZonaEntera);
+    }
 }
 
 TEST(CaminoPunto, AnUnknownDatumRefusesEveryPoint)
 {
     const CaminoPunto camino(SentidoTransformacion::Psad56ASirgas, "PSAD56", "SIRGAS");
-    const PuntoTransformado punto = camino.TransformarGradosDecimales(33.45, 70.6);
+    const PuntoTransformado punto = camino.Transformar(PuntoLeido::DeGrados(33.45, 70.6));
     EXPECT_EQ(punto.Desenlace, DesenlacePunto::Rechazado);
     EXPECT_NE(punto.Mensaje.find("desconocido"), std::string::npos);
 }
