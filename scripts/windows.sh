@@ -15,7 +15,7 @@ source "$raiz/scripts/dependencias.sh"
 kestrova_paquetes_windows=(
   cmake make python3 python3-yaml
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 nsis wine64
-  xvfb xauth openbox x11-utils locales
+  xvfb xauth openbox x11-utils locales python3-pil
 )
 faltan=()
 for paquete in "${kestrova_paquetes_windows[@]}"; do
