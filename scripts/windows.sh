@@ -14,7 +14,7 @@ source "$raiz/scripts/dependencias.sh"
 # the locale sources that the tests compile into the build folder.
 kestrova_paquetes_windows=(
   cmake make python3 python3-yaml
-  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 nsis wine64
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 nsis wine64 fonts-wine
   xvfb xauth openbox x11-utils locales python3-pil
 )
 faltan=()

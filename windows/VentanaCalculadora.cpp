@@ -140,10 +140,41 @@ void VentanaCalculadora::CrearFuentes()
         DeleteObject(fuente_);
         DeleteObject(fuenteInfo_);
     }
-    NONCLIENTMETRICSW metricas{};
-    metricas.cbSize = sizeof metricas;
-    SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metricas, &metricas, 0, dpi_);
-    fuente_ = CreateFontIndirectW(&metricas.lfMessageFont);
+    // The form's font, MS Sans Serif 8 points: a line 13 pixels high at 96
+    // DPI (a positive height is the line's), which the layout's labels are
+    // made for, in whatever face stands for it where it is missing (Windows
+    // draws it with Microsoft Sans Serif at any DPI). The system's message
+    // font is wider and clips the captions at the table's sizes.
+    LOGFONTW dialogo{};
+    dialogo.lfHeight = MulDiv(13, static_cast<int>(dpi_), 96);
+    dialogo.lfWeight = FW_NORMAL;
+    dialogo.lfCharSet = DEFAULT_CHARSET;
+    wcscpy(dialogo.lfFaceName, L"MS Sans Serif");
+    fuente_ = CreateFontIndirectW(&dialogo);
+    // Where the face that stands for it is wider (Wine draws every face with
+    // the system's DejaVu Sans), a smaller size, so that the option
+    // buttons' captions fit their width beside the button's circle.
+    const HDC dc = GetDC(nullptr);
+    const int circulo = GetSystemMetricsForDpi(SM_CXMENUCHECK, dpi_) + MulDiv(4, static_cast<int>(dpi_), 96);
+    for (bool cabe = false; !cabe && dialogo.lfHeight > MulDiv(9, static_cast<int>(dpi_), 96);) {
+        const HGDIOBJ antes = SelectObject(dc, fuente_);
+        cabe = true;
+        for (const Control& control : ControlesVentana()) {
+            if (control.Clase == Tipo::Opcion) {
+                const std::wstring texto = Ancho(control.Texto);
+                SIZE medida{};
+                GetTextExtentPoint32W(dc, texto.c_str(), static_cast<int>(texto.size()), &medida);
+                cabe = cabe && circulo + medida.cx <= Escala(control.Width);
+            }
+        }
+        SelectObject(dc, antes);
+        if (!cabe) {
+            DeleteObject(fuente_);
+            --dialogo.lfHeight;
+            fuente_ = CreateFontIndirectW(&dialogo);
+        }
+    }
+    ReleaseDC(nullptr, dc);
     // "?": MS Sans Serif 9.75 points, bold.
     LOGFONTW info{};
     info.lfHeight = -MulDiv(975, static_cast<int>(dpi_), 7200);
