@@ -20,3 +20,5 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 # The programs run the tests under Wine (scripts/windows.sh).
 find_program(KESTROVA_WINE NAMES wine64 wine PATHS /usr/lib/wine NO_CMAKE_FIND_ROOT_PATH)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${KESTROVA_WINE})
+# The Release programs go out stripped: their symbols are no use to a user.
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")
