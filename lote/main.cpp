@@ -434,9 +434,10 @@ int Principal(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    // Outside the try: the console's code page is still UTF-8 for the last message.
+    EntornoLote entorno(argc, argv);
     std::string motivo;
     try {
-        EntornoLote entorno(argc, argv);
         return Principal(entorno.Cantidad(), entorno.Valores());
     } catch (const std::system_error& error) {
         // A thread that the system would not start: the library's text is English.

@@ -323,7 +323,7 @@ void VentanaCalculadora::AjustarAlTexto(HWND Rotulo)
     SetWindowPos(Rotulo, nullptr, 0, 0, medida.cx, metricas.tmHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void VentanaCalculadora::Disponer()
+void VentanaCalculadora::Disponer(const RECT* Sugerido)
 {
     for (const Control& control : ControlesVentana()) {
         const HWND hwnd = ControlDe(control.Nombre);
@@ -344,8 +344,10 @@ void VentanaCalculadora::Disponer()
     const int ancho = marco.right - marco.left;
     const int alto = marco.bottom - marco.top;
     const RECT& util = monitor.rcWork;
-    SetWindowPos(ventana_, nullptr, util.left + (util.right - util.left - ancho) / 2,
-                 util.top + (util.bottom - util.top - alto) / 2, ancho, alto, SWP_NOZORDER | SWP_NOACTIVATE);
+    // Moved to a monitor of another DPI: where Windows suggests.
+    const int x = Sugerido != nullptr ? Sugerido->left : util.left + (util.right - util.left - ancho) / 2;
+    const int y = Sugerido != nullptr ? Sugerido->top : util.top + (util.bottom - util.top - alto) / 2;
+    SetWindowPos(ventana_, nullptr, x, y, ancho, alto, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 LRESULT CALLBACK VentanaCalculadora::Procedimiento(HWND Ventana, UINT Mensaje, WPARAM W, LPARAM L)
@@ -414,7 +416,7 @@ LRESULT VentanaCalculadora::Atender(UINT Mensaje, WPARAM W, LPARAM L)
     case WM_DPICHANGED:
         dpi_ = HIWORD(W);
         CrearFuentes();
-        Disponer();
+        Disponer(reinterpret_cast<const RECT*>(L));
         return 0;
     case WM_COMMAND: {
         const auto control = reinterpret_cast<HWND>(L);

@@ -61,7 +61,9 @@ private:
 
     LRESULT Atender(UINT Mensaje, WPARAM W, LPARAM L);
     void ConstruirControles();
-    void Disponer();
+    // Every control at its place for the DPI; the window centred on its
+    // monitor, or at the place Windows suggests.
+    void Disponer(const RECT* Sugerido = nullptr);
     void CrearFuentes();
     void AjustarAlTexto(HWND Rotulo);
     int Escala(int Twips) const;
