@@ -10,6 +10,7 @@
 #include "ProcesadoresDisponibles.h"
 #include "ProcesoLote.h"
 #include "SeparadoresSistema.h"
+#include "SistemaLote.h"
 #include "VersionKestrova.h"
 
 #include <algorithm>
@@ -17,12 +18,10 @@
 #include <charconv>
 #include <cstring>
 #include <exception>
-#include <fcntl.h>
 #include <new>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 #include <utility>
@@ -311,7 +310,7 @@ public:
     std::size_t Leer(char* destino, std::size_t capacidad) override
     {
         for (;;) {
-            const ssize_t leidos = ::read(descriptor_, destino, capacidad);
+            const long long leidos = LeerDescriptor(descriptor_, destino, capacidad);
             if (leidos >= 0) {
                 return static_cast<std::size_t>(leidos);
             }
@@ -321,7 +320,7 @@ public:
         }
     }
 
-    bool Interactiva() const override { return ::isatty(descriptor_) == 1; }
+    bool Interactiva() const override { return EsTerminal(descriptor_); }
 
 private:
     int descriptor_;
@@ -334,7 +333,7 @@ public:
     void Escribir(std::string_view bytes) override
     {
         while (!bytes.empty()) {
-            const ssize_t escritos = ::write(descriptor_, bytes.data(), bytes.size());
+            const long long escritos = EscribirDescriptor(descriptor_, bytes.data(), bytes.size());
             if (escritos >= 0) {
                 bytes.remove_prefix(static_cast<std::size_t>(escritos));
             } else if (errno != EINTR) {
@@ -353,14 +352,8 @@ private:
 // the disk is full ("kestrova-lote 0 f.txt >> f.txt"). True when refused.
 bool FuenteEsSalida(ProcesoLote& proceso, int descriptor, std::string_view nombre)
 {
-    struct stat fuente {};
-    if (::fstat(descriptor, &fuente) != 0 || !S_ISREG(fuente.st_mode)) {
-        return false;
-    }
     for (const int salida : {STDOUT_FILENO, STDERR_FILENO}) {
-        struct stat destino {};
-        if (::fstat(salida, &destino) == 0 && S_ISREG(destino.st_mode) && destino.st_dev == fuente.st_dev &&
-            destino.st_ino == fuente.st_ino) {
+        if (MismoArchivo(descriptor, salida)) {
             proceso.FuenteIlegible(nombre, "el archivo de entrada es también la " +
                                                std::string(salida == STDOUT_FILENO ? kNombreSalidaEstandar
                                                                                    : kNombreSalidaErrores));
@@ -414,8 +407,8 @@ int Principal(int argc, char** argv)
 
     DestinoDescriptor destinoSalida(STDOUT_FILENO, kNombreSalidaEstandar);
     DestinoDescriptor destinoErrores(STDERR_FILENO, kNombreSalidaErrores);
-    SalidaBuffer salida(destinoSalida, ::isatty(STDOUT_FILENO) == 1);
-    SalidaBuffer diagnosticos(destinoErrores, ::isatty(STDERR_FILENO) == 1);
+    SalidaBuffer salida(destinoSalida, EsTerminal(STDOUT_FILENO));
+    SalidaBuffer diagnosticos(destinoErrores, EsTerminal(STDERR_FILENO));
     ProcesoLote proceso(opciones, salida, diagnosticos);
     try {
         for (const std::string& archivo : archivos) {
@@ -427,18 +420,19 @@ int Principal(int argc, char** argv)
                 proceso.ProcesarFuente(fuente, kNombreEntradaEstandar);
                 continue;
             }
-            const int descriptor = ::open(archivo.c_str(), O_RDONLY | O_CLOEXEC);
+            std::string motivo;
+            const int descriptor = AbrirLectura(archivo, motivo);
             if (descriptor < 0) {
-                proceso.FuenteIlegible(archivo, "no se puede abrir: " + Motivo(errno));
+                proceso.FuenteIlegible(archivo, "no se puede abrir: " + motivo);
                 continue;
             }
             if (FuenteEsSalida(proceso, descriptor, archivo)) {
-                ::close(descriptor);
+                CerrarDescriptor(descriptor);
                 continue;
             }
             FuenteDescriptor fuente(descriptor);
             proceso.ProcesarFuente(fuente, archivo);
-            ::close(descriptor);
+            CerrarDescriptor(descriptor);
         }
         salida.Vaciar();
     } catch (const ErrorEscritura& error) {
@@ -455,9 +449,11 @@ int Principal(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    // Outside the try: the console's code page is still UTF-8 for the last message.
+    EntornoLote entorno(argc, argv);
     std::string motivo;
     try {
-        return Principal(argc, argv);
+        return Principal(entorno.Cantidad(), entorno.Valores());
     } catch (const std::system_error& error) {
         // A thread that the system would not start: the library's text is English.
         motivo = Motivo(error.code().value());
@@ -467,6 +463,6 @@ int main(int argc, char** argv)
         motivo = error.what();
     }
     const std::string texto = std::string(kPrograma) + ": " + motivo + "\n";
-    (void)!::write(STDERR_FILENO, texto.data(), texto.size());
+    (void)!EscribirDescriptor(STDERR_FILENO, texto.data(), texto.size());
     return kSalidaErrorUsoOArchivo;
 }

@@ -8,7 +8,7 @@
 #       what a build with those options needs (scripts/test.sh)
 #   kestrova_instalar [GRUPO|PAQUETE...]
 #       what a build with the default options needs, and each group named
-#       (KESTROVA_FUZZ, paquete, banco) or package
+#       (KESTROVA_FUZZ, paquete, banco, windows) or package
 #
 # An option of the top CMakeLists.txt that needs packages gets its array here,
 # kestrova_paquetes_<OPTION>, and, when it is on by default, its name in
@@ -59,6 +59,14 @@ kestrova_paquetes_paquete=(
 # The benchmarks (bench/): Google Benchmark, callgrind, GNU time, pyproj to
 # compare the Python module with, and util-linux's taskset.
 kestrova_paquetes_banco=(libbenchmark-dev valgrind time python3-pyproj util-linux)
+# The Windows programs (scripts/windows.sh): the mingw-w64 compilers of the
+# posix thread model, windres and objdump, NSIS, Wine, the X server of the
+# window's tests, the locale sources that the tests compile into the build
+# folder, and Pillow for the screenshots.
+kestrova_paquetes_windows=(
+  python3-yaml g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 nsis wine64 fonts-wine
+  xvfb xauth openbox x11-utils locales python3-pil
+)
 
 # apt-get through sudo when not root, waiting up to ten minutes for another
 # package manager (unattended upgrades, a second apt) to let go of its lock

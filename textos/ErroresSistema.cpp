@@ -22,7 +22,9 @@ constexpr TextoError kTextos[] = {
     {ENAMETOOLONG, "el nombre es demasiado largo"},
     {ELOOP, "demasiados niveles de enlaces simbólicos"},
     {ENOSPC, "no queda espacio en el dispositivo"},
+#ifdef EDQUOT
     {EDQUOT, "se ha agotado la cuota de disco"},
+#endif
     {EFBIG, "el archivo es demasiado grande"},
     {EROFS, "el sistema de archivos es de solo lectura"},
     {EPIPE, "la tubería está cerrada"},
@@ -38,7 +40,9 @@ constexpr TextoError kTextos[] = {
     {EINVAL, "argumento no válido"},
     {EOVERFLOW, "el valor es demasiado grande para su tipo"},
     {ECONNRESET, "la conexión se ha cerrado al otro lado"},
+#ifdef ESTALE
     {ESTALE, "el archivo remoto ya no está disponible"},
+#endif
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 // focus leaves a box, run from a queue right after the focus change.
 #include "FmCalculadora.h"
 
+#include "CuadroDejado.h"
 #include "EntradaCuadros.h"
 #include "TeclasCuadros.h"
 #include "TextoUtf8.h"
@@ -226,28 +227,25 @@ bool FmCalculadora::ComprobarCampo(const std::array<QLineEdit*, 3>& Cuadros, Coo
         return true;
     }
     QLineEdit* cuadro = Cuadros[static_cast<std::size_t>(Index)];
-    const std::string texto = cuadro->text().toStdString();
-    if (Index == 2) {
-        // Seconds: read to the nearest float and written back in their text
-        // form before the test, whether or not they pass it.
-        const QString reescrito = QString::fromStdString(TextoSegundosEntrada(LeerSegundos(texto)));
-        if (reescrito != cuadro->text()) {
-            LongitudMaxima* longitud = LongitudDe(cuadro);
-            if (longitud != nullptr) {
-                longitud->Libre(true);
-            }
-            cuadro->setText(reescrito);
-            if (longitud != nullptr) {
-                longitud->Libre(false);
-            }
+    // A seconds box comes back in its text form before its message, whether
+    // or not it passes.
+    const CuadroComprobado comprobado = ComprobarCuadroDejado(Cual, Index, cuadro->text().toStdString());
+    const QString reescrito = QString::fromStdString(comprobado.Texto);
+    if (reescrito != cuadro->text()) {
+        LongitudMaxima* longitud = LongitudDe(cuadro);
+        if (longitud != nullptr) {
+            longitud->Libre(true);
+        }
+        cuadro->setText(reescrito);
+        if (longitud != nullptr) {
+            longitud->Libre(false);
         }
     }
-    const ComprobacionEntrada comprobacion = ComprobarEntrada(Cual, Index, LeerNumero(texto));
-    if (!comprobacion.Aceptado) {
-        Mensaje(Texto(MensajeVentana(comprobacion.Mensaje)));
+    if (!comprobado.Aceptado) {
+        Mensaje(Texto(comprobado.Mensaje));
         DevolverFoco(cuadro);
     }
-    return comprobacion.Aceptado;
+    return comprobado.Aceptado;
 }
 
 std::optional<FmCalculadora::UbicacionCuadro> FmCalculadora::Ubicar(const QLineEdit* Cuadro) const

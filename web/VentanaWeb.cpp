@@ -3,6 +3,7 @@
 // gathers the controls' texts and writes what these give back; every answer
 // is a JSON text in UTF-8, valid until the next call.
 #include "ComprobacionEntrada.h"
+#include "CuadroDejado.h"
 #include "DisposicionVentana.h"
 #include "JsonWeb.h"
 #include "ParametrosTransformacion.h"
@@ -128,18 +129,13 @@ EMSCRIPTEN_KEEPALIVE int kv_numerico(int Index, int KeyAscii)
 // text that a seconds box is rewritten to (that of the box otherwise).
 EMSCRIPTEN_KEEPALIVE const char* kv_comprobar(int Latitud, int Index, const char* Texto)
 {
-    const std::string_view texto(Texto);
-    std::string reescrito(texto);
-    if (Index == 2) {
-        reescrito = TextoSegundosEntrada(LeerSegundos(texto));
-    }
-    const ComprobacionEntrada comprobacion = ComprobarEntrada(
-        Latitud != 0 ? Coordenada::Latitud : Coordenada::Longitud, static_cast<std::int16_t>(Index), LeerNumero(texto));
+    const CuadroComprobado comprobado = ComprobarCuadroDejado(
+        Latitud != 0 ? Coordenada::Latitud : Coordenada::Longitud, static_cast<std::int16_t>(Index), Texto);
     Json json;
     json.Abrir('{');
-    json.Clave("aceptado").Logico(comprobacion.Aceptado);
-    json.Clave("mensaje").Texto(comprobacion.Aceptado ? std::string() : MensajeVentana(comprobacion.Mensaje));
-    json.Clave("texto").Texto(reescrito);
+    json.Clave("aceptado").Logico(comprobado.Aceptado);
+    json.Clave("mensaje").Texto(comprobado.Mensaje);
+    json.Clave("texto").Texto(comprobado.Texto);
     json.Cerrar('}');
     return Responder(json.Tomar());
 }

@@ -33,6 +33,8 @@ and compares what it gives. Keys (all but `nombre` optional):
                 error has K lines more than standard output)
   cabecera_unica  SEPARADOR: the first line of standard output, cut at it, names
                 no column twice (capitals and small letters alike)
+  windows       why the case cannot hold for the Windows program (kestrova-lote.exe
+                under Wine, run with --windows), which skips it saying so
   modo          "terminal": standard input is a pseudo-terminal; `tecleado`
                 lists [LINEA, RESPUESTA or null], each answer read from a pipe
                 before the next line is typed, then Ctrl-D;
@@ -504,6 +506,8 @@ def main():
     analizador.add_argument("--programa", required=True)
     analizador.add_argument("--directorio", required=True)
     analizador.add_argument("-k", dest="filtro", default="")
+    analizador.add_argument("--windows", action="store_true",
+                            help="the program is the Windows one: skip the cases that say why they cannot hold")
     analizador.add_argument("casos", nargs="+")
     opciones = analizador.parse_args()
     opciones.programa = os.path.abspath(opciones.programa)
@@ -523,6 +527,10 @@ def main():
         raiz = os.path.join(opciones.directorio, os.path.splitext(os.path.basename(archivo))[0])
         for caso in casos:
             if opciones.filtro not in caso["nombre"]:
+                continue
+            if opciones.windows and "windows" in caso:
+                print(f"salta {caso['nombre']}: {caso['windows']}")
+                saltados += 1
                 continue
             try:
                 fallos, salto = correr_caso(opciones.programa, raiz, caso, base)
