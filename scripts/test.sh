@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the packages that are missing (scripts/dependencias.sh), configures,
 # builds and runs every test.
-#   scripts/test.sh              the ordinary build, in build/
+#   scripts/test.sh              the ordinary build, in build/, then the Windows
+#                                programs cross-built and tested under Wine
+#                                (scripts/windows.sh, in build-windows/)
 #   scripts/test.sh --sanitize   address and undefined-behaviour sanitizers, in build-asan/
 # The window's tests need an X server: without DISPLAY one is started here
 # (Xvfb with a small window manager) for the length of the run.
@@ -26,3 +28,9 @@ cmake --build "$directorio" -j"$(nproc)"
 source "$raiz/scripts/servidor-x.sh"
 kestrova_servidor_x
 ctest --test-dir "$directorio" --output-on-failure -j"$(nproc)"
+
+# The Windows programs, whose installer carries this build's grids, page and
+# QGIS plugin.
+if [ "${1:-}" != "--sanitize" ]; then
+  bash "$raiz/scripts/windows.sh"
+fi
