@@ -5,6 +5,7 @@ textos del registro."""
 import os
 
 from qgis.core import (
+    QgsDataSourceUri,
     QgsProcessingAlgorithm,
     QgsProcessingException,
     QgsProcessingParameterEnum,
@@ -62,19 +63,79 @@ _ACOMPANANTES = (".shx", ".dbf", ".prj", ".cpg", ".qpj", ".qix", ".sbn", ".sbx",
 _DIARIOS = ("-journal", "-wal", "-shm")
 
 
-def _quitar_archivos(destino):
-    ruta = destino.split("|", 1)[0]
-    if not ruta or not os.path.isabs(ruta):
-        return
+def _ruta_y_capa(destino):
+    """The file of a sink's destination ("ruta.gpkg|layername=salida", a
+    plain path) and the layer it names inside, or None where there is none."""
+    ruta, _, opciones = destino.partition("|")
+    capa = None
+    for opcion in opciones.split("|"):
+        clave, _, valor = opcion.partition("=")
+        if clave == "layername" and valor:
+            capa = valor
+    return ruta, capa
+
+
+def _archivos_de(ruta):
+    """The files a format writes for `ruta`: the file, its journals and, for a
+    Shapefile, the files beside it."""
     raiz, extension = os.path.splitext(ruta)
     candidatos = [ruta] + [ruta + diario for diario in _DIARIOS]
     if extension.lower() == ".shp":
         candidatos += [raiz + otra for otra in _ACOMPANANTES]
-    for candidato in candidatos:
-        try:
-            os.remove(candidato)
-        except FileNotFoundError:
-            pass
+    return candidatos
+
+
+def _archivos_presentes(destino):
+    """What is in the folder a destination (as the dialog gives it) points at,
+    before the run makes its sink: QGIS may add the extension to the name."""
+    if not isinstance(destino, str):
+        return None
+    if destino.startswith("ogr:"):
+        destino = QgsDataSourceUri(destino[len("ogr:"):]).database()
+    ruta = destino.split("|", 1)[0]
+    if not ruta or not os.path.isabs(ruta):
+        return None
+    directorio = os.path.dirname(ruta)
+    try:
+        return {os.path.join(directorio, nombre) for nombre in os.listdir(directorio)}
+    except OSError:
+        return set()
+
+
+def _quitar_capa(ruta, capa):
+    """Drops the layer `capa` from the file `ruta` that holds others."""
+    from osgeo import gdal
+
+    datos = gdal.OpenEx(ruta, gdal.OF_VECTOR | gdal.OF_UPDATE)
+    if datos is None:
+        return
+    for indice in range(datos.GetLayerCount()):
+        if datos.GetLayer(indice).GetName() == capa:
+            datos.DeleteLayer(indice)
+            break
+    datos = None
+
+
+def _quitar_archivos(destino, presentes):
+    """Removes what the run wrote at `destino`: the files it created and, in a
+    file that was there before (a GeoPackage with the user's layers, the
+    input's own), only the layer it added. `presentes` holds the files of the
+    folder before the run."""
+    ruta, capa = _ruta_y_capa(destino)
+    if not ruta or not os.path.isabs(ruta) or presentes is None:
+        return
+    if ruta in presentes and capa is not None:
+        _quitar_capa(ruta, capa)
+        return
+    # A file the run created, or one it overwrote whole (its former content
+    # is gone already): what stands there now is the incomplete output.
+    sobrescrito = ruta in presentes
+    for candidato in _archivos_de(ruta):
+        if sobrescrito or candidato not in presentes:
+            try:
+                os.remove(candidato)
+            except FileNotFoundError:
+                pass
 
 
 class Salidas:
@@ -88,12 +149,16 @@ class Salidas:
         self._context = context
         self._sumideros = []
         self.destinos = {}
+        # The files beside each destination before its sink was made.
+        self._presentes = {}
 
     def crear(self, nombre, campos, tipo, crs):
+        presentes = _archivos_presentes(self._algoritmo.parameterAsOutputLayer(self._parameters, nombre, self._context))
         sumidero, destino = self._algoritmo.parameterAsSink(self._parameters, nombre, self._context, campos, tipo, crs)
         if sumidero is not None:
             self._sumideros.append(sumidero)
             self.destinos[nombre] = destino
+            self._presentes[nombre] = presentes
         return sumidero
 
     def descartar(self):
@@ -102,11 +167,11 @@ class Salidas:
         import gc
 
         gc.collect()
-        for destino in self.destinos.values():
+        for nombre, destino in self.destinos.items():
             capa = QgsProcessingUtils.mapLayerFromString(destino, self._context, False)
             if capa is not None and self._context.temporaryLayerStore().mapLayer(capa.id()) is not None:
                 self._context.temporaryLayerStore().removeMapLayer(capa.id())
-            _quitar_archivos(destino)
+            _quitar_archivos(destino, self._presentes.get(nombre))
         self.destinos = {}
 
 

@@ -41,6 +41,11 @@ class CancelaAlAvanzar(QgsProcessingFeedback):
         self.progressChanged.connect(lambda avance: self.cancel() if 0 < avance < 100 else None)
 
 
+def capas_con_entidades(ruta):
+    """["nombre(entidades)", ...] of the layers in a file."""
+    return [f"{capa.GetName()}({capa.GetFeatureCount()})" for capa in ogr.Open(ruta)]
+
+
 def archivos_con_prefijo(directorio, prefijo):
     return sorted(nombre for nombre in os.listdir(directorio) if nombre.startswith(prefijo))
 
@@ -137,6 +142,35 @@ class TransformarCapaTest(EnDirectorio):
                     }, feedback=CancelaAlAvanzar())
                 self.assertIn("cancelado", str(error.exception))
                 self.assertEqual(archivos_con_prefijo(self.dir, "salida") + archivos_con_prefijo(self.dir, "rechazados"), [])
+
+    def test_una_salida_que_no_termina_quita_solo_la_capa_de_un_geopackage_que_ya_estaba(self):
+        # "Save to GeoPackage…" into a file of the user's, and the input's
+        # own GeoPackage: Cancel, or a run refused once its output exists,
+        # takes away the layer it added and nothing of the user's.
+        muchos = [(f"p{i}", f"POINT (-70.{i % 90 + 10} -33.45)") for i in range(20000)]
+        casos = (
+            ("cancelado, en otro GeoPackage", "otro.gpkg", False, "memory:"),
+            ("cancelado, en el de la entrada", "mio.gpkg", False, "memory:"),
+            ("rechazado, en otro GeoPackage", "otro.gpkg", True, "/sin/esta/carpeta/rechazados.gpkg"),
+        )
+        for caso, archivo, rechazado, rechazos in casos:
+            with self.subTest(caso=caso):
+                mio, otro = self.ruta("mio.gpkg"), self.ruta("otro.gpkg")
+                apoyo.escribir_capas(mio, 24879, {"importante": (ogr.wkbPoint, muchos)})
+                apoyo.escribir_capas(otro, 24879, {"importante": (ogr.wkbPoint, muchos[:9])})
+                antes = {ruta: capas_con_entidades(ruta) for ruta in (mio, otro)}
+                with self.assertRaises(QgsProcessingException) as error:
+                    processing.run("kestrova:transformarcapa", {
+                        "INPUT": f"{mio}|layername=importante", "SENTIDO": 2, "DESTINO": 0,
+                        "OUTPUT": f"ogr:dbname='{self.ruta(archivo)}' table=\"salida\" (geom)",
+                        "RECHAZADOS": rechazos,
+                    }, feedback=QgsProcessingFeedback() if rechazado else CancelaAlAvanzar())
+                if not rechazado:
+                    self.assertIn("cancelado", str(error.exception))
+                self.assertEqual({ruta: capas_con_entidades(ruta) for ruta in (mio, otro)}, antes)
+                self.assertEqual(sorted(os.listdir(self.dir)), ["mio.gpkg", "otro.gpkg"])
+                os.remove(mio)
+                os.remove(otro)
 
     def test_las_bandas_dibujadas_son_las_que_toman_los_vertices(self):
         for sentido in range(4):
