@@ -170,6 +170,48 @@ std::vector<fs::path> ArchivosExistentes(const fs::path& Ruta, const FormatoCapa
     return archivos;
 }
 
+std::vector<fs::path> ArchivosPosibles(const fs::path& Ruta, const FormatoCapa& Formato)
+{
+    std::vector<fs::path> archivos{Ruta};
+    for (const std::string_view acompanante : Formato.Acompanantes) {
+        fs::path otro = Ruta;
+        otro.replace_extension(std::string(acompanante));
+        archivos.push_back(otro);
+    }
+    return archivos;
+}
+
+std::vector<fs::path> ArchivosDeEntrada(const fs::path& Entrada)
+{
+    std::error_code error;
+    if (fs::is_directory(Entrada, error)) {
+        // GDAL reads the layers of a directory from the files directly in it.
+        std::vector<fs::path> archivos;
+        for (fs::directory_iterator entrada(Entrada, error), fin; !error && entrada != fin; entrada.increment(error)) {
+            archivos.push_back(entrada->path());
+        }
+        return archivos;
+    }
+    const FormatoCapa* formato = FormatoDeNombre(Extension(Entrada));
+    if (formato == nullptr) {
+        return Existe(Entrada) ? std::vector<fs::path>{Entrada} : std::vector<fs::path>{};
+    }
+    return ArchivosExistentes(Entrada, *formato);
+}
+
+std::optional<fs::path> ArchivoDeEntradaEscrito(const fs::path& Ruta, const FormatoCapa& Formato,
+                                                const std::vector<fs::path>& DeEntrada)
+{
+    for (const fs::path& archivo : ArchivosPosibles(Ruta, Formato)) {
+        for (const fs::path& suyo : DeEntrada) {
+            if (MismoArchivo(archivo, suyo)) {
+                return archivo;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 bool MismoArchivo(const fs::path& Una, const fs::path& Otra)
 {
     std::error_code error;

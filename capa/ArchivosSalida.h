@@ -56,6 +56,22 @@ std::filesystem::path RutaRechazados(const std::filesystem::path& Salida);
 // Shapefile or a CSV the files beside it with the same stem.
 std::vector<std::filesystem::path> ArchivosExistentes(const std::filesystem::path& Ruta, const FormatoCapa& Formato);
 
+// Every file output `Ruta` in `Formato` may write or replace, whether it
+// exists or not: itself, and for a Shapefile or a CSV the files beside it
+// with the same stem.
+std::vector<std::filesystem::path> ArchivosPosibles(const std::filesystem::path& Ruta, const FormatoCapa& Formato);
+
+// The files of input `Entrada` that exist: itself and the files beside it of
+// the format of its extension (a Shapefile's .prj), or every file of the
+// directory it is.
+std::vector<std::filesystem::path> ArchivosDeEntrada(const std::filesystem::path& Entrada);
+
+// The first file that output `Ruta` in `Formato` may write and that is one of
+// `DeEntrada`, or none.
+std::optional<std::filesystem::path> ArchivoDeEntradaEscrito(const std::filesystem::path& Ruta,
+                                                             const FormatoCapa& Formato,
+                                                             const std::vector<std::filesystem::path>& DeEntrada);
+
 // Whether `Una` and `Otra` name the same file: the same device and inode
 // when both exist, otherwise the same canonical path.
 bool MismoArchivo(const std::filesystem::path& Una, const std::filesystem::path& Otra);

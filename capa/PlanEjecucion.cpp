@@ -112,6 +112,16 @@ PlanEjecucion PlanearEjecucion(const OpcionesCapa& Opciones)
                             ")");
         }
     }
+    // No file of the ENTRADA is written, whatever the options: a CSV named
+    // like the input Shapefile would write over the input's .prj.
+    const std::vector<fs::path> deEntrada = ArchivosDeEntrada(Opciones.Entrada);
+    for (const auto& [ruta, formato] : {std::pair{Opciones.Salida, plan.Formato},
+                                        std::pair{plan.RutaRechazados, plan.FormatoRechazados}}) {
+        if (const std::optional<fs::path> suyo = ArchivoDeEntradaEscrito(ruta, *formato, deEntrada)) {
+            throw ErrorCapa("la SALIDA " + Comillas(ruta.string()) + " escribiría " + Comillas(suyo->string()) +
+                            ", que es de la ENTRADA: elija otro nombre");
+        }
+    }
     // The directory the outputs are written in, before anything is.
     const fs::path directorio = Opciones.Salida.parent_path().empty() ? fs::path(".") : Opciones.Salida.parent_path();
     std::error_code error;

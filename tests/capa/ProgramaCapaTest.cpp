@@ -562,6 +562,47 @@ TEST_F(ProgramaCapa, LaExtensionDeLaSalidaEligeElFormatoOSeRechaza)
               0);
 }
 
+// No file of an ENTRADA is written, whatever the options: an output whose
+// files beside it (a CSV's .prj, a Shapefile's .dbf) are the input's, the
+// input Shapefile inside a directory taken as ENTRADA, are refused naming
+// the file, and the input stays as it was.
+TEST_F(ProgramaCapa, NingunArchivoDeLaEntradaSeEscribe)
+{
+    EscribirEntradasDeLosEjemplos(directorio_);
+    std::ofstream(Ruta("pozos.prj")) << "GEOGCS[\"WGS 84\",DATUM[\"WGS_1984\",SPHEROID[\"WGS 84\",6378137,298.257223563]],"
+                                       "PRIMEM[\"Greenwich\",0],UNIT[\"degree\",0.0174532925199433]]";
+    fs::create_directory(Ruta("capas"));
+    EscribirCapa("capas/vias.shp", "ESRI Shapefile", "vias", 24879, {{"POINT (350000 6300000)"}}, wkbPoint);
+    std::vector<std::pair<fs::path, std::string>> antes;
+    for (const fs::path& archivo : fs::recursive_directory_iterator(directorio_)) {
+        if (fs::is_regular_file(archivo)) {
+            antes.emplace_back(archivo, Leer(archivo));
+        }
+    }
+    struct Caso {
+        const char* Orden;
+        const char* Mensaje;
+    };
+    const Caso casos[] = {
+        {"psad56-sirgas predios.shp predios.csv", "la SALIDA «predios.csv» escribiría «predios.prj»"},
+        {"--sobrescribir psad56-sirgas predios.shp predios.csv", "la SALIDA «predios.csv» escribiría «predios.prj»"},
+        {"--sobrescribir --crs-origen 4326 0 pozos.csv pozos.shp", "la SALIDA «pozos.shp» escribiría «pozos.prj»"},
+        {"--sobrescribir --capa vias psad56-sirgas capas capas/vias.csv", "escribiría «capas/vias.prj»"},
+    };
+    for (const Caso& caso : casos) {
+        const Ejecucion corrida = Ejecutar(std::string("kestrova-capa ") + caso.Orden);
+        EXPECT_EQ(corrida.Estado, 2) << caso.Orden;
+        EXPECT_TRUE(Dice(corrida, std::string(caso.Mensaje) + ", que es de la ENTRADA: elija otro nombre"))
+            << caso.Orden;
+    }
+    for (const auto& [archivo, contenido] : antes) {
+        EXPECT_EQ(Leer(archivo), contenido) << archivo;
+    }
+    for (const char* ajeno : {"predios.csv", "predios.csvt", "pozos.shp", "pozos.dbf", "capas/vias.csv"}) {
+        EXPECT_FALSE(fs::exists(Ruta(ajeno))) << ajeno;
+    }
+}
+
 // The .prj files offices send: PSAD-56 UTM 19S as GDAL writes the PROJ
 // definition with the translations of EPSG:1201 (an ESRI definition on an
 // unnamed datum that carries them in its name), and ESRI's SIRGAS of 1995.
