@@ -72,6 +72,9 @@ std::optional<std::filesystem::path> ArchivoDeEntradaEscrito(const std::filesyst
                                                              const FormatoCapa& Formato,
                                                              const std::vector<std::filesystem::path>& DeEntrada);
 
+// "ya existe «Ruta»; use --sobrescribir para reemplazarlo".
+std::string YaExiste(const std::filesystem::path& Ruta);
+
 // Whether `Una` and `Otra` name the same file: the same device and inode
 // when both exist, otherwise the same canonical path.
 bool MismoArchivo(const std::filesystem::path& Una, const std::filesystem::path& Otra);
@@ -91,10 +94,17 @@ public:
     const std::filesystem::path& Final() const { return final_; }
 
     // Renames every file of the temporary name to the final name (same
-    // extension) and removes the files of an earlier output of the final
-    // name that the new one does not have (a stale .qix). Throws ErrorCapa
-    // when a renaming fails.
-    void Confirmar();
+    // extension), the main file first. With `Reemplazar`, an earlier output
+    // of the final name is replaced and its files that the new one does not
+    // have (a stale .qix) are removed; without it, a file of the final name
+    // that appeared while the output was written is never replaced: the
+    // files already renamed take their temporary names again and ErrorCapa
+    // says "ya existe". Throws ErrorCapa when a renaming fails.
+    void Confirmar(bool Reemplazar);
+
+    // Removes the files Confirmar gave the final name: an output whose
+    // companion could not take its own name does not stay alone.
+    void Retirar() const;
 
 private:
     friend std::unique_lock<std::mutex> BorrarTemporalesPendientes();
@@ -106,6 +116,7 @@ private:
     const FormatoCapa& formato_;
     std::string raiz_;  // the temporary name without the extension
     std::filesystem::path temporal_;
+    std::vector<std::filesystem::path> confirmados_;  // the files under the final name
     bool confirmada_ = false;
 };
 

@@ -140,8 +140,7 @@ PlanEjecucion PlanearEjecucion(const OpcionesCapa& Opciones)
                                             std::pair{plan.RutaRechazados, plan.FormatoRechazados}}) {
             const std::vector<fs::path> existentes = ArchivosExistentes(ruta, *formato);
             if (!existentes.empty()) {
-                throw ErrorCapa("ya existe " + Comillas(existentes.front().string()) +
-                                "; use --sobrescribir para reemplazarlo");
+                throw ErrorCapa(YaExiste(existentes.front()));
             }
         }
     }

@@ -445,9 +445,16 @@ int Proceso::Ejecutar()
     // Both are whole: the refused features take their name first, so that
     // the output takes its own only when everything beside it is there.
     if (rechazados_.Temporal) {
-        rechazados_.Temporal->Confirmar();
+        rechazados_.Temporal->Confirmar(opciones_.Sobrescribir);
     }
-    salida_.Temporal->Confirmar();
+    try {
+        salida_.Temporal->Confirmar(opciones_.Sobrescribir);
+    } catch (const ErrorCapa&) {
+        if (rechazados_.Temporal) {
+            rechazados_.Temporal->Retirar();
+        }
+        throw;
+    }
     if (!rechazados_.Datos && totales_.Rechazadas == 0 && opciones_.Sobrescribir) {
         // The refused features of an earlier run are no longer true.
         std::error_code error;

@@ -419,6 +419,53 @@ TEST_F(ProgramaCapa, InterrumpidaNoDejaArchivos)
     }
 }
 
+// An output takes its name only if no file of that name appeared while it
+// was written: a file of the user's that appears then stays as it is, and of
+// two runs onto one new name the later is refused ("ya existe", status 2)
+// and leaves nothing, the earlier's output whole.
+TEST_F(ProgramaCapa, UnaSalidaQueAparecioMientrasSeEscribiaNoSeReemplaza)
+{
+    std::vector<EntidadPrueba> puntos;
+    for (int i = 0; i < 100000; ++i) {
+        puntos.push_back({"POINT (-70." + std::to_string(i % 1000) + " -33." + std::to_string(i % 997) + ")"});
+    }
+    EscribirCapa("muchos.gpkg", "GPKG", "muchos", 4248, puntos, wkbPoint);
+    for (const std::string salida : {"salida.gpkg", "salida.shp"}) {
+        SCOPED_TRACE(salida);
+        const pid_t pid = Lanzar("exec kestrova-capa psad56-sirgas muchos.gpkg " + salida);
+        ASSERT_GE(pid, 0);
+        bool escribiendo = false;
+        int estado = 0;
+        const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!escribiendo && waitpid(pid, &estado, WNOHANG) == 0 && std::chrono::steady_clock::now() < limite) {
+            for (const std::string& archivo : Archivos()) {
+                escribiendo = escribiendo || archivo.starts_with(".kestrova-capa-");
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(escribiendo) << "la herramienta terminó sin escribir, o no empezó a tiempo";
+        std::ofstream(Ruta(salida)) << "del usuario";
+        waitpid(pid, &estado, 0);
+        EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 2) << estado;
+        EXPECT_NE(Leer(Ruta(".errores")).find("ya existe «" + salida + "»; use --sobrescribir"), std::string::npos)
+            << Leer(Ruta(".errores"));
+        EXPECT_TRUE(Leer(Ruta(salida)) == "del usuario") << "la salida reemplazó el archivo del usuario";
+        fs::remove(Ruta(".salida"));
+        fs::remove(Ruta(".errores"));
+        EXPECT_EQ(Archivos(), (std::vector<std::string>{"muchos.gpkg", salida}));
+        fs::remove(Ruta(salida));
+    }
+    const Ejecucion corrida = Ejecutar("for vez in 1 2; do (kestrova-capa psad56-sirgas muchos.gpkg doble.shp; echo $?) & "
+                                       "done; wait");
+    std::vector<std::string> estados{corrida.Salida.substr(0, 1), corrida.Salida.substr(2, 1)};
+    std::sort(estados.begin(), estados.end());
+    EXPECT_EQ(estados, (std::vector<std::string>{"0", "2"})) << corrida.Salida << corrida.Errores;
+    EXPECT_TRUE(Dice(corrida, "ya existe «doble."));
+    EXPECT_EQ(Archivos(), (std::vector<std::string>{"doble.cpg", "doble.dbf", "doble.prj", "doble.shp", "doble.shx",
+                                                    "muchos.gpkg"}));
+    EXPECT_EQ(Abrir(Ruta("doble.shp"))->GetLayer(0)->GetFeatureCount(), 100000);
+}
+
 // A full disk, as a file-size limit of the shell (writes fail with EFBIG,
 // the signal ignored as a shell's trap leaves it): the tool says so in
 // Spanish, exits with 2 and leaves nothing, whatever the format; GDAL's
