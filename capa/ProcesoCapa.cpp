@@ -51,9 +51,10 @@ constexpr std::uintmax_t kBytesCsvReparable = std::uintmax_t{64} << 20U;
 // The same GDAL warning is shown this many times per layer at most.
 constexpr std::size_t kAdvertenciasPorCapa = 5;
 
-// A CSV cell as a number: as the user wrote it (LeerNumeroCelda); a typed
-// column (a .csvt beside the file) as GDAL read it.
-std::optional<double> NumeroDeCelda(const OGRFeature& entidad, int campo)
+// A CSV cell as a number: as the user wrote it (LeerNumeroCelda, or
+// LeerNumeroCeldaComa with a decimal comma); a typed column (a .csvt beside
+// the file) as GDAL read it.
+std::optional<double> NumeroDeCelda(const OGRFeature& entidad, int campo, bool comaDecimal)
 {
     if (!entidad.IsFieldSetAndNotNull(campo)) {
         return std::nullopt;
@@ -62,7 +63,8 @@ std::optional<double> NumeroDeCelda(const OGRFeature& entidad, int campo)
     if (tipo == OFTReal || tipo == OFTInteger || tipo == OFTInteger64) {
         return entidad.GetFieldAsDouble(campo);
     }
-    return LeerNumeroCelda(entidad.GetFieldAsString(campo));
+    const char* celda = entidad.GetFieldAsString(campo);
+    return comaDecimal ? LeerNumeroCeldaComa(celda) : LeerNumeroCelda(celda);
 }
 
 std::string Plural(std::uint64_t cuantos, std::string_view singular, std::string_view plural)
@@ -307,15 +309,18 @@ void Proceso::TransformarEntidad(const PlanCapa& plan, const CapaSalida& salida,
     std::string motivo;
     std::unique_ptr<OGRPoint> punto;
     if (plan.Columnas) {
-        const std::optional<double> x = NumeroDeCelda(entidad, plan.Columnas->X);
-        const std::optional<double> y = NumeroDeCelda(entidad, plan.Columnas->Y);
+        const std::optional<double> x = NumeroDeCelda(entidad, plan.Columnas->X, opciones_.ComaDecimal);
+        const std::optional<double> y = NumeroDeCelda(entidad, plan.Columnas->Y, opciones_.ComaDecimal);
         if (!x || !y) {
             gdal_.Vaciar();
+            const char* celdaX = entidad.GetFieldAsString(plan.Columnas->X);
+            const char* celdaY = entidad.GetFieldAsString(plan.Columnas->Y);
+            const bool porComa = !opciones_.ComaDecimal && (CeldaConComaDecimal(celdaX) || CeldaConComaDecimal(celdaY));
             EscribirRechazada(plan, entidad,
                               MotivoColumnasSinNumero(entidad.GetFieldDefnRef(plan.Columnas->X)->GetNameRef(),
-                                                      entidad.GetFieldDefnRef(plan.Columnas->Y)->GetNameRef(),
-                                                      entidad.GetFieldAsString(plan.Columnas->X),
-                                                      entidad.GetFieldAsString(plan.Columnas->Y)));
+                                                      entidad.GetFieldDefnRef(plan.Columnas->Y)->GetNameRef(), celdaX,
+                                                      celdaY) +
+                                  (porComa ? PistaComaDecimal("--coma-decimal") : std::string()));
             return;
         }
         punto = std::make_unique<OGRPoint>(*x, *y);

@@ -545,6 +545,41 @@ TEST_F(ProgramaCapa, FilasDeCsvSinNumerosSeRechazanIntactas)
     EXPECT_EQ(lineas->GetLayer(0)->GetLayerDefn()->GetFieldIndex("WKT"), -1);
 }
 
+// Excel's CSV in es-CL: ";" between the columns, a decimal comma and "."
+// between thousands. With --coma-decimal its points are those of the same
+// file written with decimal points; without it every row is refused, with
+// the hint of the option.
+TEST_F(ProgramaCapa, LaComaDecimalDeUnCsvDeExcel)
+{
+    std::ofstream(Ruta("coma.csv")) << "Punto;Este;Norte\r\nPT-1;343118,04;6304871,22\r\n"
+                                       "PT-2;345.093,459;6.297.582,109\r\nPT-3; 350000 ;6300000,5\r\n";
+    std::ofstream(Ruta("punto.csv")) << "Punto,Este,Norte\nPT-1,343118.04,6304871.22\n"
+                                        "PT-2,345093.459,6297582.109\nPT-3,350000,6300000.5\n";
+    const std::string orden = "kestrova-capa --crs-origen EPSG:24879 psad56-sirgas ";
+    ASSERT_EQ(Ejecutar(orden + "punto.csv punto.gpkg").Estado, 0);
+    const Ejecucion coma = Ejecutar(orden + "--coma-decimal coma.csv coma.gpkg");
+    ASSERT_EQ(coma.Estado, 0) << coma.Errores;
+    const auto vertices = [&](const char* nombre) {
+        std::vector<std::string> puntos;
+        GDALDatasetUniquePtr datos = Abrir(Ruta(nombre));
+        for (auto& fila : *datos->GetLayer(0)) {
+            char* wkt = nullptr;
+            fila->GetGeometryRef()->exportToWkt(&wkt);
+            puntos.push_back(std::string(fila->GetFieldAsString("Punto")) + " " + wkt);
+            CPLFree(wkt);
+        }
+        return puntos;
+    };
+    EXPECT_EQ(vertices("coma.gpkg"), vertices("punto.gpkg"));
+    EXPECT_EQ(vertices("coma.gpkg").size(), 3U);
+
+    const Ejecucion sin = Ejecutar(orden + "coma.csv sin.gpkg");
+    EXPECT_EQ(sin.Estado, 1);
+    EXPECT_TRUE(Dice(sin, "FID 1: rechazada, las columnas «Este» y «Norte» no dan un número cada una "
+                          "(«343118,04», «6304871,22»); --coma-decimal lee la coma como separador decimal"));
+    EXPECT_TRUE(Dice(sin, "3 entidades rechazadas"));
+}
+
 // A layer of the user's that already has fields named as the tool's own (in
 // any case) keeps them as they are; the tool's take the prefix kv_ again, as
 // kestrova-lote names its result columns apart, and the tool says so.
