@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -175,7 +176,8 @@ private:
 
 // A table with a header through the batch tool, as `kestrova-lote --csv
 // --cabecera OPCIONES` reads it: its output lines and its diagnostics.
-py::tuple TransformarTabla(int Sentido, const std::string& Texto, const std::vector<std::string>& Opciones)
+py::tuple TransformarTabla(int Sentido, const std::string& Texto, const std::vector<std::string>& Opciones,
+                           const std::map<std::string, std::string>& Nombres)
 {
     OpcionesLote opciones;
     opciones.Sentido = SentidoDeNumero(Sentido);
@@ -200,6 +202,21 @@ py::tuple TransformarTabla(int Sentido, const std::string& Texto, const std::vec
     }
     if (std::string mensaje; !ComprobarOpcionesFormas(opciones, mensaje)) {
         throw py::value_error(mensaje);
+    }
+    // The names the caller's dialog gives the options, for the messages.
+    NombresOpciones& nombres = opciones.Tabla.Nombres;
+    for (const auto& [clave, nombre] : Nombres) {
+        if (clave == "coma_decimal") {
+            nombres.ComaDecimal = nombre;
+        } else if (clave == "huso_entrada") {
+            nombres.HusoEntrada = nombre;
+        } else if (clave == "norte_y_este") {
+            nombres.NorteYEste = nombre;
+        } else if (clave.starts_with("columna_")) {
+            nombres.Columnas.emplace_back(clave.substr(8), nombre);
+        } else {
+            throw py::value_error("nombre de opción desconocido: «" + clave + "»");
+        }
     }
     std::string lineas;
     std::string diagnosticos;
@@ -249,10 +266,13 @@ void RegistrarCapas(py::module_& Modulo)
         .def("vertices_por_banda", &TransformadorGeometrias::VerticesPorBanda,
              "vertices_por_banda()\n--\n\nLos vértices transformados hasta ahora, por número de banda.");
     Modulo.def("transformar_tabla", &TransformarTabla, "sentido"_a, "texto"_a, "opciones"_a = std::vector<std::string>{},
-               "transformar_tabla(sentido, texto, opciones=[])\n--\n\nUna tabla con cabecera, como la lee "
+               "nombres"_a = std::map<std::string, std::string>{},
+               "transformar_tabla(sentido, texto, opciones=[], nombres={})\n--\n\nUna tabla con cabecera, como la lee "
                "kestrova-lote --csv --cabecera con las opciones de formas dadas (\"--entrada\", \"utm\", "
                "\"--columnas\", ...). Devuelve (lineas, diagnosticos, estado): la salida CSV, los mensajes de la "
-               "salida de errores y el estado de salida (0, 1 o 2).");
+               "salida de errores y el estado de salida (0, 1 o 2). «nombres» da cómo nombran los mensajes las "
+               "opciones que los remedian (coma_decimal, huso_entrada, norte_y_este, columna_zona...), en vez de "
+               "las de kestrova-lote.");
 }
 
 }  // namespace kestrova

@@ -285,6 +285,43 @@ class TransformarTablaTest(EnDirectorio):
                                         ["b", "33.4521 S", "70.6683 W"], ["c", "-10", "-70"]])
         self.comparar(ruta, 3, "gd", 2, [], {}, huso="18")
 
+    def test_un_csv_de_excel_en_espanol_como_kestrova_lote(self):
+        # ";" between the columns, decimal commas, Windows-1252, no zone
+        # column: the batch tool's table options, as the dialog's parameters.
+        ruta = os.path.join(self.dir, "levantamiento.csv")
+        with open(ruta, "w", newline="", encoding="cp1252") as archivo:
+            archivo.write("Vértice;Norte;Este\r\nPT-1;6304871,22;343118,04\r\nPT-2;6.297.582,109;345.093,459\r\n"
+                          "Peñón;6.300.000;350000,5\r\n")
+        lote = apoyo.kestrova_lote("--cabecera", "--csv", "--entrada", "utm", "--huso-entrada", "19", "--coma-decimal",
+                                   "--codificacion", "windows-1252", "psad56-sirgas", ruta)
+        self.assertEqual(lote.returncode, 0, lote.stderr)
+        esperadas = {fila[0]: (float(fila[-5]), float(fila[-6])) for fila in
+                     list(csv.reader(lote.stdout.splitlines(), delimiter=";"))[1:]}
+        parametros = {"INPUT": ruta, "SENTIDO": 2, "DESTINO": 3, "ENTRADA": 2, "OUTPUT": "memory:",
+                      "RECHAZADOS": "memory:"}
+        resultado = processing.run("kestrova:transformartabla", {
+            **parametros, "COMA_DECIMAL": True, "HUSO_ENTRADA": 2, "CODIFICACION": 2})
+        self.assertEqual(resultado["RECHAZADAS"], 0)
+        obtenidas = {f["Vértice"]: (f.geometry().asPoint().x(), f.geometry().asPoint().y())
+                     for f in resultado["OUTPUT"].getFeatures()}
+        self.assertEqual(obtenidas, esperadas)
+        self.assertIn("Peñón", obtenidas)
+
+        # Without them, the messages name the dialog's parameters.
+        with self.assertRaises(QgsProcessingException) as error:
+            processing.run("kestrova:transformartabla", {**parametros, "COMA_DECIMAL": True, "CODIFICACION": 2})
+        self.assertIn("nómbrela con el parámetro «Campo de la zona UTM (utm)», o dé la zona de todos los puntos con "
+                      "el parámetro «Zona UTM de todos los puntos (utm, sin campo de zona)»", str(error.exception))
+        sin_coma = processing.run("kestrova:transformartabla", {**parametros, "HUSO_ENTRADA": 2, "CODIFICACION": 2})
+        self.assertEqual(sin_coma["RECHAZADAS"], 3)
+        for entidad in sin_coma["RECHAZADOS"].getFeatures():
+            if entidad["Vértice"] == "Peñón":
+                continue  # "6.300.000" has no comma to tell of
+            self.assertIn("; el parámetro «Coma decimal (6.297.582,109, como Excel en español)» lee la coma como "
+                          "separador decimal", entidad["mensaje"])
+        for texto in [str(error.exception)] + [f["mensaje"] for f in sin_coma["RECHAZADOS"].getFeatures()]:
+            self.assertNotIn("--", texto)
+
     def test_cancelar_quita_las_salidas(self):
         ruta = self.escribir("grande.csv", [["id", "lat", "lon"]] + [[f"p{i}", "-33.45", "-70.66"] for i in range(20000)])
         salida = os.path.join(self.dir, "salida.gpkg")
