@@ -43,6 +43,9 @@ inline constexpr std::string_view kMensajeLatitud = "La latitud debe estar compr
 inline constexpr std::string_view kMensajeLongitud = "La longitud debe estar comprendida entre los 66 y 75 grados";
 inline constexpr std::string_view kMensajeMinutos = "Los minutos deben estar comprendida entre los 0 y 59";
 inline constexpr std::string_view kMensajeSegundos = "Los segundos deben ser menor de 60";
+// A longitude in decimal degrees: the window's degrees box ends at 75, with
+// any minutes and seconds below 76.
+inline constexpr std::string_view kMensajeLongitudDecimal = "La longitud debe estar comprendida entre 66° y 76° W";
 
 // Where the window's words would mislead the front ends without boxes: a
 // negative value (south and west are written positive), or no number.
@@ -216,7 +219,7 @@ inline ComprobacionEntrada ComprobarGradosDecimales(Coordenada Cual, double Grad
     if (Grados >= rango.Minimo && Grados < rango.Maximo + 1) {
         return {};
     }
-    return {false, latitud ? kMensajeLatitud : kMensajeLongitud,
+    return {false, latitud ? kMensajeLatitud : kMensajeLongitudDecimal,
             std::isfinite(Grados) ? MotivoRechazo::FueraDeRango : MotivoRechazo::NoEsNumero,
             ParteDeCuadro(Cual, 0)};
 }

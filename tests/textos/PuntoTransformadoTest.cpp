@@ -129,7 +129,7 @@ TEST(CaminoPunto, ARefusalCarriesItsReasonAndPart)
         {seis(kNaN, 0, 0, 70, 0, 0), M::NoEsNumero, P::LatitudGrados, "la latitud no es un número"},
         {seis(33, 0, 0, 70, inf, 0), M::NoEsNumero, P::LongitudMinutos, "los minutos de la longitud no son un número"},
         {seis(50, 0, 0, 70, 0, 0), M::FueraDeBandas, P::Ninguna, std::string(kMensajeSinParametros)},
-        {PuntoLeido::DeGrados(33, 76), M::FueraDeRango, P::LongitudGrados, std::string(kMensajeLongitud)},
+        {PuntoLeido::DeGrados(33, 76), M::FueraDeRango, P::LongitudGrados, std::string(kMensajeLongitudDecimal)},
         {PuntoLeido::DeGradosConSigno(33, -70), M::FueraDeRango, P::LatitudGrados, std::string(kMensajeLatitud)},
         {PuntoLeido::DeCuadricula(19.5, 6e6, 3e5), M::NoEsEntero, P::Zona, "la zona UTM debe ser un número entero"},
         {PuntoLeido::DeCuadricula(kNaN, 6e6, 3e5), M::NoEsEntero, P::Zona, "la zona UTM debe ser un número entero"},
@@ -171,7 +171,7 @@ TEST(CaminoPunto, DecimalAndGridInputGetTheWindowsRangeChecks)
     };
     const Caso casos[] = {
         {16.999, 70, kMensajeLatitud}, {61, 70, kMensajeLatitud},      {kNaN, 70, "la latitud no es un número"},
-        {-33, 70, kMensajeLatitud},    {33, 65.99, kMensajeLongitud},  {33, 76, kMensajeLongitud},
+        {-33, 70, kMensajeLatitud},    {33, 65.99, kMensajeLongitudDecimal},  {33, 76, kMensajeLongitudDecimal},
         {33, kNaN, "la longitud no es un número"},
         {33, std::numeric_limits<double>::infinity(), "la longitud no es un número"},
         {50, 70, kMensajeSinParametros},  // PSAD-56 ends at 49 S
