@@ -54,10 +54,59 @@ LecturaCoordenada Rechazo(std::string mensaje, bool porComa)
             MotivoRechazo::Lectura, ParteRechazada::Ninguna};
 }
 
+namespace {
+
+// `texto` without its commas when they stand between thousands, as en-US
+// writes them ("6,297,582.109" gives "6297582.109"); empty otherwise, and
+// for one comma without a point after it ("345,093"), which may as well be
+// a decimal comma.
+std::string SinComasDeMiles(std::string_view texto)
+{
+    const std::size_t inicio = !texto.empty() && (texto[0] == '+' || texto[0] == '-') ? 1 : 0;
+    const std::size_t punto = std::min(texto.find('.'), texto.size());
+    std::string sinMiles(texto.substr(0, inicio));
+    std::size_t grupo = 0;
+    std::size_t comas = 0;
+    bool primero = true;
+    for (std::size_t i = inicio; i < punto; ++i) {
+        if (texto[i] == ',') {
+            if (grupo == 0 || grupo > 3 || (!primero && grupo != 3)) {
+                return {};
+            }
+            primero = false;
+            grupo = 0;
+            ++comas;
+            continue;
+        }
+        if (!EsDigito(texto[i])) {
+            return {};
+        }
+        sinMiles += texto[i];
+        ++grupo;
+    }
+    if (primero || grupo != 3 || (comas == 1 && punto == texto.size())) {
+        return {};
+    }
+    for (std::size_t i = punto + 1; i < texto.size(); ++i) {
+        if (!EsDigito(texto[i])) {
+            return {};
+        }
+    }
+    sinMiles += texto.substr(punto);
+    return sinMiles;
+}
+
+}  // namespace
+
 LecturaCoordenada RechazoNumero(std::string mensaje, bool porComa, SeparadorDecimal separador, std::string_view texto,
                                 std::string_view notaComa)
 {
-    if (porComa) {
+    if (const std::string sinMiles = separador == SeparadorDecimal::Punto ? SinComasDeMiles(texto) : std::string();
+        !sinMiles.empty()) {
+        // Not a decimal comma: thousands, which the point's numbers do not take.
+        mensaje += " (sin separador de miles: " + sinMiles + ")";
+        porComa = false;
+    } else if (porComa) {
         mensaje += " (el separador decimal es el punto)";
     } else if (separador == SeparadorDecimal::Coma && texto.find('.') != std::string_view::npos) {
         mensaje += notaComa;

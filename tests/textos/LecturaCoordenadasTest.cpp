@@ -374,7 +374,8 @@ TEST(LecturaCoordenadas, ReadsGridZonesAndMetres)
                        "«6.297.348,374» no es un número de metros (el separador decimal es el punto)", true},
              MetroMalo{"6297348,374", punto, "«6297348,374» no es un número de metros (el separador decimal es el punto)",
                        true},
-             MetroMalo{"6,297,348.374", punto, "«6,297,348.374» no es un número de metros", false},
+             MetroMalo{"6,297,348.374", punto,
+                       "«6,297,348.374» no es un número de metros (sin separador de miles: 6297348.374)", false},
              MetroMalo{"62.97.348,374", coma,
                        "«62.97.348,374» no es un número de metros (el separador decimal es la coma, y el punto separa "
                        "los miles de tres en tres)",
