@@ -48,6 +48,18 @@ std::optional<ColumnasPunto> ColumnasDeCsv(GDALDataset& Entrada, OGRLayer& Capa)
     return columnas;
 }
 
+// Whether GDAL gives the layers of `Entrada` WGS 84 by the format's rule
+// rather than by the file's word: a GeoJSON (without a "crs" member), a KML,
+// a GPX; their data may be on another datum all the same.
+bool SistemaDelFormato(GDALDataset& Entrada)
+{
+    const char* const formatos[] = {"GeoJSON", "GeoJSONSeq", "KML", "LIBKML", "GPX"};
+    GDALDriver* controlador = Entrada.GetDriver();
+    return controlador != nullptr && std::any_of(std::begin(formatos), std::end(formatos), [&](const char* formato) {
+               return EQUAL(controlador->GetDescription(), formato);
+           });
+}
+
 // `Propio` with the prefix "kv_" again while `Definicion` has a field of
 // that name, in any case.
 std::string NombreApartado(OGRFeatureDefn& Definicion, std::string Propio)
@@ -233,7 +245,9 @@ void PlanearCapas(PlanEjecucion& Plan, GDALDataset& Entrada, const OpcionesCapa&
                     origen = declarado;
                     if (origen == nullptr || origen->Datum != datos.DatumOrigen) {
                         faltas.push_back(SistemaAjeno(nombre, *srs, origen, Opciones.Sentido) +
-                                         (origen == nullptr ? ", o indique el de sus datos con --crs-origen" : ""));
+                                         (origen == nullptr || SistemaDelFormato(Entrada)
+                                              ? ", o indique el de sus datos con --crs-origen"
+                                              : ""));
                         continue;
                     }
                     if (!como.empty()) {

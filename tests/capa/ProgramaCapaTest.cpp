@@ -750,6 +750,36 @@ TEST_F(ProgramaCapa, LosSistemasDeclaradosQueUsanLasOficinas)
     comoEpsg("forzada.gpkg");
 }
 
+// A layer on another datum is refused naming its system as a user knows it:
+// an ESRI .prj without a name by its definition, and a layer that is WGS 84
+// by its format's rule (a GeoJSON without "crs", a KML) with the option that
+// names the datum of its data.
+TEST_F(ProgramaCapa, UnSistemaAjenoSeNombraComoLoConoceElUsuario)
+{
+    EscribirCapa(Ruta("clarke.shp"), "ESRI Shapefile", "clarke", 0, {{"POINT (-70.5 -33.5)"}}, wkbPoint);
+    std::ofstream(Ruta("clarke.prj")) << R"(GEOGCS["GCS_unknown",DATUM["D_unknown",SPHEROID["Clarke_1866",)"
+                                         R"(6378206.4,294.9786982]],PRIMEM["Greenwich",0.0],)"
+                                         R"(UNIT["Degree",0.0174532925199433]])";
+    std::ofstream(Ruta("pozos.geojson")) << R"({"type":"FeatureCollection","features":[{"type":"Feature",)"
+                                            R"("properties":{},"geometry":{"type":"Point","coordinates":[-70.5,-33.5]}}]})";
+    struct Caso {
+        const char* Orden;
+        const char* Mensaje;
+    };
+    const Caso casos[] = {
+        {"psad56-sirgas clarke.shp s.gpkg",
+         "la capa «clarke» está en un sistema sin nombre (+proj=longlat +ellps=clrk66 +no_defs); el sentido"},
+        {"psad56-sirgas pozos.geojson s.gpkg",
+         "la capa «pozos» está en WGS 84 (EPSG:4326), de SIRGAS; el sentido psad56-sirgas transforma capas de PSAD-56 "
+         "(EPSG:4248, EPSG:24878 o EPSG:24879), o indique el de sus datos con --crs-origen; no se escribió nada"},
+    };
+    for (const Caso& caso : casos) {
+        const Ejecucion corrida = Ejecutar(std::string("kestrova-capa ") + caso.Orden);
+        EXPECT_EQ(corrida.Estado, 2) << caso.Orden;
+        EXPECT_TRUE(Dice(corrida, caso.Mensaje)) << caso.Orden;
+    }
+}
+
 // A municipal Shapefile of Latin-1 texts whose .dbf declares no code page (no
 // .cpg, language driver id 0): read as Windows-1252 with a note that names
 // SHAPE_ENCODING, written as UTF-8; what the file or the user declares is
