@@ -6,6 +6,10 @@
 #include <cpl_conv.h>
 #include <cpl_string.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 #include <string_view>
 
@@ -218,6 +222,18 @@ void AbrirSalida(SalidaAbierta& salida, const fs::path& Final, const FormatoCapa
         }
         ruta = RutaVigilada(local);
         salida.RaizVigilada = local.replace_extension().string() + ".";
+    }
+    // A directory that exists and takes no new file (/proc, a file system of
+    // the kernel's) fails every creation as "no such file", which GDAL
+    // passes on: the temporary name is tried first.
+    const fs::path temporal = salida.Temporal->Temporal();
+    if (const int descriptor = ::open(temporal.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666); descriptor >= 0) {
+        ::close(descriptor);
+        ::unlink(temporal.c_str());
+    } else if (errno == ENOENT) {
+        const fs::path directorio = Final.parent_path().empty() ? fs::path(".") : Final.parent_path();
+        throw ErrorCapa("no se puede crear " + Comillas(salida.Nombre()) + ": el directorio " +
+                        Comillas(directorio.string()) + " no admite archivos nuevos");
     }
     salida.Datos.reset(controlador->Create(ruta.c_str(), 0, 0, 0, GDT_Unknown, nullptr));
     // SQLite may fail on a full disk and still give the dataset.

@@ -928,6 +928,14 @@ TEST_F(ProgramaCapa, LosErroresDelSistemaEnCastellano)
         }
     }
     EXPECT_EQ(Archivos(), antes);
+    // /proc takes no new file even where its permissions say it would (root):
+    // the directory is named, never "no existe".
+    for (const char* salida : {"/proc/kestrova.gpkg", "/proc/kestrova.shp"}) {
+        const Ejecucion corrida = Ejecutar(std::string("kestrova-capa 2 predios.shp ") + salida);
+        EXPECT_EQ(corrida.Estado, 2) << salida;
+        EXPECT_TRUE(Dice(corrida, "el directorio «/proc»")) << salida;
+        EXPECT_EQ(corrida.Errores.find("no existe"), std::string::npos) << corrida.Errores;
+    }
 }
 
 // SQLite's and the C library's texts of a disk's faults, as GDAL passes them
