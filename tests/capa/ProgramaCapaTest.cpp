@@ -842,8 +842,10 @@ TEST_F(ProgramaCapa, LoQueElFormatoNoGuardaSeAvisa)
         OGRLayer* capa = datos->CreateLayer("ejes", &srs, wkbLineStringM, nullptr);
         OGRFieldDefn revision("revision", OFTDateTime);
         OGRFieldDefn largo("nombre_del_camino", OFTString);
+        OGRFieldDefn caudal("caudal", OFTReal);
         ASSERT_EQ(capa->CreateField(&revision), OGRERR_NONE);
         ASSERT_EQ(capa->CreateField(&largo), OGRERR_NONE);
+        ASSERT_EQ(capa->CreateField(&caudal), OGRERR_NONE);
         for (int i = 0; i < 3; ++i) {
             OGRFeatureUniquePtr eje(OGRFeature::CreateFeature(capa->GetLayerDefn()));
             OGRGeometry* linea = nullptr;
@@ -853,6 +855,7 @@ TEST_F(ProgramaCapa, LoQueElFormatoNoGuardaSeAvisa)
             eje->SetGeometryDirectly(linea);
             eje->SetField("revision", 2024, 12, 31, 23, 59, 58.0f, 100);
             eje->SetField("nombre_del_camino", i == 2 ? ("Ruta G-21, " + std::string(300, 'x')).c_str() : "Ruta G-21");
+            eje->SetField("caudal", i == 1 ? 1e30 : 12.5);
             ASSERT_EQ(capa->CreateFeature(eje.get()), OGRERR_NONE);
         }
     }
@@ -878,6 +881,11 @@ TEST_F(ProgramaCapa, LoQueElFormatoNoGuardaSeAvisa)
                                  "del campo «nombre_del» se cortó a 254 caracteres"),
               1u)
         << shp.Errores;
+    EXPECT_EQ(veces(shp.Errores, "aviso de GDAL en la capa «ejes»: el número 1.00000000000000002e+30 del campo «caudal» "
+                                 "no cabe en el ancho de su columna del .dbf: se escribió cortado a ese ancho"),
+              1u)
+        << shp.Errores;
+    EXPECT_EQ(veces(shp.Errores, "not successfully written"), 0u) << shp.Errores;
     const Ejecucion geojson = Ejecutar("kestrova-capa 2 mediciones.gpkg ejes.geojson");
     ASSERT_EQ(geojson.Estado, 0) << geojson.Errores;
     EXPECT_EQ(veces(geojson.Errores, "aviso: en la capa «ejes», las medidas (M) de las geometrías se pierden: el "
