@@ -42,7 +42,7 @@ std::string Cita(std::string_view texto)
 LecturaCoordenada Rechazo(const ComprobacionEntrada& comprobacion)
 {
     LecturaCoordenada lectura;
-    lectura.Mensaje = comprobacion.Mensaje;
+    lectura.Mensaje = TextoSinVentana(comprobacion.Mensaje);
     lectura.Motivo = comprobacion.Motivo;
     lectura.Parte = comprobacion.Parte;
     return lectura;

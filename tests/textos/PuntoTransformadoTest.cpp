@@ -121,7 +121,7 @@ TEST(CaminoPunto, ARefusalCarriesItsReasonAndPart)
         {seis(16, 0, 0, 70, 0.5, 0), M::NoEsEntero, P::LongitudMinutos,
          "los minutos de la longitud deben ser un número entero"},
         {seis(16, 60, 60, 65, 0, 0), M::FueraDeRango, P::LatitudGrados, std::string(kMensajeLatitud)},
-        {seis(33, 60, 0, 65, 0, 0), M::FueraDeRango, P::LatitudMinutos, std::string(kMensajeMinutos)},
+        {seis(33, 60, 0, 65, 0, 0), M::FueraDeRango, P::LatitudMinutos, std::string(kMensajeMinutosSinVentana)},
         {seis(33, 0, 59.999999, 70, 0, 0), M::FueraDeRango, P::LatitudSegundos, std::string(kMensajeSegundos)},
         // Where the window's words would mislead: a negative value, no number.
         {seis(33, 0, 0, 70, 0, -0.5), M::FueraDeRango, P::LongitudSegundos, std::string(kMensajeSegundosNegativos)},
