@@ -32,7 +32,8 @@ const std::array<FormatoCapa, 8> kFormatos{{
     {"CSV", "csv", {"csv"}, true, true, false, {"csvt", "prj"}, {"GEOMETRY=AS_WKT", "CREATE_CSVT=YES"}},
     // The schema beside the file, for a reader to know the fields' types.
     {"GML", "gml", {"gml"}, false, false, false, {"xsd", "gfs"}, {}, false},
-    {"FlatGeobuf", "fgb", {"fgb"}, true, true, false, {}, {}},
+    // FlatGeobuf's dates all carry a time: GDAL writes a Date as a DateTime.
+    {"FlatGeobuf", "fgb", {"fgb"}, true, true, false, {}, {}, true, false},
     {"SQLite", "sqlite", {"sqlite"}, false, false, false, {}, {}},
 }};
 

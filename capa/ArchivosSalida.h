@@ -30,6 +30,7 @@ struct FormatoCapa {
     std::vector<std::string_view> Acompanantes;  // extensions of the files beside the main one
     std::vector<const char*> OpcionesCapa;       // layer creation options
     bool GuardaMedidas = true;                   // the geometries keep their measures (M)
+    bool GuardaFechas = true;                    // a date without a time is a type of the format
 };
 
 // Whether SQLite writes the files of `Formato` (GeoPackage), not GDAL's

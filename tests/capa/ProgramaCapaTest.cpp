@@ -601,6 +601,16 @@ TEST_F(ProgramaCapa, LosCamposDelUsuarioLlamadosComoLosPropiosSeConservan)
     EXPECT_EQ(predio->GetFieldAsInteger("kv_bandas"), 7);
     EXPECT_STREQ(predio->GetFieldAsString("kv_kv_bandas"), "2");
     EXPECT_STREQ(predio->GetFieldAsString("kv_kv_aviso"), "");
+
+    // A Shapefile cuts the names to ten characters: the note says the name
+    // the field has there.
+    const Ejecucion shp = Ejecutar("kestrova-capa 2 predios.geojson predios.shp");
+    ASSERT_EQ(shp.Estado, 0) << shp.Errores;
+    EXPECT_TRUE(Dice(shp, "aviso: en la capa «predios», el campo «kv_kv_bandas» se llama «kv_kv_band»: el formato shp "
+                          "no admite ese nombre (guarda hasta 10 caracteres)"));
+    EXPECT_TRUE(Dice(shp, "el campo «kv_kv_aviso» se llama «kv_kv_avis»"));
+    GDALDatasetUniquePtr shapefile = Abrir(Ruta("predios.shp"));
+    EXPECT_GE(shapefile->GetLayer(0)->GetLayerDefn()->GetFieldIndex("kv_kv_band"), 0);
 }
 
 // The output's format is the one its extension names, among those GDAL
@@ -893,6 +903,18 @@ TEST_F(ProgramaCapa, LoQueElFormatoNoGuardaSeAvisa)
               1u)
         << geojson.Errores;
     EXPECT_EQ(veces(geojson.Errores, "aviso"), 1u) << geojson.Errores;
+
+    // FlatGeobuf's dates carry a time: a Date comes back a DateTime.
+    EscribirCapa("visitas.gpkg", "GPKG", "visitas", 4248, {{"POINT (-70.5 -33.5)"}}, wkbPoint);
+    {
+        GDALDatasetUniquePtr datos(GDALDataset::Open(Ruta("visitas.gpkg").c_str(), GDAL_OF_VECTOR | GDAL_OF_UPDATE));
+        OGRFieldDefn dia("dia", OFTDate);
+        ASSERT_EQ(datos->GetLayer(0)->CreateField(&dia), OGRERR_NONE);
+    }
+    const Ejecucion fgb = Ejecutar("kestrova-capa 2 visitas.gpkg visitas.fgb");
+    ASSERT_EQ(fgb.Estado, 0) << fgb.Errores;
+    EXPECT_TRUE(Dice(fgb, "aviso: en la capa «visitas», el campo «dia» de tipo Date se guarda como DateTime: el "
+                          "formato fgb no tiene ese tipo"));
 }
 
 // What the system or GDAL says in English comes out in Spanish: an output
