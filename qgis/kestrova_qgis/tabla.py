@@ -40,7 +40,9 @@ from .comun import (
 
 ENTRADAS = ("gms", "gd", "utm")
 ROTULOS_ENTRADAS = ("gms: 33°27'08\"S", "gd: -33.4521", "utm: zona, norte, este")
-DESTINOS_TABLA = ("Geográficas (la de la tabla)", "Geográficas", "UTM 18S", "UTM 19S")
+# DESTINO: the form of the points; a table's geographic coordinates and any
+# other come out the same, so that is one choice.
+DESTINOS_TABLA = ("Geográficas", "UTM 18S", "UTM 19S")
 # The fields of the coordinates, by the keys of kestrova-lote --columnas.
 CAMPOS = (
     ("CAMPO_ID", "id", "Campo del identificador"),
@@ -178,6 +180,9 @@ class TransformarTabla(AlgoritmoKestrova):
 
     def ejecutar(self, parameters, context, feedback, salidas):
         fuente, sentido, destino = self.fuente_sentido_destino(parameters, context)
+        # As kestrova._kestrova.sistema_destino numbers the forms: 1
+        # geographic, 2 UTM 18S, 3 UTM 19S.
+        destino += 1
         codificacion = CODIFICACIONES[self.parameterAsEnum(parameters, CODIFICACION[0], context)][1]
         if codificacion is not None:
             fuente = self._releida(parameters, context, codificacion)
@@ -233,7 +238,7 @@ class TransformarTabla(AlgoritmoKestrova):
         for nombre, tipo in zip(nombres_resultado, TIPOS_RESULTADO):
             campos.append(QgsField(nombre, tipo))
         datum = SENTIDOS[sentido]["datum_origen"]
-        codigo = kestrova._kestrova.sistema_destino(sentido, sistema_geografico(datum), max(destino, 1))
+        codigo = kestrova._kestrova.sistema_destino(sentido, sistema_geografico(datum), destino)
         salida = salidas.crear("OUTPUT", campos, QgsWkbTypes.Point, QgsCoordinateReferenceSystem(f"EPSG:{codigo}"))
         if salida is None:
             raise QgsProcessingException(self.invalidSinkError(parameters, "OUTPUT"))

@@ -277,13 +277,13 @@ class TransformarTablaTest(EnDirectorio):
         campos = {"CAMPO_ID": "Vértice", "CAMPO_ZONA": "H", "CAMPO_NORTE": "N", "CAMPO_ESTE": "E"}
         for sentido in range(4):
             with self.subTest(sentido=sentido):
-                self.comparar(ruta, sentido, "utm", 3, ["--columnas", "id=Vértice,zona=H,norte=N,este=E"], campos,
+                self.comparar(ruta, sentido, "utm", 2, ["--columnas", "id=Vértice,zona=H,norte=N,este=E"], campos,
                               huso="19")
 
     def test_grados_decimales_de_una_capa_de_puntos(self):
         ruta = self.escribir("gd.csv", [["id", "lat", "lon"], ["a", "-33.4521", "-70.6683"],
                                         ["b", "33.4521 S", "70.6683 W"], ["c", "-10", "-70"]])
-        self.comparar(ruta, 3, "gd", 2, [], {}, huso="18")
+        self.comparar(ruta, 3, "gd", 1, [], {}, huso="18")
 
     def test_un_csv_de_excel_en_espanol_como_kestrova_lote(self):
         # ";" between the columns, decimal commas, Windows-1252, no zone
@@ -297,7 +297,7 @@ class TransformarTablaTest(EnDirectorio):
         self.assertEqual(lote.returncode, 0, lote.stderr)
         esperadas = {fila[0]: (float(fila[-5]), float(fila[-6])) for fila in
                      list(csv.reader(lote.stdout.splitlines(), delimiter=";"))[1:]}
-        parametros = {"INPUT": ruta, "SENTIDO": 2, "DESTINO": 3, "ENTRADA": 2, "OUTPUT": "memory:",
+        parametros = {"INPUT": ruta, "SENTIDO": 2, "DESTINO": 2, "ENTRADA": 2, "OUTPUT": "memory:",
                       "RECHAZADOS": "memory:"}
         resultado = processing.run("kestrova:transformartabla", {
             **parametros, "COMA_DECIMAL": True, "HUSO_ENTRADA": 2, "CODIFICACION": 2})
@@ -327,7 +327,7 @@ class TransformarTablaTest(EnDirectorio):
         salida = os.path.join(self.dir, "salida.gpkg")
         with self.assertRaises(QgsProcessingException):
             processing.run("kestrova:transformartabla", {
-                "INPUT": ruta, "SENTIDO": 2, "DESTINO": 1, "ENTRADA": 1, "OUTPUT": salida,
+                "INPUT": ruta, "SENTIDO": 2, "DESTINO": 0, "ENTRADA": 1, "OUTPUT": salida,
                 "RECHAZADOS": os.path.join(self.dir, "rechazados.gpkg"),
             }, feedback=CancelaAlAvanzar())
         self.assertEqual(archivos_con_prefijo(self.dir, "salida") + archivos_con_prefijo(self.dir, "rechazados"), [])
