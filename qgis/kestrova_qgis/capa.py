@@ -53,13 +53,24 @@ def recorrido_compilado():
 
 def nombre_capa(capa, fuente):
     """The layer's name as GDAL knows it in its file (that of kestrova-capa's
-    messages), or as QGIS shows it."""
+    messages), or as QGIS shows it; and, for a file of several layers named
+    without one, the note that tells which was taken."""
     if capa is not None:
         partes = QgsProviderRegistry.instance().decodeUri(capa.providerType(), capa.source())
         if partes.get("layerName"):
-            return partes["layerName"]
-        return capa.name()
-    return fuente.sourceName() or "entrada"
+            return partes["layerName"], None
+        archivo = partes.get("path")
+        if capa.providerType() == "ogr" and archivo:
+            from osgeo import gdal
+
+            datos = gdal.OpenEx(archivo, gdal.OF_VECTOR)
+            if datos is not None and datos.GetLayerCount() > 1:
+                indice = partes.get("layerId") or 0
+                elegida = datos.GetLayer(int(indice)).GetName()
+                return elegida, (f"«{os.path.basename(archivo)}» tiene {datos.GetLayerCount()} capas: se transforma "
+                                 f"«{elegida}»; otra se elige como «{os.path.basename(archivo)}|layername=NOMBRE»")
+        return capa.name(), None
+    return fuente.sourceName() or "entrada", None
 
 
 def campos_salida(entrada):
@@ -115,7 +126,9 @@ class TransformarCapa(AlgoritmoKestrova):
 
     def ejecutar(self, parameters, context, feedback, salidas):
         fuente, sentido, destino = self.fuente_sentido_destino(parameters, context)
-        nombre = nombre_capa(self.parameterAsVectorLayer(parameters, "INPUT", context), fuente)
+        nombre, elegida = nombre_capa(self.parameterAsVectorLayer(parameters, "INPUT", context), fuente)
+        if elegida:
+            feedback.pushInfo(elegida)
         crs = fuente.sourceCrs()
         definicion = crs.toWkt(QgsCoordinateReferenceSystem.WKT2_2019) if crs.isValid() else ""
         # Every check before anything is written.

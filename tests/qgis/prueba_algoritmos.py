@@ -41,6 +41,20 @@ class CancelaAlAvanzar(QgsProcessingFeedback):
         self.progressChanged.connect(lambda avance: self.cancel() if 0 < avance < 100 else None)
 
 
+class Registro(QgsProcessingFeedback):
+    """Keeps the lines of the run's log."""
+
+    def __init__(self):
+        super().__init__()
+        self.lineas = []
+
+    def pushInfo(self, texto):  # noqa: N802
+        self.lineas.append(texto)
+
+    def pushWarning(self, texto):  # noqa: N802
+        self.lineas.append(texto)
+
+
 def capas_con_entidades(ruta):
     """["nombre(entidades)", ...] of the layers in a file."""
     return [f"{capa.GetName()}({capa.GetFeatureCount()})" for capa in ogr.Open(ruta)]
@@ -171,6 +185,17 @@ class TransformarCapaTest(EnDirectorio):
                 self.assertEqual(sorted(os.listdir(self.dir)), ["mio.gpkg", "otro.gpkg"])
                 os.remove(mio)
                 os.remove(otro)
+
+    def test_el_registro_nombra_la_capa_tomada_de_un_geopackage_de_varias(self):
+        entrada = self.ruta("predios.gpkg")
+        apoyo.escribir_capas(entrada, 24879, {"deslindes": CAPAS["lineas"], "vertices": CAPAS["puntos"]})
+        registro = Registro()
+        processing.run("kestrova:transformarcapa", {
+            "INPUT": entrada, "SENTIDO": 2, "DESTINO": 0, "OUTPUT": "memory:", "RECHAZADOS": "memory:",
+        }, feedback=registro)
+        self.assertIn("«predios.gpkg» tiene 2 capas: se transforma «deslindes»; otra se elige como "
+                      "«predios.gpkg|layername=NOMBRE»", registro.lineas)
+        self.assertIn("capa «deslindes»: 3 entidades, 5 vértices, 1 rechazada", registro.lineas)
 
     def test_las_bandas_dibujadas_son_las_que_toman_los_vertices(self):
         for sentido in range(4):
