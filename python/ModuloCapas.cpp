@@ -9,6 +9,7 @@
 // TransformacionKestrova, as kestrova-capa walks the features it reads.
 #include "ModuloCapas.h"
 
+#include "CodificacionDbf.h"
 #include "GeometriasWkb.h"
 
 #include "LectorLineas.h"
@@ -249,6 +250,12 @@ void RegistrarCapas(py::module_& Modulo)
                "sistema_de_capa(sentido, capa, definicion)\n--\n\nEl código EPSG del sistema de la capa «capa» "
                "(definicion: WKT, PROJ o \"EPSG:N\"), reconocido como lo reconoce kestrova-capa, cuando es del "
                "datum de origen del sentido; ValueError con el motivo si no.");
+    Modulo.def(
+        "codificacion_supuesta", [](const std::string& Archivo) { return std::string(CodificacionSupuesta(Archivo)); },
+        "archivo"_a,
+        "codificacion_supuesta(archivo)\n--\n\nLa codificación con que kestrova-capa lee un .dbf que no declara la "
+        "suya (sin .cpg ni idioma) y cuyos textos no son UTF-8: \"CP1252\"; \"\" si la declara, si es UTF-8 o "
+        "ASCII, o si no es un .dbf.");
     Modulo.def("sistema_destino", &SistemaDestino, "sentido"_a, "origen"_a, "destino"_a,
                "sistema_destino(sentido, origen, destino)\n--\n\nEl código EPSG que recibe una capa en el sistema "
                "EPSG «origen»: destino 0 la misma forma, 1 geográficas, 2 UTM 18S, 3 UTM 19S, en el datum de "

@@ -197,6 +197,32 @@ class TransformarCapaTest(EnDirectorio):
                       "«predios.gpkg|layername=NOMBRE»", registro.lineas)
         self.assertIn("capa «deslindes»: 3 entidades, 5 vértices, 1 rechazada", registro.lineas)
 
+    def test_un_dbf_sin_codificacion_se_lee_como_windows_1252(self):
+        # A municipal Shapefile of Latin-1 texts: no .cpg, language id 0.
+        entrada = self.ruta("predios.shp")
+        datos = ogr.GetDriverByName("ESRI Shapefile").CreateDataSource(entrada)
+        capa = datos.CreateLayer("predios", apoyo.srs(24879), ogr.wkbPoint)
+        capa.CreateField(ogr.FieldDefn("comuna", ogr.OFTString))
+        entidad = ogr.Feature(capa.GetLayerDefn())
+        entidad.SetField("comuna", "Pe#alol#n")
+        entidad.SetGeometry(ogr.CreateGeometryFromWkt("POINT (350000 6300000)"))
+        capa.CreateFeature(entidad)
+        datos = None
+        if os.path.exists(self.ruta("predios.cpg")):
+            os.remove(self.ruta("predios.cpg"))
+        with open(self.ruta("predios.dbf"), "rb") as archivo:
+            tabla = archivo.read()
+        tabla = (tabla[:29] + b"\0" + tabla[30:]).replace(b"Pe#alol#n", "Peñalolén".encode("cp1252"))
+        with open(self.ruta("predios.dbf"), "wb") as archivo:
+            archivo.write(tabla)
+        registro = Registro()
+        salida = processing.run("kestrova:transformarcapa", {
+            "INPUT": entrada, "SENTIDO": 2, "DESTINO": 0, "OUTPUT": "memory:", "RECHAZADOS": "memory:",
+        }, feedback=registro)["OUTPUT"]
+        self.assertEqual([f["comuna"] for f in salida.getFeatures()], ["Peñalolén"])
+        self.assertTrue(any("no dice en qué codificación están sus textos (no hay .cpg) y no son UTF-8: se leen como "
+                            "Windows-1252" in linea for linea in registro.lineas), registro.lineas)
+
     def test_las_bandas_dibujadas_son_las_que_toman_los_vertices(self):
         for sentido in range(4):
             with self.subTest(sentido=sentido):
