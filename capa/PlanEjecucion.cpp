@@ -251,9 +251,7 @@ void PlanearCapas(PlanEjecucion& Plan, GDALDataset& Entrada, const OpcionesCapa&
                         continue;
                     }
                     if (!como.empty()) {
-                        Mensaje("aviso: la capa " + Comillas(nombre) + " declara " + DescribirSistema(*srs) +
-                                ", que se toma por EPSG:" + std::to_string(origen->CodigoEpsg) + " (" +
-                                std::string(origen->Datum) + ") por " + como);
+                        Mensaje("aviso: " + NotaSistemaReconocido(nombre, *srs, *origen, como));
                     }
                     norteEnX = NorteEnPrimerEje(*srs);
                     geometria.SrsOrigen.reset(srs->Clone());

@@ -209,6 +209,13 @@ std::string DescribirSistema(const OGRSpatialReference& Srs)
     return descripcion;
 }
 
+std::string NotaSistemaReconocido(std::string_view Capa, const OGRSpatialReference& Srs, const SistemaCapa& Origen,
+                                  std::string_view Como)
+{
+    return "la capa «" + std::string(Capa) + "» declara " + DescribirSistema(Srs) + ", que se toma por EPSG:" +
+           std::to_string(Origen.CodigoEpsg) + " (" + std::string(Origen.Datum) + ") por " + std::string(Como);
+}
+
 std::string SistemaAjeno(std::string_view Capa, const OGRSpatialReference& Srs, const SistemaCapa* Origen,
                          SentidoTransformacion Sentido)
 {

@@ -75,6 +75,20 @@ int SistemaDeCapa(int Sentido, const std::string& Capa, const std::string& Defin
     return origen->CodigoEpsg;
 }
 
+// The note of a layer whose system SistemaDeCapa recognizes by its ellipsoid
+// and translations rather than its code, as kestrova-capa tells it; empty
+// for any other.
+std::string NotaSistemaDeCapa(const std::string& Capa, const std::string& Definicion)
+{
+    OGRSpatialReference srs;
+    if (Definicion.empty() || srs.SetFromUserInput(Definicion.c_str()) != OGRERR_NONE || SistemaIndefinido(srs)) {
+        return {};
+    }
+    std::string como;
+    const SistemaCapa* origen = IdentificarSistema(srs, &como);
+    return origen != nullptr && !como.empty() ? NotaSistemaReconocido(Capa, srs, *origen, como) : std::string();
+}
+
 // The EPSG code of the system that a layer on `Origen` is given: `Destino` 0
 // the same form, 1 geographic, 2 UTM 18S, 3 UTM 19S, on the target datum.
 int SistemaDestino(int Sentido, int Origen, int Destino)
@@ -250,6 +264,9 @@ void RegistrarCapas(py::module_& Modulo)
                "sistema_de_capa(sentido, capa, definicion)\n--\n\nEl código EPSG del sistema de la capa «capa» "
                "(definicion: WKT, PROJ o \"EPSG:N\"), reconocido como lo reconoce kestrova-capa, cuando es del "
                "datum de origen del sentido; ValueError con el motivo si no.");
+    Modulo.def("nota_sistema_de_capa", &NotaSistemaDeCapa, "capa"_a, "definicion"_a,
+               "nota_sistema_de_capa(capa, definicion)\n--\n\nLa nota de kestrova-capa para una capa cuyo sistema "
+               "se reconoce por su elipsoide y sus traslaciones, no por su código; \"\" para cualquier otra.");
     Modulo.def(
         "codificacion_supuesta", [](const std::string& Archivo) { return std::string(CodificacionSupuesta(Archivo)); },
         "archivo"_a,

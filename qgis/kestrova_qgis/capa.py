@@ -167,6 +167,8 @@ class TransformarCapa(AlgoritmoKestrova):
             codigo_destino = kestrova._kestrova.sistema_destino(sentido, origen, destino)
         except ValueError as error:
             raise QgsProcessingException(f"{error}; no se escribió nada") from None
+        if nota := kestrova._kestrova.nota_sistema_de_capa(nombre, definicion):
+            feedback.pushWarning(f"aviso: {nota}")
         transformador = kestrova._kestrova.TransformadorGeometrias(sentido, origen, codigo_destino)
         campos, conservados = campos_salida(fuente.fields())
         crs_destino = QgsCoordinateReferenceSystem(f"EPSG:{codigo_destino}")

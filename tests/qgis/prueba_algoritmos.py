@@ -9,7 +9,7 @@ import unittest
 
 import apoyo_qgis as apoyo
 from apoyo_qgis import CAPAS
-from osgeo import ogr
+from osgeo import ogr, osr
 
 apoyo.iniciar_qgis()
 
@@ -196,6 +196,28 @@ class TransformarCapaTest(EnDirectorio):
         self.assertIn("«predios.gpkg» tiene 2 capas: se transforma «deslindes»; otra se elige como "
                       "«predios.gpkg|layername=NOMBRE»", registro.lineas)
         self.assertIn("capa «deslindes»: 3 entidades, 5 vértices, 1 rechazada", registro.lineas)
+
+    def test_la_nota_de_un_sistema_reconocido_por_sus_traslaciones_como_kestrova_capa(self):
+        # The .prj GDAL writes for "+ellps=intl +towgs84=-288,175,-376": a
+        # datum without a name.
+        entrada = self.ruta("predios.shp")
+        sistema = osr.SpatialReference()
+        sistema.ImportFromProj4("+proj=utm +zone=19 +south +ellps=intl +towgs84=-288,175,-376 +units=m")
+        datos = ogr.GetDriverByName("ESRI Shapefile").CreateDataSource(entrada)
+        capa = datos.CreateLayer("predios", sistema, ogr.wkbPoint)
+        entidad = ogr.Feature(capa.GetLayerDefn())
+        entidad.SetGeometry(ogr.CreateGeometryFromWkt("POINT (350000 6300000)"))
+        capa.CreateFeature(entidad)
+        datos = None
+        corrida = apoyo.kestrova_capa("psad56-sirgas", entrada, self.ruta("capa.gpkg"))
+        self.assertEqual(corrida.returncode, 0, corrida.stderr)
+        notas = [linea.removeprefix("kestrova-capa: ") for linea in corrida.stderr.splitlines() if "se toma por" in linea]
+        self.assertEqual(len(notas), 1, corrida.stderr)
+        registro = Registro()
+        processing.run("kestrova:transformarcapa", {
+            "INPUT": entrada, "SENTIDO": 2, "DESTINO": 0, "OUTPUT": "memory:", "RECHAZADOS": "memory:",
+        }, feedback=registro)
+        self.assertIn(notas[0], registro.lineas)
 
     def test_un_dbf_sin_codificacion_se_lee_como_windows_1252(self):
         # A municipal Shapefile of Latin-1 texts: no .cpg, language id 0.
