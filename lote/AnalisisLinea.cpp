@@ -426,7 +426,7 @@ std::string MensajeDeLectura(const LecturaCoordenada& Lectura)
     case PistaLectura::ComaDecimal:
         return Lectura.Mensaje + PistaComaDecimal("--coma-decimal");
     case PistaLectura::Intercambiados:
-        return Lectura.Mensaje + "; si el archivo da primero el este, use --orden este-norte";
+        return Lectura.Mensaje + std::string(kPistaOrdenEsteNorte);
     case PistaLectura::Ninguna:
         break;
     }
