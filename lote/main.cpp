@@ -2,6 +2,7 @@
 // with the texts of the calculator window.
 //
 //   kestrova-lote [OPCIONES] SENTIDO [ARCHIVO...]
+#include "AvanceLote.h"
 #include "ErroresSistema.h"
 #include "NombresSentidos.h"
 #include "OpcionesFormas.h"
@@ -398,9 +399,18 @@ int Principal(int argc, char** argv)
 
     DestinoDescriptor destinoSalida(STDOUT_FILENO, kNombreSalidaEstandar);
     DestinoDescriptor destinoErrores(STDERR_FILENO, kNombreSalidaErrores);
+    // A progress line where a long file would otherwise pass in silence.
+    AvanceLote avance(destinoErrores, ::isatty(STDERR_FILENO) == 1 && ::isatty(STDOUT_FILENO) != 1);
+    DestinoConAvance destinoDiagnosticos(destinoErrores, avance);
     SalidaBuffer salida(destinoSalida, ::isatty(STDOUT_FILENO) == 1);
-    SalidaBuffer diagnosticos(destinoErrores, ::isatty(STDERR_FILENO) == 1);
+    SalidaBuffer diagnosticos(destinoDiagnosticos, ::isatty(STDERR_FILENO) == 1);
     ProcesoLote proceso(opciones, salida, diagnosticos);
+    // The size of the source on `descriptor` when it is a file.
+    const auto tamano = [](int descriptor) {
+        struct stat datos {};
+        return ::fstat(descriptor, &datos) == 0 && S_ISREG(datos.st_mode) ? static_cast<std::uint64_t>(datos.st_size)
+                                                                            : std::uint64_t{0};
+    };
     try {
         for (const std::string_view archivo : archivos) {
             if (archivo == "-") {
@@ -408,7 +418,10 @@ int Principal(int argc, char** argv)
                     continue;
                 }
                 FuenteDescriptor fuente(STDIN_FILENO);
-                proceso.ProcesarFuente(fuente, kNombreEntradaEstandar);
+                FuenteConAvance contada(fuente, avance);
+                avance.Empezar(kNombreEntradaEstandar, tamano(STDIN_FILENO));
+                proceso.ProcesarFuente(contada, kNombreEntradaEstandar);
+                avance.Terminar();
                 continue;
             }
             const std::string ruta(archivo);
@@ -422,7 +435,10 @@ int Principal(int argc, char** argv)
                 continue;
             }
             FuenteDescriptor fuente(descriptor);
-            proceso.ProcesarFuente(fuente, archivo);
+            FuenteConAvance contada(fuente, avance);
+            avance.Empezar(archivo, tamano(descriptor));
+            proceso.ProcesarFuente(contada, archivo);
+            avance.Terminar();
             ::close(descriptor);
         }
         salida.Vaciar();
