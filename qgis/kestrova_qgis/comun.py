@@ -10,6 +10,7 @@ from qgis.core import (
     QgsProcessingException,
     QgsProcessingParameterEnum,
     QgsProcessingUtils,
+    QgsProviderRegistry,
 )
 
 import kestrova
@@ -85,6 +86,15 @@ def _archivos_de(ruta):
     return candidatos
 
 
+def _archivo_sobrescrito(destino):
+    """The file a destination (as the dialog gives it) replaces whole: a path
+    that names no layer inside it; None for a new layer in a file, a memory
+    layer, a temporary output."""
+    if not isinstance(destino, str) or destino.startswith("ogr:") or "|" in destino:
+        return None
+    return destino if os.path.isabs(destino) else None
+
+
 def _archivos_presentes(destino):
     """What is in the folder a destination (as the dialog gives it) points at,
     before the run makes its sink: QGIS may add the extension to the name."""
@@ -153,13 +163,31 @@ class Salidas:
         self._presentes = {}
 
     def crear(self, nombre, campos, tipo, crs):
-        presentes = _archivos_presentes(self._algoritmo.parameterAsOutputLayer(self._parameters, nombre, self._context))
+        valor = self._algoritmo.parameterAsOutputLayer(self._parameters, nombre, self._context)
+        self._no_es_la_entrada(valor, self._algoritmo.parameterDefinition(nombre))
+        presentes = _archivos_presentes(valor)
         sumidero, destino = self._algoritmo.parameterAsSink(self._parameters, nombre, self._context, campos, tipo, crs)
         if sumidero is not None:
             self._sumideros.append(sumidero)
             self.destinos[nombre] = destino
             self._presentes[nombre] = presentes
         return sumidero
+
+    def _no_es_la_entrada(self, valor, definicion):
+        """Refuses an output that would replace the input's file whole (QGIS
+        would empty it before it is read)."""
+        archivo = _archivo_sobrescrito(valor)
+        if archivo is not None and not os.path.splitext(archivo)[1]:
+            # QGIS gives a name without an extension the format's own.
+            archivo += "." + definicion.defaultFileExtension()
+        entrada = self._algoritmo.parameterAsVectorLayer(self._parameters, "INPUT", self._context)
+        if archivo is None or entrada is None:
+            return
+        origen = QgsProviderRegistry.instance().decodeUri(entrada.providerType(), entrada.source()).get("path")
+        if origen and os.path.exists(archivo) and os.path.exists(origen) and os.path.samefile(archivo, origen):
+            raise QgsProcessingException(
+                f"la salida «{archivo}» es el archivo de la entrada, que se reemplazaría entero: elija otro nombre, "
+                "o guárdela como una capa nueva de ese archivo; no se escribió nada")
 
     def descartar(self):
         # A sink's writer closes its file when the sink goes.

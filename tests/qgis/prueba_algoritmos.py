@@ -186,6 +186,20 @@ class TransformarCapaTest(EnDirectorio):
                 os.remove(mio)
                 os.remove(otro)
 
+        # The input's own file named as a whole output (QGIS would empty it
+        # before reading it), with its extension or without it.
+        mio = self.ruta("mio.gpkg")
+        apoyo.escribir_capas(mio, 24879, {"importante": (ogr.wkbPoint, muchos[:9])})
+        for salida in (mio, self.ruta("mio")):
+            with self.subTest(salida=salida):
+                with self.assertRaises(QgsProcessingException) as error:
+                    processing.run("kestrova:transformarcapa", {
+                        "INPUT": f"{mio}|layername=importante", "SENTIDO": 2, "DESTINO": 0, "OUTPUT": salida,
+                        "RECHAZADOS": "memory:",
+                    })
+                self.assertIn("es el archivo de la entrada, que se reemplazaría entero", str(error.exception))
+                self.assertEqual(capas_con_entidades(mio), ["importante(9)"])
+
     def test_el_registro_nombra_la_capa_tomada_de_un_geopackage_de_varias(self):
         entrada = self.ruta("predios.gpkg")
         apoyo.escribir_capas(entrada, 24879, {"deslindes": CAPAS["lineas"], "vertices": CAPAS["puntos"]})
