@@ -116,14 +116,19 @@ def _quitar_capa(ruta, capa):
     """Drops the layer `capa` from the file `ruta` that holds others."""
     from osgeo import gdal
 
-    datos = gdal.OpenEx(ruta, gdal.OF_VECTOR | gdal.OF_UPDATE)
-    if datos is None:
-        return
-    for indice in range(datos.GetLayerCount()):
-        if datos.GetLayer(indice).GetName() == capa:
-            datos.DeleteLayer(indice)
-            break
-    datos = None
+    # A file that cannot be opened for it keeps the layer: the user's file
+    # is never removed, and the run's own fault is the one told.
+    try:
+        datos = gdal.OpenEx(ruta, gdal.OF_VECTOR | gdal.OF_UPDATE)
+        if datos is None:
+            return
+        for indice in range(datos.GetLayerCount()):
+            if datos.GetLayer(indice).GetName() == capa:
+                datos.DeleteLayer(indice)
+                break
+        datos = None
+    except RuntimeError:
+        pass
 
 
 def _quitar_archivos(destino, presentes):
