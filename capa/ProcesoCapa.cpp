@@ -315,12 +315,20 @@ void Proceso::TransformarEntidad(const PlanCapa& plan, const CapaSalida& salida,
             gdal_.Vaciar();
             const char* celdaX = entidad.GetFieldAsString(plan.Columnas->X);
             const char* celdaY = entidad.GetFieldAsString(plan.Columnas->Y);
-            const bool porComa = !opciones_.ComaDecimal && (CeldaConComaDecimal(celdaX) || CeldaConComaDecimal(celdaY));
+            // The hint of en-US thousands, of the first cell that has them;
+            // otherwise that of a decimal comma.
+            std::string pista;
+            for (const char* celda : {celdaX, celdaY}) {
+                pista = pista.empty() && !opciones_.ComaDecimal ? PistaSinMiles(celda) : pista;
+            }
+            if (pista.empty() && !opciones_.ComaDecimal && (CeldaConComaDecimal(celdaX) || CeldaConComaDecimal(celdaY))) {
+                pista = PistaComaDecimal("--coma-decimal");
+            }
             EscribirRechazada(plan, entidad,
                               MotivoColumnasSinNumero(entidad.GetFieldDefnRef(plan.Columnas->X)->GetNameRef(),
                                                       entidad.GetFieldDefnRef(plan.Columnas->Y)->GetNameRef(), celdaX,
                                                       celdaY) +
-                                  (porComa ? PistaComaDecimal("--coma-decimal") : std::string()));
+                                  pista);
             return;
         }
         punto = std::make_unique<OGRPoint>(*x, *y);

@@ -96,15 +96,21 @@ std::string SinComasDeMiles(std::string_view texto)
     return sinMiles;
 }
 
+std::string PistaMiles(std::string_view texto)
+{
+    const std::string sinMiles = SinComasDeMiles(texto);
+    return sinMiles.empty() ? std::string() : " (sin separador de miles: " + sinMiles + ")";
+}
+
 }  // namespace
 
 LecturaCoordenada RechazoNumero(std::string mensaje, bool porComa, SeparadorDecimal separador, std::string_view texto,
                                 std::string_view notaComa)
 {
-    if (const std::string sinMiles = separador == SeparadorDecimal::Punto ? SinComasDeMiles(texto) : std::string();
-        !sinMiles.empty()) {
+    if (const std::string miles = separador == SeparadorDecimal::Punto ? PistaMiles(texto) : std::string();
+        !miles.empty()) {
         // Not a decimal comma: thousands, which the point's numbers do not take.
-        mensaje += " (sin separador de miles: " + sinMiles + ")";
+        mensaje += miles;
         porComa = false;
     } else if (porComa) {
         mensaje += " (el separador decimal es el punto)";
@@ -326,6 +332,11 @@ Hemisferio HemisferioDe(std::string_view palabra)
 }  // namespace lectura
 
 using namespace lectura;
+
+std::string PistaSinMiles(std::string_view Texto)
+{
+    return PistaMiles(Texto);
+}
 
 bool EmpiezaComoNumero(std::string_view Texto)
 {

@@ -116,6 +116,11 @@ std::optional<double> LeerNumeroCeldaComa(std::string_view Celda);
 // it in the front end ("--coma-decimal", or a dialog's parameter).
 std::string PistaComaDecimal(std::string_view Opcion);
 
+// " (sin separador de miles: 6297582.109)" for a number written with en-US
+// thousands ("6,297,582.109"; one comma only with a point after it, as
+// "345,093" may be a decimal comma); empty for any other text.
+std::string PistaSinMiles(std::string_view Texto);
+
 // Whether a cell that LeerNumeroCelda refuses is a number written with a
 // decimal comma (the hint of a decimal comma for a refused row).
 bool CeldaConComaDecimal(std::string_view Celda);

@@ -578,6 +578,12 @@ TEST_F(ProgramaCapa, LaComaDecimalDeUnCsvDeExcel)
     EXPECT_TRUE(Dice(sin, "FID 1: rechazada, las columnas «Este» y «Norte» no dan un número cada una "
                           "(«343118,04», «6304871,22»); --coma-decimal lee la coma como separador decimal"));
     EXPECT_TRUE(Dice(sin, "3 entidades rechazadas"));
+
+    // An en-US export's thousands are told as such, not as a decimal comma.
+    std::ofstream(Ruta("miles.csv")) << "Punto,Este,Norte\nPT-1,\"343,118.04\",\"6,304,871.22\"\n";
+    const Ejecucion miles = Ejecutar(orden + "miles.csv miles.gpkg");
+    EXPECT_EQ(miles.Estado, 1);
+    EXPECT_TRUE(Dice(miles, "(«343,118.04», «6,304,871.22») (sin separador de miles: 343118.04)\n"));
 }
 
 // A layer of the user's that already has fields named as the tool's own (in
