@@ -85,7 +85,8 @@ TEST(ProgramaRejilla, UnArchivoQueAparecioMientrasSeCalculabaNoSeReemplaza)
     const fs::path directorio = DirectorioDeLaPrueba();
     const Ejecucion usuario = Ejecutar(
         "kestrova-rejilla --paso 0.5 psad56-sirgas r.tif & "
-        "until ls -A | grep -q '^[.]r[.]tif[.]'; do sleep 0.01; done; echo del usuario > r.tif; wait $!; echo $?",
+        "for vez in $(seq 3000); do ls -A | grep -q '^[.]r[.]tif[.]' && break; sleep 0.01; done; "
+        "echo del usuario > r.tif; wait $!; echo $?",
         directorio);
     EXPECT_EQ(usuario.Salida, "2\n");
     EXPECT_NE(usuario.Errores.find("«r.tif» ya existe: --sobrescribir lo reemplaza"), std::string::npos)
