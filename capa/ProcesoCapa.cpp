@@ -106,6 +106,7 @@ private:
     // The name GDAL reads a CSV ENTRADA by: its own, or a copy in memory
     // whose stray quotes are escaped.
     std::string RutaCsvLeida();
+    void ComprobarComaDecimal() const;
     void TransformarCapa(const PlanCapa& plan);
     void TransformarEntidad(const PlanCapa& plan, const CapaSalida& salida, OGRFeature& entidad);
     // `punto`: a CSV row's point read from its columns, nullptr for none.
@@ -132,6 +133,24 @@ private:
     RegistroEntidad registro_;
     Totales totales_;
 };
+
+// A CSV's point columns with a decimal comma, as kestrova-lote reads them:
+// never in a file whose columns the comma separates.
+void Proceso::ComprobarComaDecimal() const
+{
+    std::error_code error;
+    const bool columnas = std::any_of(plan_.Capas.begin(), plan_.Capas.end(),
+                                      [](const PlanCapa& capa) { return capa.Columnas.has_value(); });
+    if (!columnas || fs::is_directory(opciones_.Entrada, error)) {
+        return;
+    }
+    std::ifstream archivo(opciones_.Entrada, std::ios::binary);
+    std::string cabecera;
+    std::getline(archivo, cabecera);
+    if (SeparadorCsv(cabecera) == ',') {
+        throw ErrorCapa(MensajeComaDecimalConComas("--coma-decimal") + "; no se escribió nada");
+    }
+}
 
 std::string Proceso::RutaCsvLeida()
 {
@@ -434,6 +453,9 @@ int Proceso::Ejecutar()
     plan_ = PlanearEjecucion(opciones_);
     AbrirEntrada();
     PlanearCapas(plan_, *entrada_, opciones_, [this](const std::string& texto) { Mensaje(texto); });
+    if (opciones_.ComaDecimal) {
+        ComprobarComaDecimal();
+    }
 
     AbrirSalida(salida_, opciones_.Salida, *plan_.Formato, gdal_);
     for (const PlanCapa& plan : plan_.Capas) {

@@ -354,8 +354,7 @@ bool DisponerTabla(std::string_view Cabecera, const OpcionesTabla& Opciones, con
         return false;
     }
     if (Entrada.Separador == SeparadorDecimal::Coma && *separador == ',') {
-        Mensaje = "las columnas se separan con «,»: " + Opciones.Nombres.ComaDecimal +
-                  " necesita otro separador (tabulador o «;»)";
+        Mensaje = MensajeComaDecimalConComas(Opciones.Nombres.ComaDecimal);
         return false;
     }
     Disposicion = DisposicionTabla();

@@ -210,6 +210,11 @@ std::optional<double> LeerNumeroCeldaComa(std::string_view Celda)
     return valor;
 }
 
+std::string MensajeComaDecimalConComas(std::string_view Opcion)
+{
+    return "las columnas se separan con «,»: " + std::string(Opcion) + " necesita otro separador (tabulador o «;»)";
+}
+
 std::string PistaComaDecimal(std::string_view Opcion)
 {
     return "; " + std::string(Opcion) + " lee la coma como separador decimal";

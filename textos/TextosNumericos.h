@@ -116,6 +116,11 @@ std::optional<double> LeerNumeroCeldaComa(std::string_view Celda);
 // it in the front end ("--coma-decimal", or a dialog's parameter).
 std::string PistaComaDecimal(std::string_view Opcion);
 
+// "las columnas se separan con «,»: OPCION necesita otro separador (tabulador
+// o «;»)": a decimal comma asked for (`Opcion`) in a table whose columns the
+// comma separates.
+std::string MensajeComaDecimalConComas(std::string_view Opcion);
+
 // " (sin separador de miles: 6297582.109)" for a number written with en-US
 // thousands ("6,297,582.109"; one comma only with a point after it, as
 // "345,093" may be a decimal comma); empty for any other text.

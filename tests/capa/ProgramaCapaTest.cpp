@@ -579,6 +579,13 @@ TEST_F(ProgramaCapa, LaComaDecimalDeUnCsvDeExcel)
                           "(«343118,04», «6304871,22»); --coma-decimal lee la coma como separador decimal"));
     EXPECT_TRUE(Dice(sin, "3 entidades rechazadas"));
 
+    // As in kestrova-lote, never with the comma between the columns.
+    const Ejecucion comas = Ejecutar(orden + "--coma-decimal punto.csv comas.gpkg");
+    EXPECT_EQ(comas.Estado, 2);
+    EXPECT_TRUE(Dice(comas, "las columnas se separan con «,»: --coma-decimal necesita otro separador (tabulador o "
+                            "«;»); no se escribió nada"));
+    EXPECT_FALSE(fs::exists(Ruta("comas.gpkg")));
+
     // An en-US export's thousands are told as such, not as a decimal comma.
     std::ofstream(Ruta("miles.csv")) << "Punto,Este,Norte\nPT-1,\"343,118.04\",\"6,304,871.22\"\n";
     const Ejecucion miles = Ejecutar(orden + "miles.csv miles.gpkg");
