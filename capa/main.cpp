@@ -104,7 +104,8 @@ Opciones:
   --formato FORMATO     gpkg, shp, geojson, kml, csv, gml, fgb o sqlite
   --coma-decimal        las columnas del punto de un CSV llevan la coma como
                         separador decimal y el punto entre los miles
-                        (6.297.582,109), como las escribe Excel en español
+                        (6.297.582,109), como las escribe Excel en español;
+                        no con columnas separadas por «,»
   --sobrescribir        reemplaza una SALIDA que ya existe
   --help                muestra esta ayuda y termina
   --version             muestra la versión y termina
