@@ -2,12 +2,14 @@
 
 #include "ErroresGdal.h"
 #include "ErroresSistema.h"
+#include "RenombreSinReemplazo.h"
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <mutex>
 #include <system_error>
 
@@ -30,7 +32,8 @@ const std::array<FormatoCapa, 8> kFormatos{{
     {"CSV", "csv", {"csv"}, true, true, false, {"csvt", "prj"}, {"GEOMETRY=AS_WKT", "CREATE_CSVT=YES"}},
     // The schema beside the file, for a reader to know the fields' types.
     {"GML", "gml", {"gml"}, false, false, false, {"xsd", "gfs"}, {}, false},
-    {"FlatGeobuf", "fgb", {"fgb"}, true, true, false, {}, {}},
+    // FlatGeobuf's dates all carry a time: GDAL writes a Date as a DateTime.
+    {"FlatGeobuf", "fgb", {"fgb"}, true, true, false, {}, {}, true, false},
     {"SQLite", "sqlite", {"sqlite"}, false, false, false, {}, {}},
 }};
 
@@ -170,6 +173,53 @@ std::vector<fs::path> ArchivosExistentes(const fs::path& Ruta, const FormatoCapa
     return archivos;
 }
 
+std::vector<fs::path> ArchivosPosibles(const fs::path& Ruta, const FormatoCapa& Formato)
+{
+    std::vector<fs::path> archivos{Ruta};
+    for (const std::string_view acompanante : Formato.Acompanantes) {
+        fs::path otro = Ruta;
+        otro.replace_extension(std::string(acompanante));
+        archivos.push_back(otro);
+    }
+    return archivos;
+}
+
+std::vector<fs::path> ArchivosDeEntrada(const fs::path& Entrada)
+{
+    std::error_code error;
+    if (fs::is_directory(Entrada, error)) {
+        // GDAL reads the layers of a directory from the files directly in it.
+        std::vector<fs::path> archivos;
+        for (fs::directory_iterator entrada(Entrada, error), fin; !error && entrada != fin; entrada.increment(error)) {
+            archivos.push_back(entrada->path());
+        }
+        return archivos;
+    }
+    const FormatoCapa* formato = FormatoDeNombre(Extension(Entrada));
+    if (formato == nullptr) {
+        return Existe(Entrada) ? std::vector<fs::path>{Entrada} : std::vector<fs::path>{};
+    }
+    return ArchivosExistentes(Entrada, *formato);
+}
+
+std::optional<fs::path> ArchivoDeEntradaEscrito(const fs::path& Ruta, const FormatoCapa& Formato,
+                                                const std::vector<fs::path>& DeEntrada)
+{
+    for (const fs::path& archivo : ArchivosPosibles(Ruta, Formato)) {
+        for (const fs::path& suyo : DeEntrada) {
+            if (MismoArchivo(archivo, suyo)) {
+                return archivo;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+std::string YaExiste(const fs::path& Ruta)
+{
+    return "ya existe " + Comillas(Ruta.string()) + "; use --sobrescribir para reemplazarlo";
+}
+
 bool MismoArchivo(const fs::path& Una, const fs::path& Otra)
 {
     std::error_code error;
@@ -231,31 +281,60 @@ std::vector<fs::path> SalidaTemporal::ArchivosTemporales() const
     return archivos;
 }
 
-void SalidaTemporal::Confirmar()
+void SalidaTemporal::Confirmar(bool Reemplazar)
 {
     const std::vector<fs::path> anteriores = ArchivosExistentes(final_, formato_);
-    std::vector<fs::path> nuevos;
+    if (!Reemplazar && !anteriores.empty()) {
+        // It was not there when the run began: another run's, or the user's.
+        throw ErrorCapa(YaExiste(anteriores.front()));
+    }
     std::unique_lock<std::mutex> cerrojo(CerrojoPendientes());
-    for (const fs::path& archivo : ArchivosTemporales()) {
+    std::vector<fs::path> temporales = ArchivosTemporales();
+    // The main file first: of two runs onto one name, the one that takes it
+    // takes the files beside it too.
+    std::stable_partition(temporales.begin(), temporales.end(),
+                          [this](const fs::path& archivo) { return archivo.filename() == temporal_.filename(); });
+    std::vector<std::pair<fs::path, fs::path>> hechos;
+    for (const fs::path& archivo : temporales) {
         // ".kestrova-capa-7-0.dbf" becomes "red.dbf".
         fs::path destino = final_;
         destino.replace_filename(final_.stem().string() + archivo.filename().string().substr(raiz_.size()));
         std::error_code error;
-        fs::rename(archivo, destino, error);
+        if (Reemplazar) {
+            fs::rename(archivo, destino, error);
+        } else if (const int numero = RenombrarSinReemplazar(archivo.c_str(), destino.c_str()); numero != 0) {
+            error.assign(numero, std::generic_category());
+        }
         if (error) {
+            for (auto hecho = hechos.rbegin(); hecho != hechos.rend(); ++hecho) {
+                std::error_code ignorado;
+                fs::rename(hecho->second, hecho->first, ignorado);
+            }
+            if (error.value() == EEXIST) {
+                throw ErrorCapa(YaExiste(destino));
+            }
             throw ErrorCapa("no se puede dar a «" + archivo.string() + "» el nombre «" + destino.string() +
                             "»: " + Motivo(error.value()));
         }
-        nuevos.push_back(destino);
+        hechos.emplace_back(archivo, destino);
+        confirmados_.push_back(destino);
     }
     confirmada_ = true;
     Olvidar(this);
     cerrojo.unlock();
     for (const fs::path& anterior : anteriores) {
-        if (std::find(nuevos.begin(), nuevos.end(), anterior) == nuevos.end()) {
+        if (std::find(confirmados_.begin(), confirmados_.end(), anterior) == confirmados_.end()) {
             std::error_code error;
             fs::remove(anterior, error);
         }
+    }
+}
+
+void SalidaTemporal::Retirar() const
+{
+    for (const fs::path& archivo : confirmados_) {
+        std::error_code error;
+        fs::remove(archivo, error);
     }
 }
 

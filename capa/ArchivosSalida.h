@@ -30,6 +30,7 @@ struct FormatoCapa {
     std::vector<std::string_view> Acompanantes;  // extensions of the files beside the main one
     std::vector<const char*> OpcionesCapa;       // layer creation options
     bool GuardaMedidas = true;                   // the geometries keep their measures (M)
+    bool GuardaFechas = true;                    // a date without a time is a type of the format
 };
 
 // Whether SQLite writes the files of `Formato` (GeoPackage), not GDAL's
@@ -56,6 +57,25 @@ std::filesystem::path RutaRechazados(const std::filesystem::path& Salida);
 // Shapefile or a CSV the files beside it with the same stem.
 std::vector<std::filesystem::path> ArchivosExistentes(const std::filesystem::path& Ruta, const FormatoCapa& Formato);
 
+// Every file output `Ruta` in `Formato` may write or replace, whether it
+// exists or not: itself, and for a Shapefile or a CSV the files beside it
+// with the same stem.
+std::vector<std::filesystem::path> ArchivosPosibles(const std::filesystem::path& Ruta, const FormatoCapa& Formato);
+
+// The files of input `Entrada` that exist: itself and the files beside it of
+// the format of its extension (a Shapefile's .prj), or every file of the
+// directory it is.
+std::vector<std::filesystem::path> ArchivosDeEntrada(const std::filesystem::path& Entrada);
+
+// The first file that output `Ruta` in `Formato` may write and that is one of
+// `DeEntrada`, or none.
+std::optional<std::filesystem::path> ArchivoDeEntradaEscrito(const std::filesystem::path& Ruta,
+                                                             const FormatoCapa& Formato,
+                                                             const std::vector<std::filesystem::path>& DeEntrada);
+
+// "ya existe «Ruta»; use --sobrescribir para reemplazarlo".
+std::string YaExiste(const std::filesystem::path& Ruta);
+
 // Whether `Una` and `Otra` name the same file: the same device and inode
 // when both exist, otherwise the same canonical path.
 bool MismoArchivo(const std::filesystem::path& Una, const std::filesystem::path& Otra);
@@ -75,10 +95,17 @@ public:
     const std::filesystem::path& Final() const { return final_; }
 
     // Renames every file of the temporary name to the final name (same
-    // extension) and removes the files of an earlier output of the final
-    // name that the new one does not have (a stale .qix). Throws ErrorCapa
-    // when a renaming fails.
-    void Confirmar();
+    // extension), the main file first. With `Reemplazar`, an earlier output
+    // of the final name is replaced and its files that the new one does not
+    // have (a stale .qix) are removed; without it, a file of the final name
+    // that appeared while the output was written is never replaced: the
+    // files already renamed take their temporary names again and ErrorCapa
+    // says "ya existe". Throws ErrorCapa when a renaming fails.
+    void Confirmar(bool Reemplazar);
+
+    // Removes the files Confirmar gave the final name: an output whose
+    // companion could not take its own name does not stay alone.
+    void Retirar() const;
 
 private:
     friend std::unique_lock<std::mutex> BorrarTemporalesPendientes();
@@ -90,6 +117,7 @@ private:
     const FormatoCapa& formato_;
     std::string raiz_;  // the temporary name without the extension
     std::filesystem::path temporal_;
+    std::vector<std::filesystem::path> confirmados_;  // the files under the final name
     bool confirmada_ = false;
 };
 

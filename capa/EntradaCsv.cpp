@@ -2,9 +2,7 @@
 
 namespace kestrova {
 
-namespace {
-
-char Separador(std::string_view Texto)
+char SeparadorCsv(std::string_view Texto)
 {
     const std::string_view cabecera = Texto.substr(0, Texto.find('\n'));
     for (const char separador : {',', ';', '\t'}) {
@@ -15,11 +13,9 @@ char Separador(std::string_view Texto)
     return ',';
 }
 
-}  // namespace
-
 std::optional<CsvReparado> RepararComillas(std::string_view Texto)
 {
-    const char separador = Separador(Texto);
+    const char separador = SeparadorCsv(Texto);
     const auto finDeCampo = [&](char c) { return c == separador || c == '\n' || c == '\r'; };
     CsvReparado reparado;
     reparado.Texto.reserve(Texto.size() + Texto.size() / 16);

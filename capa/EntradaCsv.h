@@ -14,6 +14,10 @@
 
 namespace kestrova {
 
+// The separator of a CSV text's columns, as GDAL finds it in the header: a
+// comma when it has one, else a semicolon, else a tab.
+char SeparadorCsv(std::string_view Texto);
+
 // A CSV text with its stray quotes escaped.
 struct CsvReparado {
     std::string Texto;

@@ -51,6 +51,8 @@ std::string AdvertenciaEnCastellano(const std::string& Texto)
     static const std::regex cortado(R"(Value '([\s\S]*)' of field (.*) has been truncated to (\d+) characters\.[\s\S]*)");
     static const std::regex desborde(R"(64 bit integer overflow when converting (.*))");
     static const std::regex tipo(R"(Invalid value type found in record (\d+) for field (.*?)\.[\s\S]*)");
+    // The .dbf's number cut to the field's width; GDAL calls it not written.
+    static const std::regex ancho(R"(Value (.*) of field (.*) of feature -?\d+ not successfully written\.[\s\S]*)");
     std::smatch partes;
     if (std::regex_match(Texto, partes, cortado)) {
         return "el valor «" + Recortado(partes[1]) + "» del campo «" + partes[2].str() + "» se cortó a " +
@@ -58,6 +60,11 @@ std::string AdvertenciaEnCastellano(const std::string& Texto)
     }
     if (std::regex_match(Texto, partes, desborde)) {
         return "el número " + partes[1].str() + " no cabe en un entero de 64 bits";
+    }
+    if (std::regex_match(Texto, partes, ancho)) {
+        return "el número " + partes[1].str() + " del campo «" + partes[2].str() +
+               "» no cabe en el ancho de su columna del .dbf: se escribió cortado a ese ancho, con menos decimales o, "
+               "si no cabían sus cifras enteras, con otro valor (y así otros que vengan)";
     }
     if (std::regex_match(Texto, partes, tipo)) {
         return "el valor del campo «" + partes[2].str() + "» del registro " + partes[1].str() +

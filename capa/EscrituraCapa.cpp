@@ -6,6 +6,10 @@
 #include <cpl_conv.h>
 #include <cpl_string.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 #include <string_view>
 
@@ -48,17 +52,21 @@ std::vector<std::string> Perdidas(const OGRFieldDefn& Pedido, const OGRFieldDefn
                            " no admite ese nombre" +
                            (Formato.Controlador == "ESRI Shapefile" ? " (guarda hasta 10 caracteres)" : ""));
     }
+    // GDAL's definition of the field says Date where the format writes a
+    // DateTime: the format's own word.
+    const bool fechaConHora = Pedido.GetType() == OFTDate && !Formato.GuardaFechas;
     if (Pedido.GetType() == OFTDateTime && Creado.GetType() == OFTDate) {
         perdidas.push_back(campo + " pierde la hora de sus fechas: " + formato + " guarda solo la fecha");
-    } else if (Pedido.GetType() != Creado.GetType() || Pedido.GetSubType() != Creado.GetSubType()) {
+    } else if (fechaConHora || Pedido.GetType() != Creado.GetType() || Pedido.GetSubType() != Creado.GetSubType()) {
         const auto tipo = [](const OGRFieldDefn& definicion) {
             return std::string(OGRFieldDefn::GetFieldTypeName(definicion.GetType())) +
                    (definicion.GetSubType() != OFSTNone
                         ? std::string("/") + OGRFieldDefn::GetFieldSubTypeName(definicion.GetSubType())
                         : std::string());
         };
-        perdidas.push_back(campo + " de tipo " + tipo(Pedido) + " se guarda como " + tipo(Creado) + ": " + formato +
-                           " no tiene ese tipo");
+        perdidas.push_back(campo + " de tipo " + tipo(Pedido) + " se guarda como " +
+                           (fechaConHora ? std::string(OGRFieldDefn::GetFieldTypeName(OFTDateTime)) : tipo(Creado)) +
+                           ": " + formato + " no tiene ese tipo");
     }
     if (Pedido.GetType() == OFTString && Creado.GetType() == OFTString && Pedido.GetWidth() > 0 &&
         Creado.GetWidth() > 0 && Creado.GetWidth() < Pedido.GetWidth()) {
@@ -187,6 +195,15 @@ CapaSalida CrearCapa(GDALDataset& Datos, const FormatoCapa& Formato, const PlanC
         aviso.SetWidth(kAnchoAvisoShapefile);
     }
     salida.CampoAviso = crear(aviso);
+    // The tool's own fields under the names the format gives them (a
+    // Shapefile cuts "kv_kv_bandas" to ten characters).
+    for (const auto& [propio, creado] : {std::pair{&bandas, salida.CampoBandas}, std::pair{&aviso, salida.CampoAviso}}) {
+        const OGRFieldDefn& definido = *salida.Capa->GetLayerDefn()->GetFieldDefn(creado);
+        if (std::string_view(propio->GetNameRef()) != definido.GetNameRef()) {
+            const std::vector<std::string> perdidas = Perdidas(*propio, definido, Formato);
+            salida.Perdidas.insert(salida.Perdidas.end(), perdidas.begin(), perdidas.end());
+        }
+    }
     return salida;
 }
 
@@ -218,6 +235,18 @@ void AbrirSalida(SalidaAbierta& salida, const fs::path& Final, const FormatoCapa
         }
         ruta = RutaVigilada(local);
         salida.RaizVigilada = local.replace_extension().string() + ".";
+    }
+    // A directory that exists and takes no new file (/proc, a file system of
+    // the kernel's) fails every creation as "no such file", which GDAL
+    // passes on: the temporary name is tried first.
+    const fs::path temporal = salida.Temporal->Temporal();
+    if (const int descriptor = ::open(temporal.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666); descriptor >= 0) {
+        ::close(descriptor);
+        ::unlink(temporal.c_str());
+    } else if (errno == ENOENT) {
+        const fs::path directorio = Final.parent_path().empty() ? fs::path(".") : Final.parent_path();
+        throw ErrorCapa("no se puede crear " + Comillas(salida.Nombre()) + ": el directorio " +
+                        Comillas(directorio.string()) + " no admite archivos nuevos");
     }
     salida.Datos.reset(controlador->Create(ruta.c_str(), 0, 0, 0, GDT_Unknown, nullptr));
     // SQLite may fail on a full disk and still give the dataset.

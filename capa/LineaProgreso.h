@@ -1,15 +1,13 @@
 // LineaProgreso: the line of a terminal that tells how far the writing of a
-// layer has come, for a layer that takes more than a second.
+// layer has come, for a layer that takes more than a second (LineaAvance).
 //
-// The line is rewritten in place ("\r") at most five times a second, and
-// cleared before any other message, so that a fault's message starts on a
-// clean line. Off (nothing written) when the standard error is no terminal.
+// Off (nothing written) when the standard error is no terminal.
 #pragma once
+
+#include "LineaAvance.h"
 
 #include <cpl_port.h>
 
-#include <chrono>
-#include <cstddef>
 #include <cstdint>
 #include <ostream>
 #include <string>
@@ -19,7 +17,7 @@ namespace kestrova {
 
 class LineaProgreso {
 public:
-    LineaProgreso(std::ostream& Errores, bool Activa) : errores_(Errores), activa_(Activa) {}
+    LineaProgreso(std::ostream& Errores, bool Activa);
     ~LineaProgreso() { Terminar(); }
     LineaProgreso(const LineaProgreso&) = delete;
     LineaProgreso& operator=(const LineaProgreso&) = delete;
@@ -38,9 +36,7 @@ private:
     bool activa_;
     std::string capa_;
     GIntBig total_ = 0;
-    std::chrono::steady_clock::time_point inicio_;
-    std::chrono::steady_clock::time_point ultima_;
-    std::size_t ancho_ = 0;
+    LineaAvance linea_;
 };
 
 }  // namespace kestrova

@@ -51,6 +51,18 @@ std::optional<ColumnasPunto> ColumnasDeCsv(GDALDataset& Entrada, OGRLayer& Capa)
     return columnas;
 }
 
+// Whether GDAL gives the layers of `Entrada` WGS 84 by the format's rule
+// rather than by the file's word: a GeoJSON (without a "crs" member), a KML,
+// a GPX; their data may be on another datum all the same.
+bool SistemaDelFormato(GDALDataset& Entrada)
+{
+    const char* const formatos[] = {"GeoJSON", "GeoJSONSeq", "KML", "LIBKML", "GPX"};
+    GDALDriver* controlador = Entrada.GetDriver();
+    return controlador != nullptr && std::any_of(std::begin(formatos), std::end(formatos), [&](const char* formato) {
+               return EQUAL(controlador->GetDescription(), formato);
+           });
+}
+
 }  // namespace
 
 PlanEjecucion PlanearEjecucion(const OpcionesCapa& Opciones)
@@ -81,6 +93,16 @@ PlanEjecucion PlanearEjecucion(const OpcionesCapa& Opciones)
                             ")");
         }
     }
+    // No file of the ENTRADA is written, whatever the options: a CSV named
+    // like the input Shapefile would write over the input's .prj.
+    const std::vector<fs::path> deEntrada = ArchivosDeEntrada(Opciones.Entrada);
+    for (const auto& [ruta, formato] : {std::pair{Opciones.Salida, plan.Formato},
+                                        std::pair{plan.RutaRechazados, plan.FormatoRechazados}}) {
+        if (const std::optional<fs::path> suyo = ArchivoDeEntradaEscrito(ruta, *formato, deEntrada)) {
+            throw ErrorCapa("la SALIDA " + Comillas(ruta.string()) + " escribiría " + Comillas(suyo->string()) +
+                            ", que es de la ENTRADA: elija otro nombre");
+        }
+    }
     // The directory the outputs are written in, before anything is.
     const fs::path directorio = Opciones.Salida.parent_path().empty() ? fs::path(".") : Opciones.Salida.parent_path();
     std::error_code error;
@@ -99,8 +121,7 @@ PlanEjecucion PlanearEjecucion(const OpcionesCapa& Opciones)
                                             std::pair{plan.RutaRechazados, plan.FormatoRechazados}}) {
             const std::vector<fs::path> existentes = ArchivosExistentes(ruta, *formato);
             if (!existentes.empty()) {
-                throw ErrorCapa("ya existe " + Comillas(existentes.front().string()) +
-                                "; use --sobrescribir para reemplazarlo");
+                throw ErrorCapa(YaExiste(existentes.front()));
             }
         }
     }
@@ -192,13 +213,13 @@ void PlanearCapas(PlanEjecucion& Plan, GDALDataset& Entrada, const OpcionesCapa&
                     if (origen == nullptr || origen->Datum != datos.DatumOrigen) {
                         faltas.push_back(MotivoSistemaAjeno("la capa " + Comillas(nombre), *srs, origen,
                                                             Opciones.Sentido) +
-                                         (origen == nullptr ? std::string(", o ") + kRemedioPrograma : ""));
+                                         (origen == nullptr || SistemaDelFormato(Entrada)
+                                              ? std::string(", o ") + kRemedioPrograma
+                                              : ""));
                         continue;
                     }
                     if (!como.empty()) {
-                        Mensaje("aviso: la capa " + Comillas(nombre) + " declara " + DescribirSistema(*srs) +
-                                ", que se toma por EPSG:" + std::to_string(origen->CodigoEpsg) + " (" +
-                                std::string(origen->Datum) + ") por " + como);
+                        Mensaje("aviso: " + NotaSistemaReconocido(nombre, *srs, *origen, como));
                     }
                     norteEnX = NorteEnPrimerEje(*srs);
                     geometria.SrsOrigen.reset(srs->Clone());

@@ -53,9 +53,10 @@ constexpr std::uintmax_t kBytesCsvReparable = std::uintmax_t{64} << 20U;
 // The same GDAL warning is shown this many times per layer at most.
 constexpr std::size_t kAdvertenciasPorCapa = 5;
 
-// A CSV cell as a number: as the user wrote it (LeerNumeroCelda); a typed
-// column (a .csvt beside the file) as GDAL read it.
-std::optional<double> NumeroDeCelda(const OGRFeature& entidad, int campo)
+// A CSV cell as a number: as the user wrote it (LeerNumeroCelda, or
+// LeerNumeroCeldaComa with a decimal comma); a typed column (a .csvt beside
+// the file) as GDAL read it.
+std::optional<double> NumeroDeCelda(const OGRFeature& entidad, int campo, bool comaDecimal)
 {
     if (!entidad.IsFieldSetAndNotNull(campo)) {
         return std::nullopt;
@@ -64,7 +65,8 @@ std::optional<double> NumeroDeCelda(const OGRFeature& entidad, int campo)
     if (tipo == OFTReal || tipo == OFTInteger || tipo == OFTInteger64) {
         return entidad.GetFieldAsDouble(campo);
     }
-    return LeerNumeroCelda(entidad.GetFieldAsString(campo));
+    const char* celda = entidad.GetFieldAsString(campo);
+    return comaDecimal ? LeerNumeroCeldaComa(celda) : LeerNumeroCelda(celda);
 }
 
 // What the run did, for the closing summary.
@@ -101,6 +103,7 @@ private:
     // The name GDAL reads a CSV ENTRADA by: its own, or a copy in memory
     // whose stray quotes are escaped.
     std::string RutaCsvLeida();
+    void ComprobarComaDecimal() const;
     void TransformarCapa(const PlanCapa& plan);
     void TransformarEntidad(const PlanCapa& plan, const CapaSalida& salida, OGRFeature& entidad);
     // `punto`: a CSV row's point read from its columns, nullptr for none.
@@ -127,6 +130,24 @@ private:
     RegistroEntidad registro_;
     Totales totales_;
 };
+
+// A CSV's point columns with a decimal comma, as kestrova-lote reads them:
+// never in a file whose columns the comma separates.
+void Proceso::ComprobarComaDecimal() const
+{
+    std::error_code error;
+    const bool columnas = std::any_of(plan_.Capas.begin(), plan_.Capas.end(),
+                                      [](const PlanCapa& capa) { return capa.Columnas.has_value(); });
+    if (!columnas || fs::is_directory(opciones_.Entrada, error)) {
+        return;
+    }
+    std::ifstream archivo(opciones_.Entrada, std::ios::binary);
+    std::string cabecera;
+    std::getline(archivo, cabecera);
+    if (SeparadorCsv(cabecera) == ',') {
+        throw ErrorCapa(MensajeComaDecimalConComas("--coma-decimal") + "; no se escribió nada");
+    }
+}
 
 std::string Proceso::RutaCsvLeida()
 {
@@ -304,15 +325,26 @@ void Proceso::TransformarEntidad(const PlanCapa& plan, const CapaSalida& salida,
     std::string motivo;
     std::unique_ptr<OGRPoint> punto;
     if (plan.Columnas) {
-        const std::optional<double> x = NumeroDeCelda(entidad, plan.Columnas->X);
-        const std::optional<double> y = NumeroDeCelda(entidad, plan.Columnas->Y);
+        const std::optional<double> x = NumeroDeCelda(entidad, plan.Columnas->X, opciones_.ComaDecimal);
+        const std::optional<double> y = NumeroDeCelda(entidad, plan.Columnas->Y, opciones_.ComaDecimal);
         if (!x || !y) {
             gdal_.Vaciar();
+            const char* celdaX = entidad.GetFieldAsString(plan.Columnas->X);
+            const char* celdaY = entidad.GetFieldAsString(plan.Columnas->Y);
+            // The hint of en-US thousands, of the first cell that has them;
+            // otherwise that of a decimal comma.
+            std::string pista;
+            for (const char* celda : {celdaX, celdaY}) {
+                pista = pista.empty() && !opciones_.ComaDecimal ? PistaSinMiles(celda) : pista;
+            }
+            if (pista.empty() && !opciones_.ComaDecimal && (CeldaConComaDecimal(celdaX) || CeldaConComaDecimal(celdaY))) {
+                pista = PistaComaDecimal("--coma-decimal");
+            }
             EscribirRechazada(plan, entidad,
                               MotivoColumnasSinNumero(entidad.GetFieldDefnRef(plan.Columnas->X)->GetNameRef(),
-                                                      entidad.GetFieldDefnRef(plan.Columnas->Y)->GetNameRef(),
-                                                      entidad.GetFieldAsString(plan.Columnas->X),
-                                                      entidad.GetFieldAsString(plan.Columnas->Y)));
+                                                      entidad.GetFieldDefnRef(plan.Columnas->Y)->GetNameRef(), celdaX,
+                                                      celdaY) +
+                                  pista);
             return;
         }
         punto = std::make_unique<OGRPoint>(*x, *y);
@@ -415,6 +447,9 @@ int Proceso::Ejecutar()
     plan_ = PlanearEjecucion(opciones_);
     AbrirEntrada();
     PlanearCapas(plan_, *entrada_, opciones_, [this](const std::string& texto) { Mensaje(texto); });
+    if (opciones_.ComaDecimal) {
+        ComprobarComaDecimal();
+    }
 
     AbrirSalida(salida_, opciones_.Salida, *plan_.Formato, gdal_);
     for (const PlanCapa& plan : plan_.Capas) {
@@ -439,9 +474,16 @@ int Proceso::Ejecutar()
     // Both are whole: the refused features take their name first, so that
     // the output takes its own only when everything beside it is there.
     if (rechazados_.Temporal) {
-        rechazados_.Temporal->Confirmar();
+        rechazados_.Temporal->Confirmar(opciones_.Sobrescribir);
     }
-    salida_.Temporal->Confirmar();
+    try {
+        salida_.Temporal->Confirmar(opciones_.Sobrescribir);
+    } catch (const ErrorCapa&) {
+        if (rechazados_.Temporal) {
+            rechazados_.Temporal->Retirar();
+        }
+        throw;
+    }
     if (!rechazados_.Datos && totales_.Rechazadas == 0 && opciones_.Sobrescribir) {
         // The refused features of an earlier run are no longer true.
         std::error_code error;

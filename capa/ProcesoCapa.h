@@ -44,6 +44,7 @@ struct OpcionesCapa {
     std::optional<int> CrsDestino;        // EPSG code of the SIRGAS system to give the output
     std::optional<std::string> Formato;   // the output format; none: from SALIDA's extension
     bool Sobrescribir = false;            // replace an existing output
+    bool ComaDecimal = false;             // a CSV's point columns with a decimal comma
     bool Progreso = false;                // a progress line for long layers (a terminal)
 };
 

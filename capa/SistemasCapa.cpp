@@ -192,7 +192,8 @@ bool SistemaIndefinido(const OGRSpatialReference& Srs)
 std::string DescribirSistema(const OGRSpatialReference& Srs)
 {
     const char* nombre = Srs.GetName();
-    if (nombre == nullptr || nombre[0] == '\0' || EQUAL(nombre, "unknown")) {
+    // ESRI's .prj writes a system without a name "GCS_unknown".
+    if (nombre == nullptr || nombre[0] == '\0' || EQUAL(nombre, "unknown") || EQUAL(nombre, "GCS_unknown")) {
         char* proj = nullptr;
         const std::string definicion =
             Srs.exportToProj4(&proj) == OGRERR_NONE && proj != nullptr ? std::string(" (") + proj + ")" : "";
@@ -206,6 +207,13 @@ std::string DescribirSistema(const OGRSpatialReference& Srs)
         descripcion += " (" + std::string(autoridad) + ":" + codigo + ")";
     }
     return descripcion;
+}
+
+std::string NotaSistemaReconocido(std::string_view Capa, const OGRSpatialReference& Srs, const SistemaCapa& Origen,
+                                  std::string_view Como)
+{
+    return "la capa «" + std::string(Capa) + "» declara " + DescribirSistema(Srs) + ", que se toma por EPSG:" +
+           std::to_string(Origen.CodigoEpsg) + " (" + std::string(Origen.Datum) + ") por " + std::string(Como);
 }
 
 SrsCompartido SrsDeCodigo(int CodigoEpsg)

@@ -38,6 +38,12 @@ bool SistemaIndefinido(const OGRSpatialReference& Srs);
 // PROJ definition, "un sistema sin nombre (+proj=utm +zone=20 ...)".
 std::string DescribirSistema(const OGRSpatialReference& Srs);
 
+// The note of a layer whose system is recognized by `Como` (IdentificarSistema)
+// rather than by its code: "la capa «x» declara un sistema sin nombre
+// (+proj=...), que se toma por EPSG:24879 (PSAD-56) por su elipsoide...".
+std::string NotaSistemaReconocido(std::string_view Capa, const OGRSpatialReference& Srs, const SistemaCapa& Origen,
+                                  std::string_view Como);
+
 // An OGRSpatialReference that is released, not deleted, when its holder goes
 // (geometries keep references to it).
 struct LiberarSrs {

@@ -53,8 +53,9 @@ con un aviso. Una capa sin sistema (un CSV) necesita --crs-origen, que también
 se impone al sistema que declara una capa (con un aviso); una capa en otro
 datum se rechaza, y entonces no se escribe nada. Un CSV sin columna WKT da cada punto por sus
 columnas x, lon, long, longitud o este e y, lat, latitud o norte (números en
-grados decimales o en metros), que siguen en la salida como venían; una fila
-cuyas columnas no son números pasa intacta a SALIDA-rechazados. Una comilla
+grados decimales o en metros, con el punto decimal o, con --coma-decimal, la
+coma), que siguen en la salida como venían; una fila cuyas columnas no son
+números pasa intacta a SALIDA-rechazados. Una comilla
 dentro de un campo sin comillas (70°40'00"W) es parte de su texto.
 Los textos de un Shapefile se leen en la codificación que declara (su .cpg o
 el idioma de su .dbf, o la variable SHAPE_ENCODING); uno que no declara
@@ -103,6 +104,10 @@ Opciones:
   --crs-destino EPSG:N  otra realización de SIRGAS, o WGS 84, en geográficas o
                         UTM 18S/19S (solo en los sentidos hacia SIRGAS)
   --formato FORMATO     gpkg, shp, geojson, kml, csv, gml, fgb o sqlite
+  --coma-decimal        las columnas del punto de un CSV llevan la coma como
+                        separador decimal y el punto entre los miles
+                        (6.297.582,109), como las escribe Excel en español;
+                        no con columnas separadas por «,»
   --sobrescribir        reemplaza una SALIDA que ya existe
   --help                muestra esta ayuda y termina
   --version             muestra la versión y termina
@@ -153,7 +158,7 @@ int Principal(int argc, char** argv)
 {
     OpcionesCapa opciones;
     static constexpr OpcionPrograma kOpciones[] = {
-        {"--sobrescribir"}, {"--capa", true}, {"--crs-origen", true},
+        {"--sobrescribir"}, {"--coma-decimal"}, {"--capa", true}, {"--crs-origen", true},
         {"--destino", true}, {"--crs-destino", true}, {"--formato", true},
     };
     const std::vector<std::string_view> argumentos(argv + 1, argv + argc);
@@ -174,6 +179,8 @@ int Principal(int argc, char** argv)
         const std::string_view valor = escaner.Valor().value_or("");
         if (nombre == "--sobrescribir") {
             opciones.Sobrescribir = true;
+        } else if (nombre == "--coma-decimal") {
+            opciones.ComaDecimal = true;
         } else if (nombre == "--capa") {
             opciones.Capas.emplace_back(valor);
         } else if (nombre == "--formato") {

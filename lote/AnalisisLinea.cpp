@@ -586,14 +586,13 @@ std::string CampoCitado(std::string_view Campo)
     return cita;
 }
 
-std::string MensajeDeLectura(const LecturaCoordenada& Lectura, bool Tabla)
+std::string MensajeDeLectura(const LecturaCoordenada& Lectura)
 {
     switch (Lectura.Pista) {
     case PistaLectura::ComaDecimal:
-        return Lectura.Mensaje + "; --coma-decimal lee la coma como separador decimal";
+        return Lectura.Mensaje + PistaComaDecimal("--coma-decimal");
     case PistaLectura::Intercambiados:
-        return Lectura.Mensaje + (Tabla ? "; revise las columnas del norte y del este (--columnas)"
-                                        : "; si el archivo da primero el este, use --orden este-norte");
+        return Lectura.Mensaje + std::string(kPistaOrdenEsteNorte);
     case PistaLectura::Ninguna:
         break;
     }

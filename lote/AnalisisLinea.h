@@ -83,8 +83,11 @@ void AnalizarLinea(std::string_view Linea, LineaAnalizada& Resultado, const Lect
 
 // The message of a refused reading, with the option that would read it (the
 // decimal comma) or the hint of what to check (a swapped northing and
-// easting, in a table or in a line).
-std::string MensajeDeLectura(const LecturaCoordenada& Lectura, bool Tabla = false);
+// easting) of a line; a table's row words its own (TablaLote).
+std::string MensajeDeLectura(const LecturaCoordenada& Lectura);
+
+// The hint of a line's swapped northing and easting.
+inline constexpr std::string_view kPistaOrdenEsteNorte = "; si el archivo da primero el este, use --orden este-norte";
 
 // A field as it is quoted in a message: at most a few dozen bytes, cut at a
 // character boundary and marked with "…" when longer.

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,10 @@ void CerrarDescriptor(int Descriptor);
 // read() and write(): the bytes moved, or -1 with errno set.
 long long LeerDescriptor(int Descriptor, char* Destino, std::size_t Capacidad);
 long long EscribirDescriptor(int Descriptor, const char* Origen, std::size_t Cantidad);
+
+// The size of the regular file open on `Descriptor`; 0 for anything else
+// (a pipe, a terminal) or when it cannot be asked.
+std::uint64_t TamanoArchivo(int Descriptor);
 
 // Whether the descriptor is a terminal (on Windows a console, never NUL).
 bool EsTerminal(int Descriptor);

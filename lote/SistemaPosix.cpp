@@ -40,6 +40,13 @@ long long EscribirDescriptor(int Descriptor, const char* Origen, std::size_t Can
 
 bool EsTerminal(int Descriptor) { return ::isatty(Descriptor) == 1; }
 
+std::uint64_t TamanoArchivo(int Descriptor)
+{
+    struct stat datos {};
+    return ::fstat(Descriptor, &datos) == 0 && S_ISREG(datos.st_mode) ? static_cast<std::uint64_t>(datos.st_size)
+                                                                        : std::uint64_t{0};
+}
+
 bool MismoArchivo(int Fuente, int Destino)
 {
     struct stat fuente {};

@@ -197,6 +197,17 @@ long long EscribirDescriptor(int Descriptor, const char* Origen, std::size_t Can
 
 bool EsTerminal(int Descriptor) { return EsConsola(Descriptor); }
 
+std::uint64_t TamanoArchivo(int Descriptor)
+{
+    const HANDLE manejador = Manejador(Descriptor);
+    LARGE_INTEGER tamano{};
+    if (manejador == INVALID_HANDLE_VALUE || GetFileType(manejador) != FILE_TYPE_DISK ||
+        !GetFileSizeEx(manejador, &tamano) || tamano.QuadPart < 0) {
+        return 0;
+    }
+    return static_cast<std::uint64_t>(tamano.QuadPart);
+}
+
 bool MismoArchivo(int Fuente, int Destino)
 {
     BY_HANDLE_FILE_INFORMATION fuente{};

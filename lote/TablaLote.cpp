@@ -97,7 +97,7 @@ bool BuscarColumna(const ClaveColumna& clave, bool necesaria, const OpcionesTabl
             nombradas += Citado(nombres[candidatas[k]]);
         }
         mensaje = "la cabecera tiene más de una columna " + std::string(clave.Que) + " (" + nombradas +
-                  "): elija una con --columnas " + std::string(clave.Clave) + "=NOMBRE";
+                  "): elija una con " + opciones.Nombres.Columna(clave.Clave);
         return false;
     }
     if (!indice && necesaria) {
@@ -109,8 +109,9 @@ bool BuscarColumna(const ClaveColumna& clave, bool necesaria, const OpcionesTabl
             }
         }
         mensaje = "la cabecera no tiene columna " + std::string(clave.Que) + " (se busca por " + usuales +
-                  "; nómbrela con --columnas " + std::string(clave.Clave) + "=NOMBRE" +
-                  (clave.Clave == kZona.Clave ? ", o dé la zona de todos los puntos con --huso-entrada 18|19" : "") +
+                  "; nómbrela con " + opciones.Nombres.Columna(clave.Clave) +
+                  (clave.Clave == kZona.Clave ? ", o dé la zona de todos los puntos con " + opciones.Nombres.HusoEntrada
+                                              : std::string()) +
                   ")";
         return false;
     }
@@ -124,6 +125,20 @@ void Rechazar(LineaAnalizada& resultado, std::string mensaje)
     resultado.Motivo = MotivoRechazo::Lectura;
 }
 
+// The reading's message with its hint, naming the options as `nombres` does.
+std::string MensajeDeFila(const LecturaCoordenada& lectura, const NombresOpcionesTabla& nombres)
+{
+    switch (lectura.Pista) {
+    case PistaLectura::ComaDecimal:
+        return lectura.Mensaje + PistaComaDecimal(nombres.ComaDecimal);
+    case PistaLectura::Intercambiados:
+        return lectura.Mensaje + "; revise las columnas del norte y del este (" + nombres.NorteYEste + ")";
+    case PistaLectura::Ninguna:
+        break;
+    }
+    return lectura.Mensaje;
+}
+
 // "columna «Latitud»: " and the reading's message.
 bool Leida(const LecturaCoordenada& lectura, const DisposicionTabla& disposicion, std::size_t columna,
            LineaAnalizada& resultado)
@@ -131,7 +146,8 @@ bool Leida(const LecturaCoordenada& lectura, const DisposicionTabla& disposicion
     if (lectura.Aceptada) {
         return true;
     }
-    Rechazar(resultado, "columna " + Citado(disposicion.Nombres[columna]) + ": " + MensajeDeLectura(lectura, true));
+    Rechazar(resultado,
+             "columna " + Citado(disposicion.Nombres[columna]) + ": " + MensajeDeFila(lectura, disposicion.NombresDeOpciones));
     return false;
 }
 
@@ -140,6 +156,16 @@ bool Leida(const LecturaCoordenada& lectura, const DisposicionTabla& disposicion
 std::string_view ClavesColumnas(FormaEntrada Forma)
 {
     return DatosDeForma(Forma).Claves;
+}
+
+std::string NombresOpcionesTabla::Columna(std::string_view Clave) const
+{
+    for (const auto& [clave, nombre] : Columnas) {
+        if (clave == Clave) {
+            return nombre;
+        }
+    }
+    return "--columnas " + std::string(Clave) + "=NOMBRE";
 }
 
 bool DisponerTabla(std::string_view Cabecera, const OpcionesTabla& Opciones, const LecturaEntrada& Entrada,
@@ -158,10 +184,11 @@ bool DisponerTabla(std::string_view Cabecera, const OpcionesTabla& Opciones, con
         return false;
     }
     if (Entrada.Separador == SeparadorDecimal::Coma && *separador == ',') {
-        Mensaje = "las columnas se separan con «,»: --coma-decimal necesita otro separador (tabulador o «;»)";
+        Mensaje = MensajeComaDecimalConComas(Opciones.Nombres.ComaDecimal);
         return false;
     }
     Disposicion = DisposicionTabla();
+    Disposicion.NombresDeOpciones = Opciones.Nombres;
     Disposicion.Separador = *separador;
     Disposicion.Cabecera.assign(Cabecera);
     std::vector<CampoFila> campos;
@@ -335,7 +362,7 @@ void AnalizarFila(std::string_view Fila, const DisposicionTabla& Disposicion, co
         }
         const LecturaCoordenada cuadriculaValida = ComprobarCuadricula(cuadricula.Norte, cuadricula.Este);
         if (!cuadriculaValida.Aceptada) {
-            Rechazar(Resultado, MensajeDeLectura(cuadriculaValida, true));
+            Rechazar(Resultado, MensajeDeFila(cuadriculaValida, Disposicion.NombresDeOpciones));
             return;
         }
         Resultado.Punto = PuntoLeido::DeCuadricula(cuadricula.Zona, cuadricula.Norte, cuadricula.Este);

@@ -30,6 +30,22 @@
 
 namespace kestrova {
 
+// How the messages of a table's reading name the options that mend it: the
+// batch tool's flags, or the parameters of another front end's dialog (the
+// QGIS plugin's), so that a message never names what its reader cannot set.
+struct NombresOpcionesTabla {
+    std::string ComaDecimal = "--coma-decimal";
+    std::string HusoEntrada = "--huso-entrada 18|19";
+    // The column of a key ("zona") named by a parameter of the dialog; a key
+    // not here is named "--columnas zona=NOMBRE".
+    std::vector<std::pair<std::string, std::string>> Columnas;
+    // Where the northing's and the easting's columns are chosen.
+    std::string NorteYEste = "--columnas";
+
+    // "--columnas zona=NOMBRE", or the dialog's parameter of the key.
+    std::string Columna(std::string_view Clave) const;
+};
+
 // What the user asked for the tables.
 struct OpcionesTabla {
     bool Cabecera = false;
@@ -39,6 +55,7 @@ struct OpcionesTabla {
     std::vector<std::pair<std::string, std::string>> Columnas;
     // The zone of every grid point, for a table without a zone column.
     std::optional<std::int16_t> HusoEntrada;
+    NombresOpcionesTabla Nombres;
 };
 
 // The keys of --columnas for a form, "id, lat, lon" or "id, zona, norte, este".
@@ -62,6 +79,7 @@ struct DisposicionTabla {
     // seconds, then the longitude's; Latitud and Longitud unused then.
     bool SeisColumnas = false;
     std::array<std::size_t, 6> Partes{};
+    NombresOpcionesTabla NombresDeOpciones;  // in the rows' messages
 
     // The same columns, names and delimiter.
     bool Igual(const DisposicionTabla& Otra) const { return Separador == Otra.Separador && Nombres == Otra.Nombres; }

@@ -96,13 +96,29 @@ void TrabajoLineas::ReleerTecleada(std::string_view Texto)
         if (disposicion_) {
             AnalizarFila(tecleada, *disposicion_, entrada_, filas_, linea_);
         } else {
-            AnalizarLinea(tecleada, linea_, entrada_);
+            // A receiver's zone with its band gives the easting first,
+            // whatever --orden says; the check of a swapped pair still
+            // guards it.
+            LecturaEntrada entrada = entrada_;
+            entrada.EsteNorte = entrada.EsteNorte || (banda != 0 && entrada.Forma == FormaEntrada::Utm);
+            AnalizarLinea(tecleada, linea_, entrada);
         }
         if (linea_.Clase == ClaseLinea::Punto) {
             banda_ = linea_.Punto.Forma == FormaPunto::Cuadricula ? banda : 0;
             return;
         }
-        linea_ = std::move(primera);
+        if (banda == 0 || disposicion_ || entrada_.Forma != FormaEntrada::Utm) {
+            linea_ = std::move(primera);
+        } else if (linea_.Mensaje.ends_with(kPistaOrdenEsteNorte)) {
+            // Its order is the receiver's, which no option changes.
+            linea_.Mensaje.resize(linea_.Mensaje.size() - kPistaOrdenEsteNorte.size());
+            linea_.Mensaje += "; tras la zona con su banda (18H), un receptor GPS da primero el este y después el norte";
+        }
+    } else if (!disposicion_ && entrada_.Forma == FormaEntrada::Utm) {
+        // A zone with a letter that is no band: the letter is the fault.
+        if (std::string letra = LetraDeZona(Texto); !letra.empty()) {
+            linea_.Mensaje = std::move(letra);
+        }
     }
     // A line whose fields were not made out says what was not understood.
     if (!disposicion_ && entrada_.Forma == FormaEntrada::Gms && linea_.SinCampos) {

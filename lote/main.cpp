@@ -3,6 +3,7 @@
 //
 //   kestrova-lote [OPCIONES] SENTIDO [ARCHIVO...]
 #include "ArgumentosLote.h"
+#include "AvanceLote.h"
 #include "ColumnasLote.h"
 #include "ErroresSistema.h"
 #include "NombresSentidos.h"
@@ -407,8 +408,11 @@ int Principal(int argc, char** argv)
 
     DestinoDescriptor destinoSalida(STDOUT_FILENO, kNombreSalidaEstandar);
     DestinoDescriptor destinoErrores(STDERR_FILENO, kNombreSalidaErrores);
+    // A progress line where a long file would otherwise pass in silence.
+    AvanceLote avance(destinoErrores, EsTerminal(STDERR_FILENO) && !EsTerminal(STDOUT_FILENO));
+    DestinoConAvance destinoDiagnosticos(destinoErrores, avance);
     SalidaBuffer salida(destinoSalida, EsTerminal(STDOUT_FILENO));
-    SalidaBuffer diagnosticos(destinoErrores, EsTerminal(STDERR_FILENO));
+    SalidaBuffer diagnosticos(destinoDiagnosticos, EsTerminal(STDERR_FILENO));
     ProcesoLote proceso(opciones, salida, diagnosticos);
     try {
         for (const std::string& archivo : archivos) {
@@ -417,7 +421,10 @@ int Principal(int argc, char** argv)
                     continue;
                 }
                 FuenteDescriptor fuente(STDIN_FILENO);
-                proceso.ProcesarFuente(fuente, kNombreEntradaEstandar);
+                FuenteConAvance contada(fuente, avance);
+                avance.Empezar(kNombreEntradaEstandar, TamanoArchivo(STDIN_FILENO));
+                proceso.ProcesarFuente(contada, kNombreEntradaEstandar);
+                avance.Terminar();
                 continue;
             }
             std::string motivo;
@@ -431,7 +438,10 @@ int Principal(int argc, char** argv)
                 continue;
             }
             FuenteDescriptor fuente(descriptor);
-            proceso.ProcesarFuente(fuente, archivo);
+            FuenteConAvance contada(fuente, avance);
+            avance.Empezar(archivo, TamanoArchivo(descriptor));
+            proceso.ProcesarFuente(contada, archivo);
+            avance.Terminar();
             CerrarDescriptor(descriptor);
         }
         salida.Vaciar();

@@ -9,6 +9,7 @@
 // TransformacionKestrova, as kestrova-capa walks the features it reads.
 #include "ModuloCapas.h"
 
+#include "CodificacionDbf.h"
 #include "ErroresGdal.h"
 #include "GeometriasWkb.h"
 
@@ -144,6 +145,20 @@ int SistemaDestinoDe(int Sentido, int Origen, const std::optional<std::string>& 
         return SistemaDestino(sentido, origen, ElegirDestino(sentido, forma, CrsDestino, nombres.Opciones()))
             .CodigoEpsg;
     });
+}
+
+// The note of a layer whose system SistemaDeCapa recognizes by its ellipsoid
+// and translations rather than its code, as kestrova-capa tells it; empty
+// for any other.
+std::string NotaSistemaDeCapa(const std::string& Capa, const std::string& Definicion)
+{
+    OGRSpatialReference srs;
+    if (Definicion.empty() || srs.SetFromUserInput(Definicion.c_str()) != OGRERR_NONE || SistemaIndefinido(srs)) {
+        return {};
+    }
+    std::string como;
+    const SistemaCapa* origen = IdentificarSistema(srs, &como);
+    return origen != nullptr && !como.empty() ? NotaSistemaReconocido(Capa, srs, *origen, como) : std::string();
 }
 
 // The EPSG code of the system that a layer on `Origen` is given: `Destino` 0
@@ -297,7 +312,8 @@ private:
 
 // A table with a header through the batch tool, as `kestrova-lote --csv
 // --cabecera OPCIONES` reads it: its output lines and its diagnostics.
-py::tuple TransformarTabla(int Sentido, const std::string& Texto, const std::vector<std::string>& Opciones)
+py::tuple TransformarTabla(int Sentido, const std::string& Texto, const std::vector<std::string>& Opciones,
+                           const std::map<std::string, std::string>& Nombres)
 {
     // Every argument is an option: the direction comes apart, by its number.
     const SentidoTransformacion sentido = SentidoDeNumero(Sentido);
@@ -311,6 +327,21 @@ py::tuple TransformarTabla(int Sentido, const std::string& Texto, const std::vec
     opciones.Sentido = sentido;
     // As many threads as the batch tool takes at most.
     opciones.Hilos = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    // The names the caller's dialog gives the options, for the messages.
+    NombresOpcionesTabla& nombres = opciones.Tabla.Nombres;
+    for (const auto& [clave, nombre] : Nombres) {
+        if (clave == "coma_decimal") {
+            nombres.ComaDecimal = nombre;
+        } else if (clave == "huso_entrada") {
+            nombres.HusoEntrada = nombre;
+        } else if (clave == "norte_y_este") {
+            nombres.NorteYEste = nombre;
+        } else if (clave.starts_with("columna_")) {
+            nombres.Columnas.emplace_back(clave.substr(8), nombre);
+        } else {
+            throw py::value_error("nombre de opción desconocido: «" + clave + "»");
+        }
+    }
     CorridaMemoria corrida;
     const ResultadoCorrida* resultado = nullptr;
     {
@@ -398,6 +429,15 @@ void RegistrarCapas(py::module_& Modulo)
         "kestrova-capa: \"banda 2 (26-36): 15 vértices\".");
     Modulo.attr("CAMPO_BANDAS") = kCampoBandas;
     Modulo.attr("CAMPO_AVISO") = kCampoAviso;
+    Modulo.def("nota_sistema_de_capa", &NotaSistemaDeCapa, "capa"_a, "definicion"_a,
+               "nota_sistema_de_capa(capa, definicion)\n--\n\nLa nota de kestrova-capa para una capa cuyo sistema "
+               "se reconoce por su elipsoide y sus traslaciones, no por su código; \"\" para cualquier otra.");
+    Modulo.def(
+        "codificacion_supuesta", [](const std::string& Archivo) { return std::string(CodificacionSupuesta(Archivo)); },
+        "archivo"_a,
+        "codificacion_supuesta(archivo)\n--\n\nLa codificación con que kestrova-capa lee un .dbf que no declara la "
+        "suya (sin .cpg ni idioma) y cuyos textos no son UTF-8: \"CP1252\"; \"\" si la declara, si es UTF-8 o "
+        "ASCII, o si no es un .dbf.");
     Modulo.def("sistema_destino", &SistemaDestinoNumero, "sentido"_a, "origen"_a, "destino"_a,
                "sistema_destino(sentido, origen, destino)\n--\n\nEl código EPSG que recibe una capa en el sistema "
                "EPSG «origen»: destino 0 la misma forma, 1 geográficas, 2 UTM 18S, 3 UTM 19S, en el datum de "
@@ -416,10 +456,13 @@ void RegistrarCapas(py::module_& Modulo)
         .def("vertices_por_banda", &TransformadorGeometrias::VerticesPorBanda,
              "vertices_por_banda()\n--\n\nLos vértices transformados hasta ahora, por número de banda.");
     Modulo.def("transformar_tabla", &TransformarTabla, "sentido"_a, "texto"_a, "opciones"_a = std::vector<std::string>{},
-               "transformar_tabla(sentido, texto, opciones=[])\n--\n\nUna tabla con cabecera, como la lee "
+               "nombres"_a = std::map<std::string, std::string>{},
+               "transformar_tabla(sentido, texto, opciones=[], nombres={})\n--\n\nUna tabla con cabecera, como la lee "
                "kestrova-lote --csv --cabecera con las opciones de formas dadas (\"--entrada\", \"utm\", "
                "\"--columnas\", ...). Devuelve (lineas, diagnosticos, estado): la salida CSV, los mensajes de la "
-               "salida de errores y el estado de salida (0, 1 o 2).");
+               "salida de errores y el estado de salida (0, 1 o 2). «nombres» da cómo nombran los mensajes las "
+               "opciones que los remedian (coma_decimal, huso_entrada, norte_y_este, columna_zona...), en vez de "
+               "las de kestrova-lote.");
     RegistrarTablasLote(Modulo);
 }
 

@@ -3,6 +3,7 @@
 #include "ErroresSistema.h"
 #include "EscrituraGeoTiff.h"
 #include "EscrituraNtv2.h"
+#include "RenombreSinReemplazo.h"
 
 #include <cerrno>
 #include <csignal>
@@ -77,6 +78,10 @@ void VigilarInterrupciones(const std::string& ruta)
     }
 }
 
+std::string YaExiste(const fs::path& salida)
+{
+    return "«" + salida.string() + "» ya existe: --sobrescribir lo reemplaza";
+}
 
 }  // namespace
 
@@ -121,11 +126,12 @@ FechasRejilla FechasActuales()
     return {ntv2, tiff};
 }
 
-SalidaRejilla::SalidaRejilla(fs::path Salida, bool Sobrescribir) : salida_(std::move(Salida))
+SalidaRejilla::SalidaRejilla(fs::path Salida, bool Sobrescribir)
+    : salida_(std::move(Salida)), sobrescribir_(Sobrescribir)
 {
     std::error_code error;
     if (!Sobrescribir && fs::exists(fs::symlink_status(salida_, error))) {
-        throw ErrorRejilla("«" + salida_.string() + "» ya existe: --sobrescribir lo reemplaza");
+        throw ErrorRejilla(YaExiste(salida_));
     }
     if (fs::is_directory(salida_, error)) {
         throw ErrorRejilla("«" + salida_.string() + "» es un directorio");
@@ -174,8 +180,15 @@ void SalidaRejilla::Escribir(const Rejilla& Grilla, FormatoRejilla Formato)
         EscribirGeoTiff(Grilla, temporal_.string(), salida_.string(), fechas.Tiff);
     }
     gHayTemporal = 0;
-    if (std::rename(temporal_.c_str(), salida_.c_str()) != 0) {
-        throw ErrorRejilla("no se puede dar a la rejilla el nombre «" + salida_.string() + "»: " + Motivo(errno));
+    // Without --sobrescribir, a file of the output's name that appeared
+    // while the grid was computed (another run's) is never replaced.
+    const int numero = sobrescribir_ ? (std::rename(temporal_.c_str(), salida_.c_str()) == 0 ? 0 : errno)
+                                     : RenombrarSinReemplazar(temporal_.c_str(), salida_.c_str());
+    if (numero == EEXIST && !sobrescribir_) {
+        throw ErrorRejilla(YaExiste(salida_));
+    }
+    if (numero != 0) {
+        throw ErrorRejilla("no se puede dar a la rejilla el nombre «" + salida_.string() + "»: " + Motivo(numero));
     }
     temporal_.clear();
 }

@@ -39,12 +39,15 @@ public:
     SalidaRejilla(const SalidaRejilla&) = delete;
     SalidaRejilla& operator=(const SalidaRejilla&) = delete;
 
-    // Writes `Grilla` in `Formato` under the temporary name, then renames it.
+    // Writes `Grilla` in `Formato` under the temporary name, then renames it;
+    // without `Sobrescribir`, never over a file of the output's name that
+    // appeared meanwhile ("ya existe").
     void Escribir(const Rejilla& Grilla, FormatoRejilla Formato);
 
 private:
     std::filesystem::path salida_;
     std::filesystem::path temporal_;
+    bool sobrescribir_;
 };
 
 }  // namespace kestrova

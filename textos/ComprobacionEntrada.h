@@ -43,6 +43,9 @@ inline constexpr std::string_view kMensajeLatitud = "La latitud debe estar compr
 inline constexpr std::string_view kMensajeLongitud = "La longitud debe estar comprendida entre los 66 y 75 grados";
 inline constexpr std::string_view kMensajeMinutos = "Los minutos deben estar comprendida entre los 0 y 59";
 inline constexpr std::string_view kMensajeSegundos = "Los segundos deben ser menor de 60";
+// A longitude in decimal degrees: the window's degrees box ends at 75, with
+// any minutes and seconds below 76.
+inline constexpr std::string_view kMensajeLongitudDecimal = "La longitud debe estar comprendida entre 66° y 76° W";
 
 // Where the window's words would mislead the front ends without boxes: a
 // negative value (south and west are written positive), or no number.
@@ -51,6 +54,16 @@ inline constexpr std::string_view kMensajeLatitudNegativa =
 inline constexpr std::string_view kMensajeLongitudNegativa =
     "La longitud es oeste y se escribe positiva, sin signo: entre los 66 y 75 grados";
 inline constexpr std::string_view kMensajeMinutosNegativos = "Los minutos no pueden ser negativos: van de 0 a 59";
+// The window's minutes' message as every other front end words it: the
+// window's own ("comprendida") is its specified text and stays there.
+inline constexpr std::string_view kMensajeMinutosSinVentana = "Los minutos deben estar comprendidos entre los 0 y 59";
+
+// `Mensaje`, a message of the window's checks, as the front ends other than
+// the window word it.
+inline std::string_view TextoSinVentana(std::string_view Mensaje)
+{
+    return Mensaje == kMensajeMinutos ? kMensajeMinutosSinVentana : Mensaje;
+}
 inline constexpr std::string_view kMensajeSegundosNegativos =
     "Los segundos no pueden ser negativos: van de 0 a menos de 60";
 
@@ -165,7 +178,7 @@ inline ComprobacionEntrada ComprobarEntrada(Coordenada Cual, std::int16_t Index,
 }
 
 // The message of a box's refusal for the front ends other than the window:
-// the window's, except for a negative value or one that is no number, where
+// the window's (TextoSinVentana), except for a negative value or one that is no number, where
 // the window's words would mislead.
 inline std::string MensajeSinVentana(const ComprobacionEntrada& Comprobacion, double Valor)
 {
@@ -186,7 +199,7 @@ inline std::string MensajeSinVentana(const ComprobacionEntrada& Comprobacion, do
         }
         return std::string(minutos ? kMensajeMinutosNegativos : kMensajeSegundosNegativos);
     }
-    return std::string(Comprobacion.Mensaje);
+    return std::string(TextoSinVentana(Comprobacion.Mensaje));
 }
 
 // The three boxes of one angle, degrees, minutes and seconds, in their order;
@@ -216,7 +229,7 @@ inline ComprobacionEntrada ComprobarGradosDecimales(Coordenada Cual, double Grad
     if (Grados >= rango.Minimo && Grados < rango.Maximo + 1) {
         return {};
     }
-    return {false, latitud ? kMensajeLatitud : kMensajeLongitud,
+    return {false, latitud ? kMensajeLatitud : kMensajeLongitudDecimal,
             std::isfinite(Grados) ? MotivoRechazo::FueraDeRango : MotivoRechazo::NoEsNumero,
             ParteDeCuadro(Cual, 0)};
 }

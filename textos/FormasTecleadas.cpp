@@ -39,19 +39,32 @@ bool FinDeCampo(std::string_view texto, std::size_t i)
     return i >= texto.size() || texto[i] == ' ' || texto[i] == '\t' || texto[i] == ';' || texto[i] == ',';
 }
 
-// The length of a field "19H" at `i` (one or two digits, a band letter),
+char Mayuscula(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// The length of a field of one or two digits and a letter at `i` ("19H"),
 // 0 when there is none.
-std::size_t ZonaConBanda(std::string_view texto, std::size_t i)
+std::size_t ZonaConLetra(std::string_view texto, std::size_t i)
 {
     std::size_t j = i;
     while (j < texto.size() && j - i < 2 && EsCifra(texto[j])) {
         ++j;
     }
-    if (j == i || j >= texto.size() || kBandasSur.find(texto[j]) == std::string_view::npos ||
+    if (j == i || j >= texto.size() || std::isalpha(static_cast<unsigned char>(texto[j])) == 0 ||
         !FinDeCampo(texto, j + 1)) {
         return 0;
     }
     return j + 1 - i;
+}
+
+// The length of a field "19H" at `i` (one or two digits, a band letter of
+// the south as receivers write it, in capitals), 0 when there is none.
+std::size_t ZonaConBanda(std::string_view texto, std::size_t i)
+{
+    const std::size_t largo = ZonaConLetra(texto, i);
+    return largo > 0 && kBandasSur.find(texto[i + largo - 1]) != std::string_view::npos ? largo : 0;
 }
 
 // The replacement at `i`, and how many bytes it takes; 0 when none.
@@ -167,6 +180,37 @@ std::string NoEntendido(std::string_view Linea)
         }
     }
     return {};
+}
+
+std::string LetraDeZona(std::string_view Linea)
+{
+    // The fields of a grid line: the zone, then two figures, after an
+    // identifier or not.
+    std::array<std::size_t, 5> inicios{};
+    std::size_t campos = 0;
+    for (std::size_t i = 0; i < Linea.size(); ++i) {
+        if (!FinDeCampo(Linea, i) && (i == 0 || FinDeCampo(Linea, i - 1))) {
+            if (campos == inicios.size()) {
+                return {};
+            }
+            inicios[campos++] = i;
+        }
+    }
+    if (campos < 3) {
+        return {};
+    }
+    const std::size_t inicio = inicios[campos - 3];
+    const std::size_t largo = ZonaConLetra(Linea, inicio);
+    const char letra = largo > 0 ? Mayuscula(Linea[inicio + largo - 1]) : 'S';
+    // S is the hemisphere's letter, which the readers take; a band in small
+    // letters is no receiver's, and not a wrong band either.
+    if (letra == 'S' || kBandasSur.find(letra) != std::string_view::npos) {
+        return {};
+    }
+    return "la letra «" + std::string(1, Linea[inicio + largo - 1]) + "» de «" +
+           std::string(Linea.substr(inicio, largo)) +
+           "» no es una banda de latitud del sur: tras la zona, un receptor GPS escribe la banda del punto, de C a "
+           "M (19H), o S por el hemisferio";
 }
 
 std::string ComprobarBandaLatitud(char Banda, double LatitudSur)

@@ -9,9 +9,10 @@
 //   the minus sign U+2212: -
 //   ":" between digits (33:27:08): a blank
 //   the latitude band after a UTM zone, as GPS receivers write it (19H, a
-//     field of its own): the zone alone, the band kept apart to be checked
-//     against the point's latitude (ComprobarBandaLatitud); only the bands
-//     of the southern hemisphere, C to M, as S stays the hemisphere's letter
+//     field of its own, the easting before the northing): the zone alone,
+//     the band kept apart to be checked against the point's latitude
+//     (ComprobarBandaLatitud); only the bands of the southern hemisphere,
+//     C to M, as S stays the hemisphere's letter
 #pragma once
 
 #include <string>
@@ -23,6 +24,12 @@ namespace kestrova {
 // same view) when it holds none of them. `Banda` is the band letter found
 // after a zone, 0 when none.
 std::string_view NormalizarTecleado(std::string_view Texto, std::string& Almacen, char& Banda);
+
+// The message for a grid line (a zone and two figures, after an identifier or
+// not) whose zone carries a letter that is neither a band of the south (C to
+// M) nor the hemisphere's S: "la letra «N» de «18N» no es una banda de
+// latitud del sur..."; empty for any other line.
+std::string LetraDeZona(std::string_view Linea);
 
 // The message for a point at `LatitudSur` (decimal degrees, south positive)
 // whose zone came with band `Banda` (C to M, eight degrees each from 80° S):

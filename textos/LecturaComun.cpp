@@ -42,7 +42,7 @@ std::string Cita(std::string_view texto)
 LecturaCoordenada Rechazo(const ComprobacionEntrada& comprobacion)
 {
     LecturaCoordenada lectura;
-    lectura.Mensaje = comprobacion.Mensaje;
+    lectura.Mensaje = TextoSinVentana(comprobacion.Mensaje);
     lectura.Motivo = comprobacion.Motivo;
     lectura.Parte = comprobacion.Parte;
     return lectura;
@@ -54,10 +54,65 @@ LecturaCoordenada Rechazo(std::string mensaje, bool porComa)
             MotivoRechazo::Lectura, ParteRechazada::Ninguna};
 }
 
+namespace {
+
+// `texto` without its commas when they stand between thousands, as en-US
+// writes them ("6,297,582.109" gives "6297582.109"); empty otherwise, and
+// for one comma without a point after it ("345,093"), which may as well be
+// a decimal comma.
+std::string SinComasDeMiles(std::string_view texto)
+{
+    const std::size_t inicio = !texto.empty() && (texto[0] == '+' || texto[0] == '-') ? 1 : 0;
+    const std::size_t punto = std::min(texto.find('.'), texto.size());
+    std::string sinMiles(texto.substr(0, inicio));
+    std::size_t grupo = 0;
+    std::size_t comas = 0;
+    bool primero = true;
+    for (std::size_t i = inicio; i < punto; ++i) {
+        if (texto[i] == ',') {
+            if (grupo == 0 || grupo > 3 || (!primero && grupo != 3)) {
+                return {};
+            }
+            primero = false;
+            grupo = 0;
+            ++comas;
+            continue;
+        }
+        if (!EsDigito(texto[i])) {
+            return {};
+        }
+        sinMiles += texto[i];
+        ++grupo;
+    }
+    if (primero || grupo != 3 || (comas == 1 && punto == texto.size())) {
+        return {};
+    }
+    for (std::size_t i = punto + 1; i < texto.size(); ++i) {
+        if (!EsDigito(texto[i])) {
+            return {};
+        }
+    }
+    sinMiles += texto.substr(punto);
+    return sinMiles;
+}
+
+std::string PistaMiles(std::string_view texto)
+{
+    const std::string sinMiles = SinComasDeMiles(texto);
+    return sinMiles.empty() ? std::string() : " (sin separador de miles: " + sinMiles + ")";
+}
+
+}  // namespace
+
 LecturaCoordenada RechazoNumero(std::string mensaje, bool porComa, SeparadorDecimal separador, std::string_view texto,
                                 std::string_view notaComa)
 {
-    if (porComa) {
+    if (const std::string miles = separador == SeparadorDecimal::Punto ? PistaMiles(texto) : std::string();
+        !miles.empty()) {
+        // Not a decimal comma: thousands, which the point's numbers do not take.
+        mensaje += miles;
+        porComa = false;
+    } else if (porComa) {
         mensaje += " (el separador decimal es el punto)";
     } else if (separador == SeparadorDecimal::Coma && texto.find('.') != std::string_view::npos) {
         mensaje += notaComa;
@@ -292,6 +347,11 @@ Hemisferio HemisferioDe(std::string_view palabra)
 }  // namespace lectura
 
 using namespace lectura;
+
+std::string PistaSinMiles(std::string_view Texto)
+{
+    return PistaMiles(Texto);
+}
 
 bool EmpiezaComoNumero(std::string_view Texto)
 {

@@ -6,6 +6,7 @@
 #include "TextosNumericos.h"
 
 #include "ConversionDecimal.h"
+#include "LecturaCoordenadas.h"
 #include "Conversiones.h"
 
 #include <algorithm>
@@ -191,7 +192,10 @@ bool LeerDecimalCompleto(std::string_view Campo, double& Valor, bool& TienePunto
     return true;
 }
 
-std::optional<double> LeerNumeroCelda(std::string_view Celda)
+namespace {
+
+// A cell without the blanks around it and its leading "+".
+std::string_view NumeroDeCelda(std::string_view Celda)
 {
     while (!Celda.empty() && (Celda.front() == ' ' || Celda.front() == '\t')) {
         Celda.remove_prefix(1);
@@ -202,6 +206,39 @@ std::optional<double> LeerNumeroCelda(std::string_view Celda)
     if (Celda.starts_with('+')) {
         Celda.remove_prefix(1);
     }
+    return Celda;
+}
+
+}  // namespace
+
+std::optional<double> LeerNumeroCeldaComa(std::string_view Celda)
+{
+    double valor = 0.0;
+    bool porComa = false;
+    if (!LeerDecimal(NumeroDeCelda(Celda), SeparadorDecimal::Coma, true, valor, porComa) || !std::isfinite(valor)) {
+        return std::nullopt;
+    }
+    return valor;
+}
+
+std::string MensajeComaDecimalConComas(std::string_view Opcion)
+{
+    return "las columnas se separan con «,»: " + std::string(Opcion) + " necesita otro separador (tabulador o «;»)";
+}
+
+std::string PistaComaDecimal(std::string_view Opcion)
+{
+    return "; " + std::string(Opcion) + " lee la coma como separador decimal";
+}
+
+bool CeldaConComaDecimal(std::string_view Celda)
+{
+    return Celda.find(',') != std::string_view::npos && LeerNumeroCeldaComa(Celda).has_value();
+}
+
+std::optional<double> LeerNumeroCelda(std::string_view Celda)
+{
+    Celda = NumeroDeCelda(Celda);
     double valor = 0.0;
     const auto [fin, error] = LeerCifras(Celda.data(), Celda.data() + Celda.size(), valor);
     if (Celda.empty() || error != std::errc() || fin != Celda.data() + Celda.size() || !std::isfinite(valor)) {

@@ -137,7 +137,7 @@ public:
     //   words save a negative value or no number (MensajeSinVentana);
     // - decimal degrees: latitude from 17 to below 61 degrees, longitude from
     //   66 to below 76 (ComprobarGradosDecimales), with the window's messages
-    //   save for no number;
+    //   save for no number and the longitude's, which names 76° W;
     // - grid: the zone whole and within 16 bits, a northing and an easting
     //   that do not look swapped (ComprobarCuadricula), then the grid
     //   inverse (the exact one outside the zone), then the decimal checks on

@@ -106,6 +106,30 @@ bool LeerDecimalCompleto(std::string_view Campo, double& Valor, bool& TienePunto
 // for any other text, an empty one, or a value that is not finite.
 std::optional<double> LeerNumeroCelda(std::string_view Celda);
 
+// The same cell written with a decimal comma, as kestrova-lote --coma-decimal
+// reads a column ("345093,459", "6.297.582,109" with "." between thousands,
+// no exponent), blanks and a leading "+" allowed around it.
+std::optional<double> LeerNumeroCeldaComa(std::string_view Celda);
+
+// "; OPCION lee la coma como separador decimal": the hint for a number
+// refused for its decimal comma, `Opcion` the name of the option that reads
+// it in the front end ("--coma-decimal", or a dialog's parameter).
+std::string PistaComaDecimal(std::string_view Opcion);
+
+// "las columnas se separan con «,»: OPCION necesita otro separador (tabulador
+// o «;»)": a decimal comma asked for (`Opcion`) in a table whose columns the
+// comma separates.
+std::string MensajeComaDecimalConComas(std::string_view Opcion);
+
+// " (sin separador de miles: 6297582.109)" for a number written with en-US
+// thousands ("6,297,582.109"; one comma only with a point after it, as
+// "345,093" may be a decimal comma); empty for any other text.
+std::string PistaSinMiles(std::string_view Texto);
+
+// Whether a cell that LeerNumeroCelda refuses is a number written with a
+// decimal comma (the hint of a decimal comma for a refused row).
+bool CeldaConComaDecimal(std::string_view Celda);
+
 // "dd° mm' ss.ss": the degrees as a whole number, the degree sign and a blank,
 // the minutes with at least two digits, an apostrophe and a blank, the seconds
 // rounded to two decimals with halves away from zero, at least two digits

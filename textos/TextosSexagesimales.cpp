@@ -338,7 +338,7 @@ LecturaCoordenada Angulo(const Componentes& componentes, const CoordenadaTexto& 
     }
     // Decimal degrees or minutes: the minutes and seconds below 60.
     if (!(m < 60.0)) {
-        return Rechazo({false, kMensajeMinutos, MotivoRechazo::FueraDeRango, ParteDeCuadro(cual, 1)});
+        return Rechazo({false, kMensajeMinutosSinVentana, MotivoRechazo::FueraDeRango, ParteDeCuadro(cual, 1)});
     }
     if (!(s < 60.0)) {
         return Rechazo({false, kMensajeSegundos, MotivoRechazo::FueraDeRango, ParteDeCuadro(cual, 2)});

@@ -12,10 +12,12 @@ from qgis.core import (
     QgsGeometry,
     QgsProcessing,
     QgsProcessingException,
+    QgsProcessingFeatureSource,
     QgsProcessingOutputNumber,
     QgsProcessingParameterFeatureSink,
     QgsProcessingParameterFeatureSource,
     QgsProviderRegistry,
+    QgsVectorLayer,
 )
 from qgis.PyQt import sip
 from qgis.PyQt.QtCore import QVariant
@@ -50,13 +52,50 @@ def recorrido_compilado():
 
 def nombre_capa(capa, fuente):
     """The layer's name as GDAL knows it in its file (that of kestrova-capa's
-    messages), or as QGIS shows it."""
+    messages), or as QGIS shows it; and, for a file of several layers named
+    without one, the note that tells which was taken."""
     if capa is not None:
         partes = QgsProviderRegistry.instance().decodeUri(capa.providerType(), capa.source())
         if partes.get("layerName"):
-            return partes["layerName"]
-        return capa.name()
-    return fuente.sourceName() or "entrada"
+            return partes["layerName"], None
+        archivo = partes.get("path")
+        if capa.providerType() == "ogr" and archivo:
+            from osgeo import gdal
+
+            datos = gdal.OpenEx(archivo, gdal.OF_VECTOR)
+            if datos is not None and datos.GetLayerCount() > 1:
+                indice = partes.get("layerId") or 0
+                elegida = datos.GetLayer(int(indice)).GetName()
+                return elegida, (f"«{os.path.basename(archivo)}» tiene {datos.GetLayerCount()} capas: se transforma "
+                                 f"«{elegida}»; otra se elige como «{os.path.basename(archivo)}|layername=NOMBRE»")
+        return capa.name(), None
+    return fuente.sourceName() or "entrada", None
+
+
+def releida_en_su_codificacion(capa, fuente, context, feedback):
+    """`fuente`, or its Shapefile read again as kestrova-capa reads it when
+    its .dbf declares no code page and is not UTF-8 (QGIS would read it as
+    UTF-8 and write "�"), with kestrova-capa's note."""
+    if capa is None or capa.providerType() != "ogr" or capa.dataProvider().encoding().upper() not in ("UTF-8", "UTF8"):
+        return fuente
+    archivo = QgsProviderRegistry.instance().decodeUri("ogr", capa.source()).get("path") or ""
+    dbf = os.path.splitext(archivo)[0] + ".dbf"
+    if not archivo.lower().endswith(".shp") or not os.path.exists(dbf):
+        return fuente
+    codificacion = kestrova._kestrova.codificacion_supuesta(dbf)
+    if not codificacion:
+        return fuente
+    releida = QgsVectorLayer(capa.source(), capa.name(), "ogr")
+    releida.setProviderEncoding("windows-1252")
+    if not releida.isValid():
+        return fuente
+    feedback.pushWarning(
+        f"aviso: «{dbf}» no dice en qué codificación están sus textos (no hay .cpg) y no son UTF-8: se leen como "
+        "Windows-1252; si es otra, elíjala en la codificación de la capa (Propiedades de la capa, Fuente)")
+    releida_fuente = QgsProcessingFeatureSource(releida, context, False)
+    # The layer lives as long as the source that reads it.
+    releida_fuente.capa = releida
+    return releida_fuente
 
 
 def campos_salida(entrada, nombre):
@@ -107,7 +146,11 @@ class TransformarCapa(AlgoritmoKestrova):
 
     def ejecutar(self, parameters, context, feedback, salidas):
         fuente, sentido, destino = self.fuente_sentido_destino(parameters, context)
-        nombre = nombre_capa(self.parameterAsVectorLayer(parameters, "INPUT", context), fuente)
+        capa_entrada = self.parameterAsVectorLayer(parameters, "INPUT", context)
+        nombre, elegida = nombre_capa(capa_entrada, fuente)
+        if elegida:
+            feedback.pushInfo(elegida)
+        fuente = releida_en_su_codificacion(capa_entrada, fuente, context, feedback)
         crs = fuente.sourceCrs()
         definicion = crs.toWkt(QgsCoordinateReferenceSystem.WKT2_2019) if crs.isValid() else ""
         # Every check before anything is written.
@@ -116,6 +159,8 @@ class TransformarCapa(AlgoritmoKestrova):
             codigo_destino = kestrova._kestrova.sistema_destino(sentido, origen, destino)
         except ValueError as error:
             raise QgsProcessingException(f"{error}; no se escribió nada") from None
+        if nota := kestrova._kestrova.nota_sistema_de_capa(nombre, definicion):
+            feedback.pushWarning(f"aviso: {nota}")
         transformador = kestrova._kestrova.TransformadorGeometrias(sentido, origen, codigo_destino)
         campos, avisos = campos_salida(fuente.fields(), nombre)
         for aviso in avisos:

@@ -116,6 +116,33 @@ class _Suplente:
             raise ValueError(conocido["motivo"].format(capa=capa))
         return int(codigo)
 
+    def nota_sistema_de_capa(self, capa, definicion):
+        # Only a system of a known EPSG code is taken on this road (see
+        # sistema_de_capa): none is recognised by its ellipsoid, so no note.
+        return ""
+
+    def codificacion_supuesta(self, archivo):
+        # The reading of a .dbf that declares no code page (no .cpg beside it,
+        # language byte 0) and whose records are not UTF-8: Windows-1252, as
+        # kestrova-capa reads it (capa/CodificacionDbf).
+        base, extension = os.path.splitext(archivo)
+        if extension.lower() != ".dbf" or any(os.path.exists(base + e) for e in (".cpg", ".CPG")):
+            return ""
+        try:
+            with open(archivo, "rb") as dbf:
+                cabecera = dbf.read(32)
+                if len(cabecera) < 32 or cabecera[29] != 0:
+                    return ""
+                dbf.seek(int.from_bytes(cabecera[8:10], "little"))
+                datos = dbf.read()
+        except OSError:
+            return ""
+        try:
+            datos.decode("utf-8")
+        except UnicodeDecodeError:
+            return "CP1252"
+        return ""
+
     def sistema_destino(self, sentido, origen, destino):
         return self._sentido(sentido)["sistemas"][str(origen)]["destinos"][destino]
 

@@ -13,16 +13,18 @@ from qgis.core import (
     QgsFields,
     QgsGeometry,
     QgsPointXY,
+    QgsVectorLayer,
     QgsProcessing,
     QgsProcessingException,
     QgsProcessingOutputNumber,
+    QgsProcessingParameterBoolean,
     QgsProcessingParameterEnum,
     QgsProcessingParameterFeatureSink,
     QgsProcessingParameterFeatureSource,
     QgsProcessingParameterField,
     QgsWkbTypes,
 )
-from qgis.PyQt.QtCore import QVariant
+from qgis.PyQt.QtCore import QUrl, QUrlQuery, QVariant
 
 from .modulo import kestrova
 
@@ -38,7 +40,9 @@ from .comun import (
 
 ENTRADAS = ("gms", "gd", "utm")
 ROTULOS_ENTRADAS = ("gms: 33°27'08\"S", "gd: -33.4521", "utm: zona, norte, este")
-DESTINOS_TABLA = ("Geográficas (la de la tabla)", "Geográficas", "UTM 18S", "UTM 19S")
+# DESTINO: the form of the points; a table's geographic coordinates and any
+# other come out the same, so that is one choice.
+DESTINOS_TABLA = ("Geográficas", "UTM 18S", "UTM 19S")
 # The fields of the coordinates, by the keys of kestrova-lote --columnas.
 CAMPOS = (
     ("CAMPO_ID", "id", "Campo del identificador"),
@@ -48,6 +52,13 @@ CAMPOS = (
     ("CAMPO_NORTE", "norte", "Campo del norte (utm)"),
     ("CAMPO_ESTE", "este", "Campo del este (utm)"),
 )
+# The batch tool's table options, as the dialog gives them: the decimal
+# comma, the zone of a grid table without a zone field, the file's encoding.
+COMA_DECIMAL = ("COMA_DECIMAL", "Coma decimal (6.297.582,109, como Excel en español)")
+HUSO_ENTRADA = ("HUSO_ENTRADA", "Zona UTM de todos los puntos (utm, sin campo de zona)")
+HUSOS_ENTRADA = ("La del campo de zona", "18", "19")
+CODIFICACION = ("CODIFICACION", "Codificación del archivo de la tabla")
+CODIFICACIONES = (("La de la capa", None), ("UTF-8", "UTF-8"), ("Windows-1252", "windows-1252"))
 # The result columns of kestrova-lote --csv, in their order, and their types.
 RESULTADO = (
     ("latitud", QVariant.Double),
@@ -79,11 +90,31 @@ def _nombre_seguro(nombre, indice):
     return nombre
 
 
-def _texto(valor):
+def _parametro(nombre):
+    return f"el parámetro «{nombre}»"
+
+
+def _nombres_opciones():
+    """How the batch tool's messages name the options that mend a table:
+    by this dialog's parameters, never by command-line flags."""
+    nombres = {
+        "coma_decimal": _parametro(COMA_DECIMAL[1]),
+        "huso_entrada": _parametro(HUSO_ENTRADA[1]),
+        "norte_y_este": "los parámetros «{}» y «{}»".format(
+            *(descripcion for parametro, _, descripcion in CAMPOS if parametro in ("CAMPO_NORTE", "CAMPO_ESTE"))),
+    }
+    for _, clave, descripcion in CAMPOS:
+        nombres[f"columna_{clave}"] = _parametro(descripcion)
+    return nombres
+
+
+def _texto(valor, coma_decimal=False):
     if valor is None or valor == NULL:
         return ""
     if isinstance(valor, float):
-        texto = repr(valor)
+        # As the table writes it: with the decimal comma, the point would be
+        # read as a thousands separator.
+        texto = repr(valor).replace(".", ",") if coma_decimal else repr(valor)
     else:
         texto = str(valor)
     # The batch tool reads one line a row; a field's line breaks and
@@ -119,6 +150,9 @@ class TransformarTabla(AlgoritmoKestrova):
         "banda, operacion_epsg y limite_banda_km (la distancia al límite de la banda, donde un pequeño "
         "movimiento cambia las traslaciones en varios metros). A diferencia de «Reproyectar capa», cada "
         "punto toma las traslaciones de su propia banda.\n\n"
+        "Como en kestrova-lote, la coma puede ser el separador decimal (un CSV de Excel en español, con «;» "
+        "entre las columnas), una tabla utm sin campo de zona toma la zona de todos sus puntos, y la "
+        "codificación del archivo (UTF-8 o Windows-1252) puede elegirse cuando QGIS no la reconoce.\n\n"
         "Una fila que no se puede leer o que cae fuera de toda banda va a la salida de filas rechazadas, sin "
         "geometría, con el motivo en «mensaje». Cancelar quita las salidas."
     )
@@ -135,6 +169,11 @@ class TransformarTabla(AlgoritmoKestrova):
             self.addParameter(
                 QgsProcessingParameterField(parametro, descripcion, parentLayerParameterName="INPUT", optional=True)
             )
+        self.addParameter(QgsProcessingParameterBoolean(*COMA_DECIMAL, defaultValue=False))
+        self.addParameter(QgsProcessingParameterEnum(*HUSO_ENTRADA, options=list(HUSOS_ENTRADA), defaultValue=0))
+        self.addParameter(
+            QgsProcessingParameterEnum(*CODIFICACION, options=[rotulo for rotulo, _ in CODIFICACIONES], defaultValue=0)
+        )
         self.addParameter(QgsProcessingParameterFeatureSink("OUTPUT", "Puntos transformados",
                                                             QgsProcessing.TypeVectorPoint))
         self.addParameter(
@@ -145,7 +184,15 @@ class TransformarTabla(AlgoritmoKestrova):
 
     def ejecutar(self, parameters, context, feedback, salidas):
         fuente, sentido, destino = self.fuente_sentido_destino(parameters, context)
+        # As kestrova._kestrova.sistema_destino numbers the forms: 1
+        # geographic, 2 UTM 18S, 3 UTM 19S.
+        destino += 1
+        codificacion = CODIFICACIONES[self.parameterAsEnum(parameters, CODIFICACION[0], context)][1]
+        if codificacion is not None:
+            fuente = self._releida(parameters, context, codificacion)
         forma = ENTRADAS[self.parameterAsEnum(parameters, "ENTRADA", context)]
+        coma_decimal = self.parameterAsBoolean(parameters, COMA_DECIMAL[0], context)
+        huso_entrada = HUSOS_ENTRADA[self.parameterAsEnum(parameters, HUSO_ENTRADA[0], context)]
         campos_entrada = fuente.fields()
         nombres = [_nombre_seguro(campo.name(), i) for i, campo in enumerate(campos_entrada)]
         columnas = []
@@ -159,6 +206,10 @@ class TransformarTabla(AlgoritmoKestrova):
         opciones = ["--entrada", forma]
         if columnas:
             opciones += ["--columnas", ",".join(columnas)]
+        if coma_decimal:
+            opciones.append("--coma-decimal")
+        if forma == "utm" and huso_entrada != HUSOS_ENTRADA[0]:
+            opciones += ["--huso-entrada", huso_entrada]
 
         # The table as text, a row per feature, with the feature's place first.
         entidades = []
@@ -166,7 +217,7 @@ class TransformarTabla(AlgoritmoKestrova):
         total = fuente.featureCount()
         escala = 50.0 / total if total > 0 else 0.0
         for entidad in fuente.getFeatures():
-            filas.append(SEPARADOR.join([str(len(entidades))] + [_texto(v) for v in entidad.attributes()]))
+            filas.append(SEPARADOR.join([str(len(entidades))] + [_texto(v, coma_decimal) for v in entidad.attributes()]))
             entidades.append(entidad)
             if len(entidades) % ENTIDADES_POR_LOTE == 0:
                 self.cancelado(feedback)
@@ -194,7 +245,7 @@ class TransformarTabla(AlgoritmoKestrova):
         for nombre, tipo in zip(nombres_resultado, TIPOS_RESULTADO):
             campos.append(QgsField(nombre, tipo))
         datum = SENTIDOS[sentido]["datum_origen"]
-        codigo = kestrova._kestrova.sistema_destino(sentido, sistema_geografico(datum), max(destino, 1))
+        codigo = kestrova._kestrova.sistema_destino(sentido, sistema_geografico(datum), destino)
         salida = salidas.crear("OUTPUT", campos, QgsWkbTypes.Point, QgsCoordinateReferenceSystem(f"EPSG:{codigo}"))
         if salida is None:
             raise QgsProcessingException(self.invalidSinkError(parameters, "OUTPUT"))
@@ -226,13 +277,36 @@ class TransformarTabla(AlgoritmoKestrova):
         )
         return self.resultados(salidas, rechazadas)
 
+    def _releida(self, parameters, context, codificacion):
+        """La tabla de INPUT leída de nuevo de su archivo en `codificacion`."""
+        capa = self.parameterAsVectorLayer(parameters, "INPUT", context)
+        proveedor = capa.providerType() if capa is not None else ""
+        if proveedor == "ogr":
+            releida = QgsVectorLayer(capa.source(), capa.name(), "ogr")
+            releida.setProviderEncoding(codificacion)
+        elif proveedor == "delimitedtext":
+            url = QUrl(capa.source())
+            consulta = QUrlQuery(url)
+            consulta.removeAllQueryItems("encoding")
+            consulta.addQueryItem("encoding", codificacion)
+            url.setQuery(consulta)
+            releida = QgsVectorLayer(url.toString(), capa.name(), "delimitedtext")
+        else:
+            releida = None
+        if releida is None or not releida.isValid():
+            raise QgsProcessingException(
+                f"{_parametro(CODIFICACION[1])} es para una tabla leída de un archivo (un CSV, un .dbf); "
+                "esta tabla ya tiene sus textos: elija «La de la capa»")
+        return releida
+
     @staticmethod
     def _transformar(sentido, texto, opciones, columnas, filas):
         """Los nueve campos de resultado de cada fila, en el orden de las
         entidades y de RESULTADO, y sus nombres: cada uno leído de la columna
         de la salida de kestrova-lote que lleva su nombre, con el prefijo que
         toma junto a las columnas de la tabla."""
-        lineas, diagnosticos, estado = kestrova._kestrova.transformar_tabla(sentido, texto, opciones)
+        lineas, diagnosticos, estado = kestrova._kestrova.transformar_tabla(sentido, texto, opciones,
+                                                                            _nombres_opciones())
         lector = csv.reader(io.StringIO(lineas, newline=""), delimiter=SEPARADOR)
         cabecera = next(lector, None)
         if estado == 2 or cabecera is None:

@@ -467,7 +467,7 @@ TEST_F(PruebaCapa, EntidadesFueraDeTodaBanda)
     EXPECT_EQ(capa->GetSpatialRef()->GetAuthorityCode(nullptr), std::string("4248"));
     const std::map<GIntBig, std::string> motivos{
         {2, "vértice 1 (-70.5 -52.5): No hay parámetros de transformación en esa área"},
-        {3, "vértice 1 (-80.5 -33.5): La longitud debe estar comprendida entre los 66 y 75 grados"},
+        {3, "vértice 1 (-80.5 -33.5): La longitud debe estar comprendida entre 66° y 76° W"},
         {4, "vértice 2 (-70.5 -49.25): No hay parámetros de transformación en esa área"}};
     EXPECT_EQ(capa->GetFeatureCount(), 3);
     for (const auto& [fid, motivo] : motivos) {

@@ -386,6 +386,53 @@ TEST_F(ProgramaCapa, InterrumpidaNoDejaArchivos)
     }
 }
 
+// An output takes its name only if no file of that name appeared while it
+// was written: a file of the user's that appears then stays as it is, and of
+// two runs onto one new name the later is refused ("ya existe", status 2)
+// and leaves nothing, the earlier's output whole.
+TEST_F(ProgramaCapa, UnaSalidaQueAparecioMientrasSeEscribiaNoSeReemplaza)
+{
+    std::vector<EntidadPrueba> puntos;
+    for (int i = 0; i < 100000; ++i) {
+        puntos.push_back({"POINT (-70." + std::to_string(i % 1000) + " -33." + std::to_string(i % 997) + ")"});
+    }
+    EscribirCapa("muchos.gpkg", "GPKG", "muchos", 4248, puntos, wkbPoint);
+    for (const std::string salida : {"salida.gpkg", "salida.shp"}) {
+        SCOPED_TRACE(salida);
+        const pid_t pid = Lanzar("exec kestrova-capa psad56-sirgas muchos.gpkg " + salida);
+        ASSERT_GE(pid, 0);
+        bool escribiendo = false;
+        int estado = 0;
+        const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!escribiendo && waitpid(pid, &estado, WNOHANG) == 0 && std::chrono::steady_clock::now() < limite) {
+            for (const std::string& archivo : Archivos()) {
+                escribiendo = escribiendo || archivo.starts_with(".kestrova-capa-");
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(escribiendo) << "la herramienta terminó sin escribir, o no empezó a tiempo";
+        std::ofstream(Ruta(salida)) << "del usuario";
+        waitpid(pid, &estado, 0);
+        EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 2) << estado;
+        EXPECT_NE(Leer(Ruta(".errores")).find("ya existe «" + salida + "»; use --sobrescribir"), std::string::npos)
+            << Leer(Ruta(".errores"));
+        EXPECT_TRUE(Leer(Ruta(salida)) == "del usuario") << "la salida reemplazó el archivo del usuario";
+        fs::remove(Ruta(".salida"));
+        fs::remove(Ruta(".errores"));
+        EXPECT_EQ(Archivos(), (std::vector<std::string>{"muchos.gpkg", salida}));
+        fs::remove(Ruta(salida));
+    }
+    const Ejecucion corrida = Ejecutar("for vez in 1 2; do (kestrova-capa psad56-sirgas muchos.gpkg doble.shp; echo $?) & "
+                                       "done; wait");
+    std::vector<std::string> estados{corrida.Salida.substr(0, 1), corrida.Salida.substr(2, 1)};
+    std::sort(estados.begin(), estados.end());
+    EXPECT_EQ(estados, (std::vector<std::string>{"0", "2"})) << corrida.Salida << corrida.Errores;
+    EXPECT_TRUE(Dice(corrida, "ya existe «doble."));
+    EXPECT_EQ(Archivos(), (std::vector<std::string>{"doble.cpg", "doble.dbf", "doble.prj", "doble.shp", "doble.shx",
+                                                    "muchos.gpkg"}));
+    EXPECT_EQ(Abrir(Ruta("doble.shp"))->GetLayer(0)->GetFeatureCount(), 100000);
+}
+
 // A full disk, as a file-size limit of the shell (writes fail with EFBIG,
 // the signal ignored as a shell's trap leaves it): the tool says so in
 // Spanish, exits with 2 and leaves nothing, whatever the format; GDAL's
@@ -465,6 +512,71 @@ TEST_F(ProgramaCapa, FilasDeCsvSinNumerosSeRechazanIntactas)
     EXPECT_EQ(lineas->GetLayer(0)->GetLayerDefn()->GetFieldIndex("WKT"), -1);
 }
 
+// Excel's CSV in es-CL: ";" between the columns, a decimal comma and "."
+// between thousands. With --coma-decimal its points are those of the same
+// file written with decimal points; without it every row is refused, with
+// the hint of the option.
+TEST_F(ProgramaCapa, LaComaDecimalDeUnCsvDeExcel)
+{
+    std::ofstream(Ruta("coma.csv")) << "Punto;Este;Norte\r\nPT-1;343118,04;6304871,22\r\n"
+                                       "PT-2;345.093,459;6.297.582,109\r\nPT-3; 350000 ;6300000,5\r\n";
+    std::ofstream(Ruta("punto.csv")) << "Punto,Este,Norte\nPT-1,343118.04,6304871.22\n"
+                                        "PT-2,345093.459,6297582.109\nPT-3,350000,6300000.5\n";
+    const std::string orden = "kestrova-capa --crs-origen EPSG:24879 psad56-sirgas ";
+    ASSERT_EQ(Ejecutar(orden + "punto.csv punto.gpkg").Estado, 0);
+    const Ejecucion coma = Ejecutar(orden + "--coma-decimal coma.csv coma.gpkg");
+    ASSERT_EQ(coma.Estado, 0) << coma.Errores;
+    const auto vertices = [&](const char* nombre) {
+        std::vector<std::string> puntos;
+        GDALDatasetUniquePtr datos = Abrir(Ruta(nombre));
+        for (auto& fila : *datos->GetLayer(0)) {
+            char* wkt = nullptr;
+            fila->GetGeometryRef()->exportToWkt(&wkt);
+            puntos.push_back(std::string(fila->GetFieldAsString("Punto")) + " " + wkt);
+            CPLFree(wkt);
+        }
+        return puntos;
+    };
+    EXPECT_EQ(vertices("coma.gpkg"), vertices("punto.gpkg"));
+    EXPECT_EQ(vertices("coma.gpkg").size(), 3U);
+
+    const Ejecucion sin = Ejecutar(orden + "coma.csv sin.gpkg");
+    EXPECT_EQ(sin.Estado, 1);
+    EXPECT_TRUE(Dice(sin, "FID 1: rechazada, las columnas «Este» y «Norte» no dan un número cada una "
+                          "(«343118,04», «6304871,22»); --coma-decimal lee la coma como separador decimal"));
+    EXPECT_TRUE(Dice(sin, "3 entidades rechazadas"));
+
+    // As in kestrova-lote, never with the comma between the columns.
+    const Ejecucion comas = Ejecutar(orden + "--coma-decimal punto.csv comas.gpkg");
+    EXPECT_EQ(comas.Estado, 2);
+    EXPECT_TRUE(Dice(comas, "las columnas se separan con «,»: --coma-decimal necesita otro separador (tabulador o "
+                            "«;»); no se escribió nada"));
+    EXPECT_FALSE(fs::exists(Ruta("comas.gpkg")));
+
+    // An en-US export's thousands are told as such, not as a decimal comma.
+    std::ofstream(Ruta("miles.csv")) << "Punto,Este,Norte\nPT-1,\"343,118.04\",\"6,304,871.22\"\n";
+    const Ejecucion miles = Ejecutar(orden + "miles.csv miles.gpkg");
+    EXPECT_EQ(miles.Estado, 1);
+    EXPECT_TRUE(Dice(miles, "(«343,118.04», «6,304,871.22») (sin separador de miles: 343118.04)\n"));
+}
+
+// A Shapefile cuts the names to ten characters: the note of a user's field
+// named as the tool's own says the name the tool's field has there.
+TEST_F(ProgramaCapa, UnShapefileDiceElNombreCortadoDeLosCamposPropios)
+{
+    std::ofstream(Ruta("predios.geojson"))
+        << R"({"type":"FeatureCollection","crs":{"type":"name","properties":{"name":"urn:ogc:def:crs:EPSG::4248"}},)"
+           R"("features":[{"type":"Feature","properties":{"rol":"123-4","KV_Aviso":"revisar deslinde","kv_bandas":7},)"
+           R"("geometry":{"type":"Point","coordinates":[-70.5,-33.5]}}]})";
+    const Ejecucion shp = Ejecutar("kestrova-capa 2 predios.geojson predios.shp");
+    ASSERT_EQ(shp.Estado, 0) << shp.Errores;
+    EXPECT_TRUE(Dice(shp, "aviso: en la capa «predios», el campo «kv_kv_bandas» se llama «kv_kv_band»: el formato shp "
+                          "no admite ese nombre (guarda hasta 10 caracteres)"));
+    EXPECT_TRUE(Dice(shp, "el campo «kv_kv_aviso» se llama «kv_kv_avis»"));
+    GDALDatasetUniquePtr shapefile = Abrir(Ruta("predios.shp"));
+    EXPECT_GE(shapefile->GetLayer(0)->GetLayerDefn()->GetFieldIndex("kv_kv_band"), 0);
+}
+
 // The output's format is the one its extension names, among those GDAL
 // writes with their geometries; a spreadsheet, an unknown extension or none
 // is refused with the list of formats, unless --formato names one.
@@ -504,6 +616,47 @@ TEST_F(ProgramaCapa, LaExtensionDeLaSalidaEligeElFormatoOSeRechaza)
                             [](const std::string& archivo) { return archivo.find(".xlsx") != std::string::npos ||
                                                                     archivo.find(".dat") != std::string::npos; }),
               0);
+}
+
+// No file of an ENTRADA is written, whatever the options: an output whose
+// files beside it (a CSV's .prj, a Shapefile's .dbf) are the input's, the
+// input Shapefile inside a directory taken as ENTRADA, are refused naming
+// the file, and the input stays as it was.
+TEST_F(ProgramaCapa, NingunArchivoDeLaEntradaSeEscribe)
+{
+    EscribirEntradasDeLosEjemplos(directorio_);
+    std::ofstream(Ruta("pozos.prj")) << "GEOGCS[\"WGS 84\",DATUM[\"WGS_1984\",SPHEROID[\"WGS 84\",6378137,298.257223563]],"
+                                       "PRIMEM[\"Greenwich\",0],UNIT[\"degree\",0.0174532925199433]]";
+    fs::create_directory(Ruta("capas"));
+    EscribirCapa("capas/vias.shp", "ESRI Shapefile", "vias", 24879, {{"POINT (350000 6300000)"}}, wkbPoint);
+    std::vector<std::pair<fs::path, std::string>> antes;
+    for (const fs::path& archivo : fs::recursive_directory_iterator(directorio_)) {
+        if (fs::is_regular_file(archivo)) {
+            antes.emplace_back(archivo, Leer(archivo));
+        }
+    }
+    struct Caso {
+        const char* Orden;
+        const char* Mensaje;
+    };
+    const Caso casos[] = {
+        {"psad56-sirgas predios.shp predios.csv", "la SALIDA «predios.csv» escribiría «predios.prj»"},
+        {"--sobrescribir psad56-sirgas predios.shp predios.csv", "la SALIDA «predios.csv» escribiría «predios.prj»"},
+        {"--sobrescribir --crs-origen 4326 0 pozos.csv pozos.shp", "la SALIDA «pozos.shp» escribiría «pozos.prj»"},
+        {"--sobrescribir --capa vias psad56-sirgas capas capas/vias.csv", "escribiría «capas/vias.prj»"},
+    };
+    for (const Caso& caso : casos) {
+        const Ejecucion corrida = Ejecutar(std::string("kestrova-capa ") + caso.Orden);
+        EXPECT_EQ(corrida.Estado, 2) << caso.Orden;
+        EXPECT_TRUE(Dice(corrida, std::string(caso.Mensaje) + ", que es de la ENTRADA: elija otro nombre"))
+            << caso.Orden;
+    }
+    for (const auto& [archivo, contenido] : antes) {
+        EXPECT_EQ(Leer(archivo), contenido) << archivo;
+    }
+    for (const char* ajeno : {"predios.csv", "predios.csvt", "pozos.shp", "pozos.dbf", "capas/vias.csv"}) {
+        EXPECT_FALSE(fs::exists(Ruta(ajeno))) << ajeno;
+    }
 }
 
 // The .prj files offices send: PSAD-56 UTM 19S as GDAL writes the PROJ
@@ -571,6 +724,36 @@ TEST_F(ProgramaCapa, LosSistemasDeclaradosQueUsanLasOficinas)
     comoEpsg("forzada.gpkg");
 }
 
+// A layer on another datum is refused naming its system as a user knows it:
+// an ESRI .prj without a name by its definition, and a layer that is WGS 84
+// by its format's rule (a GeoJSON without "crs", a KML) with the option that
+// names the datum of its data.
+TEST_F(ProgramaCapa, UnSistemaAjenoSeNombraComoLoConoceElUsuario)
+{
+    EscribirCapa(Ruta("clarke.shp"), "ESRI Shapefile", "clarke", 0, {{"POINT (-70.5 -33.5)"}}, wkbPoint);
+    std::ofstream(Ruta("clarke.prj")) << R"(GEOGCS["GCS_unknown",DATUM["D_unknown",SPHEROID["Clarke_1866",)"
+                                         R"(6378206.4,294.9786982]],PRIMEM["Greenwich",0.0],)"
+                                         R"(UNIT["Degree",0.0174532925199433]])";
+    std::ofstream(Ruta("pozos.geojson")) << R"({"type":"FeatureCollection","features":[{"type":"Feature",)"
+                                            R"("properties":{},"geometry":{"type":"Point","coordinates":[-70.5,-33.5]}}]})";
+    struct Caso {
+        const char* Orden;
+        const char* Mensaje;
+    };
+    const Caso casos[] = {
+        {"psad56-sirgas clarke.shp s.gpkg",
+         "la capa «clarke» está en un sistema sin nombre (+proj=longlat +ellps=clrk66 +no_defs); el sentido"},
+        {"psad56-sirgas pozos.geojson s.gpkg",
+         "la capa «pozos» está en WGS 84 (EPSG:4326), de SIRGAS; el sentido psad56-sirgas transforma capas de PSAD-56 "
+         "(EPSG:4248, EPSG:24878 o EPSG:24879), o indique el de sus datos con --crs-origen; no se escribió nada"},
+    };
+    for (const Caso& caso : casos) {
+        const Ejecucion corrida = Ejecutar(std::string("kestrova-capa ") + caso.Orden);
+        EXPECT_EQ(corrida.Estado, 2) << caso.Orden;
+        EXPECT_TRUE(Dice(corrida, caso.Mensaje)) << caso.Orden;
+    }
+}
+
 // A municipal Shapefile of Latin-1 texts whose .dbf declares no code page (no
 // .cpg, language driver id 0): read as Windows-1252 with a note that names
 // SHAPE_ENCODING, written as UTF-8; what the file or the user declares is
@@ -633,8 +816,10 @@ TEST_F(ProgramaCapa, LoQueElFormatoNoGuardaSeAvisa)
         OGRLayer* capa = datos->CreateLayer("ejes", &srs, wkbLineStringM, nullptr);
         OGRFieldDefn revision("revision", OFTDateTime);
         OGRFieldDefn largo("nombre_del_camino", OFTString);
+        OGRFieldDefn caudal("caudal", OFTReal);
         ASSERT_EQ(capa->CreateField(&revision), OGRERR_NONE);
         ASSERT_EQ(capa->CreateField(&largo), OGRERR_NONE);
+        ASSERT_EQ(capa->CreateField(&caudal), OGRERR_NONE);
         for (int i = 0; i < 3; ++i) {
             OGRFeatureUniquePtr eje(OGRFeature::CreateFeature(capa->GetLayerDefn()));
             OGRGeometry* linea = nullptr;
@@ -644,6 +829,7 @@ TEST_F(ProgramaCapa, LoQueElFormatoNoGuardaSeAvisa)
             eje->SetGeometryDirectly(linea);
             eje->SetField("revision", 2024, 12, 31, 23, 59, 58.0f, 100);
             eje->SetField("nombre_del_camino", i == 2 ? ("Ruta G-21, " + std::string(300, 'x')).c_str() : "Ruta G-21");
+            eje->SetField("caudal", i == 1 ? 1e30 : 12.5);
             ASSERT_EQ(capa->CreateFeature(eje.get()), OGRERR_NONE);
         }
     }
@@ -669,6 +855,11 @@ TEST_F(ProgramaCapa, LoQueElFormatoNoGuardaSeAvisa)
                                  "del campo «nombre_del» se cortó a 254 caracteres"),
               1u)
         << shp.Errores;
+    EXPECT_EQ(veces(shp.Errores, "aviso de GDAL en la capa «ejes»: el número 1.00000000000000002e+30 del campo «caudal» "
+                                 "no cabe en el ancho de su columna del .dbf: se escribió cortado a ese ancho"),
+              1u)
+        << shp.Errores;
+    EXPECT_EQ(veces(shp.Errores, "not successfully written"), 0u) << shp.Errores;
     const Ejecucion geojson = Ejecutar("kestrova-capa 2 mediciones.gpkg ejes.geojson");
     ASSERT_EQ(geojson.Estado, 0) << geojson.Errores;
     EXPECT_EQ(veces(geojson.Errores, "aviso: en la capa «ejes», las medidas (M) de las geometrías se pierden: el "
@@ -676,6 +867,18 @@ TEST_F(ProgramaCapa, LoQueElFormatoNoGuardaSeAvisa)
               1u)
         << geojson.Errores;
     EXPECT_EQ(veces(geojson.Errores, "aviso"), 1u) << geojson.Errores;
+
+    // FlatGeobuf's dates carry a time: a Date comes back a DateTime.
+    EscribirCapa("visitas.gpkg", "GPKG", "visitas", 4248, {{"POINT (-70.5 -33.5)"}}, wkbPoint);
+    {
+        GDALDatasetUniquePtr datos(GDALDataset::Open(Ruta("visitas.gpkg").c_str(), GDAL_OF_VECTOR | GDAL_OF_UPDATE));
+        OGRFieldDefn dia("dia", OFTDate);
+        ASSERT_EQ(datos->GetLayer(0)->CreateField(&dia), OGRERR_NONE);
+    }
+    const Ejecucion fgb = Ejecutar("kestrova-capa 2 visitas.gpkg visitas.fgb");
+    ASSERT_EQ(fgb.Estado, 0) << fgb.Errores;
+    EXPECT_TRUE(Dice(fgb, "aviso: en la capa «visitas», el campo «dia» de tipo Date se guarda como DateTime: el "
+                          "formato fgb no tiene ese tipo"));
 }
 
 // What the system or GDAL says in English comes out in Spanish: an output
@@ -719,6 +922,14 @@ TEST_F(ProgramaCapa, LosErroresDelSistemaEnCastellano)
         }
     }
     EXPECT_EQ(Archivos(), antes);
+    // /proc takes no new file even where its permissions say it would (root):
+    // the directory is named, never "no existe".
+    for (const char* salida : {"/proc/kestrova.gpkg", "/proc/kestrova.shp"}) {
+        const Ejecucion corrida = Ejecutar(std::string("kestrova-capa 2 predios.shp ") + salida);
+        EXPECT_EQ(corrida.Estado, 2) << salida;
+        EXPECT_TRUE(Dice(corrida, "el directorio «/proc»")) << salida;
+        EXPECT_EQ(corrida.Errores.find("no existe"), std::string::npos) << corrida.Errores;
+    }
 }
 
 // SQLite's and the C library's texts of a disk's faults, as GDAL passes them

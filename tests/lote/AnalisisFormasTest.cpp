@@ -76,7 +76,7 @@ TEST(AnalisisFormas, RefusesAMarkedLineWithTheReadingsMessageAndItsIdentifier)
         {"P2 33°27'S 70°40'E", "P2",
          "«E»: Chile continental está al sur del ecuador y al oeste de Greenwich: la latitud lleva S o Sur, o ninguna "
          "letra, y la longitud O, W u Oeste, o ninguna letra"},
-        {"P3 33°60'S 70°40'W", "P3", "Los minutos deben estar comprendida entre los 0 y 59"},
+        {"P3 33°60'S 70°40'W", "P3", "Los minutos deben estar comprendidos entre los 0 y 59"},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.linea);

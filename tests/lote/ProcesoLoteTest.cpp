@@ -50,7 +50,7 @@ TEST(ProcesoLote, BatchesOnSeveralThreadsGiveTheSameOutputAsOneThread)
         EXPECT_EQ(enOrden.estado, kSalidaPuntosRechazados);
         EXPECT_NE(enOrden.errores.find(": La latitud debe estar comprendida entre los 17 y 60 grados\n"),
                   std::string::npos);
-        EXPECT_NE(enOrden.errores.find(": Los minutos deben estar comprendida entre los 0 y 59\n"), std::string::npos);
+        EXPECT_NE(enOrden.errores.find(": Los minutos deben estar comprendidos entre los 0 y 59\n"), std::string::npos);
         EXPECT_NE(enOrden.errores.find("m.txt:3: la línea es demasiado larga (más de 64 bytes)\n"), std::string::npos);
         for (const unsigned hilos : {2u, 3u, 8u}) {
             for (const std::size_t porTanda : {std::size_t{1}, std::size_t{5}, std::size_t{4096}}) {

@@ -209,7 +209,7 @@ TEST(TablaLote, ReadsEveryFormFromItsColumns)
         EXPECT_EQ(linea.Punto.Sexagesimal[4], 40);
         AnalizarFila("V2;33;60;0;70;40;0", disposicion, kGms, lectura, linea);
         EXPECT_EQ(linea.Mensaje, "columna «" + disposicion.Nombres[2] +
-                                     "»: Los minutos deben estar comprendida entre los 0 y 59");
+                                     "»: Los minutos deben estar comprendidos entre los 0 y 59");
         AnalizarFila("V3;33;27;-0.5;70;40;0", disposicion, kGms, lectura, linea);
         EXPECT_EQ(linea.Mensaje, "columna «" + disposicion.Nombres[3] +
                                      "»: Los segundos no pueden ser negativos: van de 0 a menos de 60");

@@ -146,7 +146,7 @@ class ValoresPorElemento(unittest.TestCase):
             ([33, 27, 0, -70, 40, 0], "La longitud es oeste y se escribe positiva, sin signo: entre los 66 y 75 grados"),
             ([-33, 27, 0, 70, 40, 0], "La latitud es sur y se escribe positiva, sin signo: entre los 17 y 60 grados"),
             ([33, 27, -0.5, 70, 40, 0], "Los segundos no pueden ser negativos: van de 0 a menos de 60"),
-            ([33, 2**40, 0, 70, 40, 0], "Los minutos deben estar comprendida entre los 0 y 59"),
+            ([33, 2**40, 0, 70, 40, 0], "Los minutos deben estar comprendidos entre los 0 y 59"),
             ([33, 27, 1e39, 70, 40, 0], "Los segundos deben ser menor de 60"),
             ([33, 27, 59.999999999, 70, 40, 0], "Los segundos deben ser menor de 60"),
             ([33, 27, np.nan, 70, 40, 0], "los segundos de la latitud no son un número"),

@@ -9,7 +9,7 @@ import unittest
 
 import apoyo_qgis as apoyo
 from apoyo_qgis import CAPAS
-from osgeo import ogr
+from osgeo import ogr, osr
 
 apoyo.iniciar_qgis()
 
@@ -53,6 +53,11 @@ class Registro(QgsProcessingFeedback):
 
     def pushWarning(self, texto):  # noqa: N802
         self.lineas.append(texto)
+
+
+def capas_con_entidades(ruta):
+    """["nombre(entidades)", ...] of the layers in a file."""
+    return [f"{capa.GetName()}({capa.GetFeatureCount()})" for capa in ogr.Open(ruta)]
 
 
 def archivos_con_prefijo(directorio, prefijo):
@@ -189,6 +194,109 @@ class TransformarCapaTest(EnDirectorio):
                 self.assertIn("cancelado", str(error.exception))
                 self.assertEqual(archivos_con_prefijo(self.dir, "salida") + archivos_con_prefijo(self.dir, "rechazados"), [])
 
+    def test_una_salida_que_no_termina_quita_solo_la_capa_de_un_geopackage_que_ya_estaba(self):
+        # "Save to GeoPackage…" into a file of the user's, and the input's
+        # own GeoPackage: Cancel, or a run refused once its output exists,
+        # takes away the layer it added and nothing of the user's.
+        muchos = [(f"p{i}", f"POINT (-70.{i % 90 + 10} -33.45)") for i in range(20000)]
+        casos = (
+            ("cancelado, en otro GeoPackage", "otro.gpkg", False, "memory:"),
+            ("cancelado, en el de la entrada", "mio.gpkg", False, "memory:"),
+            ("rechazado, en otro GeoPackage", "otro.gpkg", True, "/sin/esta/carpeta/rechazados.gpkg"),
+        )
+        for caso, archivo, rechazado, rechazos in casos:
+            with self.subTest(caso=caso):
+                mio, otro = self.ruta("mio.gpkg"), self.ruta("otro.gpkg")
+                apoyo.escribir_capas(mio, 24879, {"importante": (ogr.wkbPoint, muchos)})
+                apoyo.escribir_capas(otro, 24879, {"importante": (ogr.wkbPoint, muchos[:9])})
+                antes = {ruta: capas_con_entidades(ruta) for ruta in (mio, otro)}
+                with self.assertRaises(QgsProcessingException) as error:
+                    processing.run("kestrova:transformarcapa", {
+                        "INPUT": f"{mio}|layername=importante", "SENTIDO": 2, "DESTINO": 0,
+                        "OUTPUT": f"ogr:dbname='{self.ruta(archivo)}' table=\"salida\" (geom)",
+                        "RECHAZADOS": rechazos,
+                    }, feedback=QgsProcessingFeedback() if rechazado else CancelaAlAvanzar())
+                if not rechazado:
+                    self.assertIn("cancelado", str(error.exception))
+                self.assertEqual({ruta: capas_con_entidades(ruta) for ruta in (mio, otro)}, antes)
+                self.assertEqual(sorted(os.listdir(self.dir)), ["mio.gpkg", "otro.gpkg"])
+                os.remove(mio)
+                os.remove(otro)
+
+        # The input's own file named as a whole output (QGIS would empty it
+        # before reading it), with its extension or without it.
+        mio = self.ruta("mio.gpkg")
+        apoyo.escribir_capas(mio, 24879, {"importante": (ogr.wkbPoint, muchos[:9])})
+        for salida in (mio, self.ruta("mio")):
+            with self.subTest(salida=salida):
+                with self.assertRaises(QgsProcessingException) as error:
+                    processing.run("kestrova:transformarcapa", {
+                        "INPUT": f"{mio}|layername=importante", "SENTIDO": 2, "DESTINO": 0, "OUTPUT": salida,
+                        "RECHAZADOS": "memory:",
+                    })
+                self.assertIn("es el archivo de la entrada, que se reemplazaría entero", str(error.exception))
+                self.assertEqual(capas_con_entidades(mio), ["importante(9)"])
+
+    def test_el_registro_nombra_la_capa_tomada_de_un_geopackage_de_varias(self):
+        entrada = self.ruta("predios.gpkg")
+        apoyo.escribir_capas(entrada, 24879, {"deslindes": CAPAS["lineas"], "vertices": CAPAS["puntos"]})
+        registro = Registro()
+        processing.run("kestrova:transformarcapa", {
+            "INPUT": entrada, "SENTIDO": 2, "DESTINO": 0, "OUTPUT": "memory:", "RECHAZADOS": "memory:",
+        }, feedback=registro)
+        self.assertIn("«predios.gpkg» tiene 2 capas: se transforma «deslindes»; otra se elige como "
+                      "«predios.gpkg|layername=NOMBRE»", registro.lineas)
+        self.assertIn("capa «deslindes»: 3 entidades, 5 vértices, 1 rechazada", registro.lineas)
+
+    @unittest.skipIf(apoyo.CAMINO_REJILLAS, "sin el módulo, solo se toma un sistema de código EPSG conocido")
+    def test_la_nota_de_un_sistema_reconocido_por_sus_traslaciones_como_kestrova_capa(self):
+        # The .prj GDAL writes for "+ellps=intl +towgs84=-288,175,-376": a
+        # datum without a name.
+        entrada = self.ruta("predios.shp")
+        sistema = osr.SpatialReference()
+        sistema.ImportFromProj4("+proj=utm +zone=19 +south +ellps=intl +towgs84=-288,175,-376 +units=m")
+        datos = ogr.GetDriverByName("ESRI Shapefile").CreateDataSource(entrada)
+        capa = datos.CreateLayer("predios", sistema, ogr.wkbPoint)
+        entidad = ogr.Feature(capa.GetLayerDefn())
+        entidad.SetGeometry(ogr.CreateGeometryFromWkt("POINT (350000 6300000)"))
+        capa.CreateFeature(entidad)
+        datos = None
+        corrida = apoyo.kestrova_capa("psad56-sirgas", entrada, self.ruta("capa.gpkg"))
+        self.assertEqual(corrida.returncode, 0, corrida.stderr)
+        notas = [linea.removeprefix("kestrova-capa: ") for linea in corrida.stderr.splitlines() if "se toma por" in linea]
+        self.assertEqual(len(notas), 1, corrida.stderr)
+        registro = Registro()
+        processing.run("kestrova:transformarcapa", {
+            "INPUT": entrada, "SENTIDO": 2, "DESTINO": 0, "OUTPUT": "memory:", "RECHAZADOS": "memory:",
+        }, feedback=registro)
+        self.assertIn(notas[0], registro.lineas)
+
+    def test_un_dbf_sin_codificacion_se_lee_como_windows_1252(self):
+        # A municipal Shapefile of Latin-1 texts: no .cpg, language id 0.
+        entrada = self.ruta("predios.shp")
+        datos = ogr.GetDriverByName("ESRI Shapefile").CreateDataSource(entrada)
+        capa = datos.CreateLayer("predios", apoyo.srs(24879), ogr.wkbPoint)
+        capa.CreateField(ogr.FieldDefn("comuna", ogr.OFTString))
+        entidad = ogr.Feature(capa.GetLayerDefn())
+        entidad.SetField("comuna", "Pe#alol#n")
+        entidad.SetGeometry(ogr.CreateGeometryFromWkt("POINT (350000 6300000)"))
+        capa.CreateFeature(entidad)
+        datos = None
+        if os.path.exists(self.ruta("predios.cpg")):
+            os.remove(self.ruta("predios.cpg"))
+        with open(self.ruta("predios.dbf"), "rb") as archivo:
+            tabla = archivo.read()
+        tabla = (tabla[:29] + b"\0" + tabla[30:]).replace(b"Pe#alol#n", "Peñalolén".encode("cp1252"))
+        with open(self.ruta("predios.dbf"), "wb") as archivo:
+            archivo.write(tabla)
+        registro = Registro()
+        salida = processing.run("kestrova:transformarcapa", {
+            "INPUT": entrada, "SENTIDO": 2, "DESTINO": 0, "OUTPUT": "memory:", "RECHAZADOS": "memory:",
+        }, feedback=registro)["OUTPUT"]
+        self.assertEqual([f["comuna"] for f in salida.getFeatures()], ["Peñalolén"])
+        self.assertTrue(any("no dice en qué codificación están sus textos (no hay .cpg) y no son UTF-8: se leen como "
+                            "Windows-1252" in linea for linea in registro.lineas), registro.lineas)
+
     def test_las_bandas_dibujadas_son_las_que_toman_los_vertices(self):
         for sentido in range(4):
             with self.subTest(sentido=sentido):
@@ -295,20 +403,57 @@ class TransformarTablaTest(EnDirectorio):
         campos = {"CAMPO_ID": "Vértice", "CAMPO_ZONA": "H", "CAMPO_NORTE": "N", "CAMPO_ESTE": "E"}
         for sentido in range(4):
             with self.subTest(sentido=sentido):
-                self.comparar(ruta, sentido, "utm", 3, ["--columnas", "id=Vértice,zona=H,norte=N,este=E"], campos,
+                self.comparar(ruta, sentido, "utm", 2, ["--columnas", "id=Vértice,zona=H,norte=N,este=E"], campos,
                               huso="19")
 
     def test_grados_decimales_de_una_capa_de_puntos(self):
         ruta = self.escribir("gd.csv", [["id", "lat", "lon"], ["a", "-33.4521", "-70.6683"],
                                         ["b", "33.4521 S", "70.6683 W"], ["c", "-10", "-70"]])
-        self.comparar(ruta, 3, "gd", 2, [], {}, huso="18")
+        self.comparar(ruta, 3, "gd", 1, [], {}, huso="18")
+
+    def test_un_csv_de_excel_en_espanol_como_kestrova_lote(self):
+        # ";" between the columns, decimal commas, Windows-1252, no zone
+        # column: the batch tool's table options, as the dialog's parameters.
+        ruta = os.path.join(self.dir, "levantamiento.csv")
+        with open(ruta, "w", newline="", encoding="cp1252") as archivo:
+            archivo.write("Vértice;Norte;Este\r\nPT-1;6304871,22;343118,04\r\nPT-2;6.297.582,109;345.093,459\r\n"
+                          "Peñón;6.300.000;350000,5\r\n")
+        lote = apoyo.kestrova_lote("--cabecera", "--csv", "--entrada", "utm", "--huso-entrada", "19", "--coma-decimal",
+                                   "--codificacion", "windows-1252", "psad56-sirgas", ruta)
+        self.assertEqual(lote.returncode, 0, lote.stderr)
+        esperadas = {fila[0]: (float(fila[-5]), float(fila[-6])) for fila in
+                     list(csv.reader(lote.stdout.splitlines(), delimiter=";"))[1:]}
+        parametros = {"INPUT": ruta, "SENTIDO": 2, "DESTINO": 2, "ENTRADA": 2, "OUTPUT": "memory:",
+                      "RECHAZADOS": "memory:"}
+        resultado = processing.run("kestrova:transformartabla", {
+            **parametros, "COMA_DECIMAL": True, "HUSO_ENTRADA": 2, "CODIFICACION": 2})
+        self.assertEqual(resultado["RECHAZADAS"], 0)
+        obtenidas = {f["Vértice"]: (f.geometry().asPoint().x(), f.geometry().asPoint().y())
+                     for f in resultado["OUTPUT"].getFeatures()}
+        self.assertEqual(obtenidas, esperadas)
+        self.assertIn("Peñón", obtenidas)
+
+        # Without them, the messages name the dialog's parameters.
+        with self.assertRaises(QgsProcessingException) as error:
+            processing.run("kestrova:transformartabla", {**parametros, "COMA_DECIMAL": True, "CODIFICACION": 2})
+        self.assertIn("nómbrela con el parámetro «Campo de la zona UTM (utm)», o dé la zona de todos los puntos con "
+                      "el parámetro «Zona UTM de todos los puntos (utm, sin campo de zona)»", str(error.exception))
+        sin_coma = processing.run("kestrova:transformartabla", {**parametros, "HUSO_ENTRADA": 2, "CODIFICACION": 2})
+        self.assertEqual(sin_coma["RECHAZADAS"], 3)
+        for entidad in sin_coma["RECHAZADOS"].getFeatures():
+            if entidad["Vértice"] == "Peñón":
+                continue  # "6.300.000" has no comma to tell of
+            self.assertIn("; el parámetro «Coma decimal (6.297.582,109, como Excel en español)» lee la coma como "
+                          "separador decimal", entidad["mensaje"])
+        for texto in [str(error.exception)] + [f["mensaje"] for f in sin_coma["RECHAZADOS"].getFeatures()]:
+            self.assertNotIn("--", texto)
 
     def test_cancelar_quita_las_salidas(self):
         ruta = self.escribir("grande.csv", [["id", "lat", "lon"]] + [[f"p{i}", "-33.45", "-70.66"] for i in range(20000)])
         salida = os.path.join(self.dir, "salida.gpkg")
         with self.assertRaises(QgsProcessingException):
             processing.run("kestrova:transformartabla", {
-                "INPUT": ruta, "SENTIDO": 2, "DESTINO": 1, "ENTRADA": 1, "OUTPUT": salida,
+                "INPUT": ruta, "SENTIDO": 2, "DESTINO": 0, "ENTRADA": 1, "OUTPUT": salida,
                 "RECHAZADOS": os.path.join(self.dir, "rechazados.gpkg"),
             }, feedback=CancelaAlAvanzar())
         self.assertEqual(archivos_con_prefijo(self.dir, "salida") + archivos_con_prefijo(self.dir, "rechazados"), [])

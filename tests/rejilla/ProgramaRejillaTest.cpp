@@ -146,6 +146,34 @@ TEST(ProgramaRejilla, LaAyudaDiceComoEncuentraPROJLasRejillasDeOtroPrefijo)
     EXPECT_LE(DistanciaMm(*camino, dada), kToleranciaMm) << con.Salida;
 }
 
+// The grid takes its name only if no file of that name appeared while it was
+// computed: a file of the user's stays as it is, and of two runs onto one
+// new name the later is refused (status 2) and leaves nothing.
+TEST(ProgramaRejilla, UnArchivoQueAparecioMientrasSeCalculabaNoSeReemplaza)
+{
+    const fs::path directorio = DirectorioDeLaPrueba();
+    const Ejecucion usuario = Ejecutar(
+        "kestrova-rejilla --paso 0.5 psad56-sirgas r.tif & "
+        "for vez in $(seq 3000); do ls -A | grep -q '^[.]r[.]tif[.]' && break; sleep 0.01; done; "
+        "echo del usuario > r.tif; wait $!; echo $?",
+        directorio);
+    EXPECT_EQ(usuario.Salida, "2\n");
+    EXPECT_NE(usuario.Errores.find("«r.tif» ya existe: --sobrescribir lo reemplaza"), std::string::npos)
+        << usuario.Errores;
+    std::ifstream archivo(directorio / "r.tif");
+    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(archivo), {}) == "del usuario\n")
+        << "la rejilla reemplazó el archivo del usuario";
+    EXPECT_EQ(Archivos(directorio), std::vector<std::string>{"r.tif"});
+
+    const Ejecucion dos = Ejecutar(
+        "for vez in 1 2; do (kestrova-rejilla --paso 0.5 psad56-sirgas doble.tif; echo $?) & done; wait", directorio);
+    EXPECT_TRUE(dos.Salida == "0\n2\n" || dos.Salida == "2\n0\n") << dos.Salida << dos.Errores;
+    EXPECT_NE(dos.Errores.find("«doble.tif» ya existe"), std::string::npos) << dos.Errores;
+    EXPECT_EQ(Archivos(directorio), (std::vector<std::string>{"doble.tif", "r.tif"}));
+    GDALDatasetUniquePtr rejilla(GDALDataset::Open((directorio / "doble.tif").c_str(), GDAL_OF_RASTER));
+    EXPECT_TRUE(rejilla);
+}
+
 // --sobrescribir replaces the file, and --formato overrides the extension.
 TEST(ProgramaRejilla, SobrescribeYEligeElFormato)
 {

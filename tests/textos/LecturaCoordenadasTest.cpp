@@ -159,8 +159,8 @@ TEST(LecturaCoordenadas, RefusesEachFaultOfASexagesimalTextWithWhatIsWrong)
         {"33°S 70°W 12°", "sobra «12°» tras la latitud y la longitud"},
         {"16°59'S 70°W", std::string(kMensajeLatitud)},
         {"33°S 76°W", std::string(kMensajeLongitud)},
-        {"33°60'S 70°W", std::string(kMensajeMinutos)},
-        {"33°60.5'S 70°W", std::string(kMensajeMinutos)},
+        {"33°60'S 70°W", std::string(kMensajeMinutosSinVentana)},
+        {"33°60.5'S 70°W", std::string(kMensajeMinutosSinVentana)},
         {"33°0'60\"S 70°W", std::string(kMensajeSegundos)},
         {"33°0'59.9999999\"S 70°W", std::string(kMensajeSegundos)},
         {"33°27'S' 70°W", "«33°27'S'» no es una coordenada en grados, minutos y segundos"},
@@ -209,7 +209,7 @@ TEST(LecturaCoordenadas, ReadsAnAngleInThreeTextsAsTheWindowsBoxes)
         {{"33", "", "0"}, lat, punto, 1, "está vacía"},
         {{"16", "59", "0"}, lat, punto, 0, std::string(kMensajeLatitud)},
         {{"76", "0", "0"}, lon, punto, 0, std::string(kMensajeLongitud)},
-        {{"33", "60", "0"}, lat, punto, 1, std::string(kMensajeMinutos)},
+        {{"33", "60", "0"}, lat, punto, 1, std::string(kMensajeMinutosSinVentana)},
         {{"33", "0", "60"}, lat, punto, 2, std::string(kMensajeSegundos)},
     };
     for (const Caso& caso : casos) {
@@ -374,7 +374,8 @@ TEST(LecturaCoordenadas, ReadsGridZonesAndMetres)
                        "«6.297.348,374» no es un número de metros (el separador decimal es el punto)", true},
              MetroMalo{"6297348,374", punto, "«6297348,374» no es un número de metros (el separador decimal es el punto)",
                        true},
-             MetroMalo{"6,297,348.374", punto, "«6,297,348.374» no es un número de metros", false},
+             MetroMalo{"6,297,348.374", punto,
+                       "«6,297,348.374» no es un número de metros (sin separador de miles: 6297348.374)", false},
              MetroMalo{"62.97.348,374", coma,
                        "«62.97.348,374» no es un número de metros (el separador decimal es la coma, y el punto separa "
                        "los miles de tres en tres)",

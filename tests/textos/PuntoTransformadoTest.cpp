@@ -121,7 +121,7 @@ TEST(CaminoPunto, ARefusalCarriesItsReasonAndPart)
         {seis(16, 0, 0, 70, 0.5, 0), M::NoEsEntero, P::LongitudMinutos,
          "los minutos de la longitud deben ser un número entero"},
         {seis(16, 60, 60, 65, 0, 0), M::FueraDeRango, P::LatitudGrados, std::string(kMensajeLatitud)},
-        {seis(33, 60, 0, 65, 0, 0), M::FueraDeRango, P::LatitudMinutos, std::string(kMensajeMinutos)},
+        {seis(33, 60, 0, 65, 0, 0), M::FueraDeRango, P::LatitudMinutos, std::string(kMensajeMinutosSinVentana)},
         {seis(33, 0, 59.999999, 70, 0, 0), M::FueraDeRango, P::LatitudSegundos, std::string(kMensajeSegundos)},
         // Where the window's words would mislead: a negative value, no number.
         {seis(33, 0, 0, 70, 0, -0.5), M::FueraDeRango, P::LongitudSegundos, std::string(kMensajeSegundosNegativos)},
@@ -129,7 +129,7 @@ TEST(CaminoPunto, ARefusalCarriesItsReasonAndPart)
         {seis(kNaN, 0, 0, 70, 0, 0), M::NoEsNumero, P::LatitudGrados, "la latitud no es un número"},
         {seis(33, 0, 0, 70, inf, 0), M::NoEsNumero, P::LongitudMinutos, "los minutos de la longitud no son un número"},
         {seis(50, 0, 0, 70, 0, 0), M::FueraDeBandas, P::Ninguna, std::string(kMensajeSinParametros)},
-        {PuntoLeido::DeGrados(33, 76), M::FueraDeRango, P::LongitudGrados, std::string(kMensajeLongitud)},
+        {PuntoLeido::DeGrados(33, 76), M::FueraDeRango, P::LongitudGrados, std::string(kMensajeLongitudDecimal)},
         {PuntoLeido::DeGradosConSigno(33, -70), M::FueraDeRango, P::LatitudGrados, std::string(kMensajeLatitud)},
         {PuntoLeido::DeCuadricula(19.5, 6e6, 3e5), M::NoEsEntero, P::Zona, "la zona UTM debe ser un número entero"},
         {PuntoLeido::DeCuadricula(kNaN, 6e6, 3e5), M::NoEsEntero, P::Zona, "la zona UTM debe ser un número entero"},
@@ -171,7 +171,7 @@ TEST(CaminoPunto, DecimalAndGridInputGetTheWindowsRangeChecks)
     };
     const Caso casos[] = {
         {16.999, 70, kMensajeLatitud}, {61, 70, kMensajeLatitud},      {kNaN, 70, "la latitud no es un número"},
-        {-33, 70, kMensajeLatitud},    {33, 65.99, kMensajeLongitud},  {33, 76, kMensajeLongitud},
+        {-33, 70, kMensajeLatitud},    {33, 65.99, kMensajeLongitudDecimal},  {33, 76, kMensajeLongitudDecimal},
         {33, kNaN, "la longitud no es un número"},
         {33, std::numeric_limits<double>::infinity(), "la longitud no es un número"},
         {50, 70, kMensajeSinParametros},  // PSAD-56 ends at 49 S
