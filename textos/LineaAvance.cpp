@@ -6,12 +6,20 @@ namespace kestrova {
 
 std::string TextoAvance(std::uint64_t Hecho, std::uint64_t Total, std::string_view Unidad)
 {
+    // Appended piece by piece: GCC 12 misreads a literal joined to a
+    // temporary string as an overlapping copy (-Wrestrict).
     std::string texto = std::to_string(Hecho);
     if (Total > 0) {
-        texto += " de " + std::to_string(Total) + " " + std::string(Unidad) + " (" +
-                 std::to_string(std::min<std::uint64_t>(100, Hecho * 100 / Total)) + " %)";
+        texto += " de ";
+        texto += std::to_string(Total);
+        texto += ' ';
+        texto += Unidad;
+        texto += " (";
+        texto += std::to_string(std::min<std::uint64_t>(100, Hecho * 100 / Total));
+        texto += " %)";
     } else {
-        texto += " " + std::string(Unidad);
+        texto += ' ';
+        texto += Unidad;
     }
     return texto;
 }
