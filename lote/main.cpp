@@ -186,8 +186,8 @@ Ejemplos:
       kestrova-lote --cabecera --entrada gd --coma-decimal --csv 0
   Punto;Latitud;Longitud;Cota;kv_latitud;kv_longitud;zona;norte;este;mensaje;banda;operacion_epsg;limite_banda_km
   V1;-33,45;-70,6666667;520;-33.446148626;-70.664548496;19;6297955.349;345276.757;;26-36;6950;282.886
-  $ printf 'sep=;\nPunto;COORD_Y;COORD_X\nP1;6297582,109;345093,459\n' | kestrova-lote
-      --cabecera --entrada utm --huso-entrada 19 --coma-decimal --csv 0
+  $ printf 'sep=;\nPunto;COORD_Y;COORD_X\nP1;6297582,109;345093,459\n' |
+      kestrova-lote --cabecera --entrada utm --huso-entrada 19 --coma-decimal --csv 0
   Punto;COORD_Y;COORD_X;latitud;longitud;zona;norte;este;mensaje;banda;operacion_epsg;limite_banda_km
   P1;6297582,109;345093,459;-33.446148628;-70.664548466;19;6297955.349;345276.760;;26-36;6950;282.886
   $ kestrova-lote 2 vertices.txt > vertices-sirgas.txt

@@ -427,10 +427,15 @@ def ejemplos_de_ayuda(ayuda):
     lineas = ayuda.split("\n")
     i = lineas.index("Ejemplos:") + 1
     ejemplos = []
+    cortes = []
     while i < len(lineas) and lineas[i].startswith("  $"):
         orden = lineas[i][2:]
         i += 1
         while i < len(lineas) and lineas[i].startswith("      "):
+            # A command continued on the next line must read so in a shell,
+            # pasted as it is: its line ends in a pipe or a backslash.
+            if not orden.rstrip().endswith(("|", "\\")):
+                cortes.append(orden)
             orden += " " + lineas[i][6:]
             i += 1
         salida = ""
@@ -443,12 +448,15 @@ def ejemplos_de_ayuda(ayuda):
             entrada = orden[len("$ printf ") + 1:fin].replace("\\n", "\n")
             argumentos = orden[orden.index("kestrova-lote", fin) + len("kestrova-lote"):].split()
             ejemplos.append((entrada, argumentos, salida))
-    return ejemplos
+    return ejemplos, cortes
 
 
 def caso_ejemplos(programa, directorio, caso, base, fallos):
     ayuda = correr(programa, directorio, ["--help"], {}, b"", base).salida.decode("utf-8")
-    ejemplos = ejemplos_de_ayuda(ayuda)
+    ejemplos, cortes = ejemplos_de_ayuda(ayuda)
+    for orden in cortes:
+        fallos.append(f"el ejemplo «{orden}» sigue en la línea siguiente sin «|» ni «\\» al final: "
+                      "pegado en una terminal, se corta")
     formas = " ".join(" ".join(argumentos) for _, argumentos, _ in ejemplos)
     for entrada, argumentos, salida in ejemplos:
         corrida = correr(programa, directorio, argumentos, {}, entrada.encode("utf-8"), base)
