@@ -109,14 +109,13 @@ SentidoTransformacion SentidoDeObjeto(py::handle Objeto)
                 return datos.Sentido;
             }
         }
-        throw py::value_error("sentido desconocido: " + Citado(nombre) + "; use " + SentidosAdmitidos());
+        throw py::value_error(RechazoSentido(nombre));
     }
     if (const std::optional<long long> numero = Entero(Objeto)) {
         if (*numero >= 0 && *numero < static_cast<long long>(kSentidos.size())) {
             return kSentidos[static_cast<std::size_t>(*numero)].Sentido;
         }
-        throw py::value_error("sentido desconocido: " + Citado(std::to_string(*numero)) + "; use " +
-                              SentidosAdmitidos());
+        throw py::value_error(RechazoSentido(std::to_string(*numero)));
     }
     throw py::type_error("el sentido es un número o un nombre: " + SentidosAdmitidos());
 }
