@@ -23,7 +23,6 @@
 #include "ReglasCapa.h"
 #include "SalidaLote.h"
 #include "SistemasCapa.h"
-#include "TablasLote.h"
 #include "TransformacionKestrova.h"
 
 #include <ogr_spatialref.h>
@@ -420,7 +419,6 @@ void RegistrarCapas(py::module_& Modulo)
                "kestrova-lote --csv --cabecera con las opciones de formas dadas (\"--entrada\", \"utm\", "
                "\"--columnas\", ...). Devuelve (lineas, diagnosticos, estado): la salida CSV, los mensajes de la "
                "salida de errores y el estado de salida (0, 1 o 2).");
-    RegistrarTablasLote(Modulo);
 }
 
 }  // namespace kestrova

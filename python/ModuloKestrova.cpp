@@ -16,6 +16,7 @@
 #include "ParametrosTransformacion.h"
 #include "PuntoTransformado.h"
 #include "SistemasCoordenadas.h"
+#include "TablasLote.h"
 #include "VersionKestrova.h"
 
 #include <pybind11/numpy.h>
@@ -419,6 +420,7 @@ Transforma puntos en coordenadas UTM, como kestrova-lote --entrada utm.
         "motivo_vertice(orden, primera, segunda, mensaje)\n--\n\nEl motivo del rechazo de una entidad por su "
         "vértice número orden (desde 1), de coordenadas primera (longitud o este) y segunda.",
         "orden"_a, "primera"_a, "segunda"_a, "mensaje"_a);
+    RegistrarTablasLote(modulo);
 #ifdef KESTROVA_CAPAS
     RegistrarCapas(modulo);
 #endif
