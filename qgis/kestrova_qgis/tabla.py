@@ -36,10 +36,8 @@ from .comun import (
     sistema_geografico,
 )
 
-# The forms of kestrova-lote --entrada, the default first, from its table.
-ENTRADAS = tuple(forma["nombre"] for forma in kestrova._kestrova.FORMAS_LOTE)
-ROTULOS = {"gms": "gms: 33°27'08\"S", "gd": "gd: -33.4521", "utm": "utm: zona, norte, este"}
-ROTULOS_ENTRADAS = tuple(ROTULOS[forma] for forma in ENTRADAS)
+ENTRADAS = ("gms", "gd", "utm")
+ROTULOS_ENTRADAS = ("gms: 33°27'08\"S", "gd: -33.4521", "utm: zona, norte, este")
 DESTINOS_TABLA = ("Geográficas (la de la tabla)", "Geográficas", "UTM 18S", "UTM 19S")
 # The fields of the coordinates, by the keys of kestrova-lote --columnas.
 CAMPOS = (
@@ -50,12 +48,17 @@ CAMPOS = (
     ("CAMPO_NORTE", "norte", "Campo del norte (utm)"),
     ("CAMPO_ESTE", "este", "Campo del este (utm)"),
 )
-# The result columns of kestrova-lote --csv, in their order, and their types,
-# from its table.
-TIPOS_CELDAS = {"real": QVariant.Double, "entero": QVariant.Int, "texto": QVariant.String}
-RESULTADO = tuple(
-    (columna["nombre"], TIPOS_CELDAS[columna["tipo"]]) for columna in kestrova._kestrova.COLUMNAS_RESULTADO_LOTE
-    if columna["csv"]
+# The result columns of kestrova-lote --csv, in their order, and their types.
+RESULTADO = (
+    ("latitud", QVariant.Double),
+    ("longitud", QVariant.Double),
+    ("zona", QVariant.Int),
+    ("norte", QVariant.Double),
+    ("este", QVariant.Double),
+    ("mensaje", QVariant.String),
+    ("banda", QVariant.String),
+    ("operacion_epsg", QVariant.Int),
+    ("limite_banda_km", QVariant.Double),
 )
 TIPOS_RESULTADO = tuple(tipo for _, tipo in RESULTADO)
 # A row's place in its list of results.
