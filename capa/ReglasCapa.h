@@ -8,6 +8,7 @@
 // GeoDataFrame"); every other word is the tool's.
 #pragma once
 
+#include "NombresApartados.h"
 #include "ParametrosTransformacion.h"
 #include "ProcesoCapa.h"
 #include "SistemasCapa.h"
@@ -27,15 +28,8 @@ namespace kestrova {
 inline constexpr const char* kCampoBandas = "kv_bandas";
 inline constexpr const char* kCampoAviso = "kv_aviso";
 
-// The name the tool's field `Propio` takes beside the fields `Campos` of a
-// user's layer: `Propio` itself, or with the prefix "kv_" again
-// (kv_kv_bandas, kv_kv_kv_bandas, ...) while one of `Campos` has that name,
-// in any case (ASCII letters, as GDAL compares field names). The batch
-// tool's result columns take the same prefix by the same rule.
-std::string NombreApartado(std::string_view Propio, const std::vector<std::string>& Campos);
-
-// The field of `Campos` named `Nombre` in any case; nullptr when none is.
-const std::string* CampoDeNombre(std::string_view Nombre, const std::vector<std::string>& Campos);
+// The name each takes beside a user's field of the same name: NombreApartado
+// (NombresApartados.h), the rule of every front end.
 
 // The note of a field kept beside the tool's: "«Sujeto» ya tiene un campo
 // «Suyo», que se conserva; el de esta transformación se llama «Elegido»".

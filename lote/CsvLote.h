@@ -1,9 +1,10 @@
 // CsvLote: the fields of a table's rows as RFC 4180 writes them and as
-// spreadsheets export them, for the batch tool's tables (TablaLote) and the
-// reading of their records across lines (LectorLineas): a row split at its
-// delimiter, quoted fields with their doubled quotes, a quoted field that
-// goes on in the next line, the delimiter a header uses or a line "sep=;"
-// declares.
+// spreadsheets export them, for the batch tool's tables (TablaLote), the
+// reading of their records across lines (LectorLineas) and the writing of
+// its CSV (SalidaLote): a row split at its delimiter, quoted fields with
+// their doubled quotes, a quoted field that goes on in the next line, the
+// delimiter a header uses or a line "sep=;" declares, and a field written
+// so that this reading gives it back.
 #pragma once
 
 #include "LectorLineas.h"
@@ -57,6 +58,29 @@ inline std::string_view ValorCampoCsv(const CampoFila& campo, std::string& almac
         }
     }
     return SinBlancosCsv(almacen, separador);
+}
+
+// Writes `Texto` to `Destino` (anything with Agregar of a char and of a
+// text) as a field of a row delimited by `Separador`: as it is, or quoted
+// with its quotes doubled when it holds the delimiter, a quote or a line
+// break, as RFC 4180 writes it.
+template <class Salida>
+void EscribirCampoCsv(Salida& Destino, std::string_view Texto, char Separador)
+{
+    // Quoted only when it must be.
+    const char especiales[] = {Separador, '"', '\r', '\n'};
+    if (Texto.find_first_of(std::string_view(especiales, sizeof especiales)) == std::string_view::npos) {
+        Destino.Agregar(Texto);
+        return;
+    }
+    Destino.Agregar('"');
+    for (const char c : Texto) {
+        if (c == '"') {
+            Destino.Agregar('"');
+        }
+        Destino.Agregar(c);
+    }
+    Destino.Agregar('"');
 }
 
 // The delimiter of a header: a tab, then ";", then "," outside quotes.

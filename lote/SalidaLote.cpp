@@ -1,5 +1,6 @@
 #include "SalidaLote.h"
 
+#include "CsvLote.h"
 #include "PuntoTransformado.h"
 
 #include <charconv>
@@ -81,20 +82,7 @@ void EscritorResultados::Cabecera()
 
 void EscritorResultados::CampoCsv(std::string_view Texto, char Separador)
 {
-    // Quoted only when it must be: the delimiter, a quote or a line break inside.
-    const char especiales[] = {Separador, '"', '\r', '\n'};
-    if (Texto.find_first_of(std::string_view(especiales, sizeof especiales)) == std::string_view::npos) {
-        salida_.Agregar(Texto);
-        return;
-    }
-    salida_.Agregar('"');
-    for (const char c : Texto) {
-        if (c == '"') {
-            salida_.Agregar('"');
-        }
-        salida_.Agregar(c);
-    }
-    salida_.Agregar('"');
+    EscribirCampoCsv(salida_, Texto, Separador);
 }
 
 void EscritorResultados::ColumnasBanda(const InformeBanda& Banda, char Separador)

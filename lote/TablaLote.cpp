@@ -1,6 +1,7 @@
 #include "TablaLote.h"
 
 #include "ColumnasLote.h"
+#include "NombresApartados.h"
 
 #include <algorithm>
 #include <array>
@@ -250,30 +251,11 @@ bool DisponerTabla(std::string_view Cabecera, const OpcionesTabla& Opciones, con
 std::vector<std::string> NombresResultado(const DisposicionTabla& Disposicion, bool Csv)
 {
     std::vector<std::string> nombres;
-    // The name itself, or with the prefix "kv_" again while an input column
-    // has that name, in any case (kv_norte, kv_kv_norte, ...): the rule of
-    // the layer tool's own fields, for every front end.
-    const auto agregar = [&](std::string_view nombre) {
-        const auto tomado = [&](const std::string& propuesto) {
-            return std::any_of(Disposicion.Nombres.begin(), Disposicion.Nombres.end(), [&](const std::string& entrada) {
-                return entrada.size() == propuesto.size() &&
-                       std::equal(entrada.begin(), entrada.end(), propuesto.begin(), [](char a, char b) {
-                           const auto minuscula = [](char c) {
-                               return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-                           };
-                           return minuscula(a) == minuscula(b);
-                       });
-            });
-        };
-        std::string propuesto(nombre);
-        while (tomado(propuesto)) {
-            propuesto = "kv_" + propuesto;
-        }
-        nombres.push_back(std::move(propuesto));
-    };
+    // Beside a table's own columns, by the rule of the layer tool's own fields
+    // (kv_norte, kv_kv_norte, ...), for every front end.
     for (const ColumnaResultado& columna : kColumnasResultado) {
         if (Csv ? columna.EnCsv : columna.EnVentana) {
-            agregar(columna.Nombre);
+            nombres.push_back(NombreApartado(columna.Nombre, Disposicion.Nombres));
         }
     }
     return nombres;

@@ -24,7 +24,6 @@
 #include "ReglasCapa.h"
 #include "SalidaLote.h"
 #include "SistemasCapa.h"
-#include "TablasLote.h"
 #include "TransformacionKestrova.h"
 
 #include <ogr_spatialref.h>
@@ -463,7 +462,6 @@ void RegistrarCapas(py::module_& Modulo)
                "salida de errores y el estado de salida (0, 1 o 2). «nombres» da cómo nombran los mensajes las "
                "opciones que los remedian (coma_decimal, huso_entrada, norte_y_este, columna_zona...), en vez de "
                "las de kestrova-lote.");
-    RegistrarTablasLote(Modulo);
 }
 
 }  // namespace kestrova

@@ -16,6 +16,7 @@
 #include "ParametrosTransformacion.h"
 #include "PuntoTransformado.h"
 #include "SistemasCoordenadas.h"
+#include "TablasLote.h"
 #include "VersionKestrova.h"
 
 #include <pybind11/numpy.h>
@@ -109,14 +110,13 @@ SentidoTransformacion SentidoDeObjeto(py::handle Objeto)
                 return datos.Sentido;
             }
         }
-        throw py::value_error("sentido desconocido: " + Citado(nombre) + "; use " + SentidosAdmitidos());
+        throw py::value_error(RechazoSentido(nombre));
     }
     if (const std::optional<long long> numero = Entero(Objeto)) {
         if (*numero >= 0 && *numero < static_cast<long long>(kSentidos.size())) {
             return kSentidos[static_cast<std::size_t>(*numero)].Sentido;
         }
-        throw py::value_error("sentido desconocido: " + Citado(std::to_string(*numero)) + "; use " +
-                              SentidosAdmitidos());
+        throw py::value_error(RechazoSentido(std::to_string(*numero)));
     }
     throw py::type_error("el sentido es un número o un nombre: " + SentidosAdmitidos());
 }
@@ -420,6 +420,7 @@ Transforma puntos en coordenadas UTM, como kestrova-lote --entrada utm.
         "motivo_vertice(orden, primera, segunda, mensaje)\n--\n\nEl motivo del rechazo de una entidad por su "
         "vértice número orden (desde 1), de coordenadas primera (longitud o este) y segunda.",
         "orden"_a, "primera"_a, "segunda"_a, "mensaje"_a);
+    RegistrarTablasLote(modulo);
 #ifdef KESTROVA_CAPAS
     RegistrarCapas(modulo);
 #endif

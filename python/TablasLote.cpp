@@ -81,6 +81,8 @@ void RegistrarTablasLote(py::module_& Modulo)
     }
     Modulo.attr("COLUMNAS_RESULTADO_LOTE") = py::tuple(resultado);
     Modulo.attr("COLUMNA_IDENTIFICADOR_LOTE") = Texto(kColumnaIdentificadorCsv);
+    // The key of --columnas of a point's identifier, which every form reads.
+    Modulo.attr("CLAVE_IDENTIFICADOR_LOTE") = Texto(kColumnaIdentificador.Clave);
 }
 
 }  // namespace kestrova

@@ -57,33 +57,39 @@ __all__ = [
     "transformar_utm",
 ]
 
-# The input columns of each form, by the keys of kestrova-lote --columnas; a
-# key that is not given names a column of its own name.
+# The identifier of a point, by its key of kestrova-lote --columnas:
+# accepted as a key, and carried with every other column of the DataFrame.
+_CLAVE_IDENTIFICADOR = _kestrova.CLAVE_IDENTIFICADOR_LOTE
+
+
+def _claves_de_arreglos(claves: tuple[str, ...]) -> tuple[str, ...]:
+    """The keys of a form's arrays: its keys but the identifier's, and of a
+    coordinate read whole or in parts (gms: lat, or lat_grados, lat_minutos,
+    lat_segundos) the parts, which arrays of numbers hold."""
+    return tuple(
+        c for c in claves if c != _CLAVE_IDENTIFICADOR and not any(otra.startswith(c + "_") for otra in claves)
+    )
+
+
+# The input columns of each form, by the keys of kestrova-lote --columnas,
+# from the batch tool's table of forms (in alphabetical order); a key that is
+# not given names a column of its own name.
 FORMAS: Mapping[str, tuple[str, ...]] = {
-    "gd": ("lat", "lon"),
-    "gms": ("lat_grados", "lat_minutos", "lat_segundos", "lon_grados", "lon_minutos", "lon_segundos"),
-    "utm": ("zona", "norte", "este"),
+    forma["nombre"]: _claves_de_arreglos(forma["claves"])
+    for forma in sorted(_kestrova.FORMAS_LOTE, key=lambda forma: forma["nombre"])
 }
-# The identifier of a point: accepted as a key, and carried with every other
-# column of the DataFrame.
-_CLAVE_IDENTIFICADOR = "id"
 
-# The columns that the transformation adds, in their order.
-COLUMNAS_RESULTADO: tuple[str, ...] = (
-    "latitud",
-    "longitud",
-    "zona",
-    "norte",
-    "este",
-    "mensaje",
-    "banda",
-    "operacion_epsg",
-    "estado",
+# The columns that the transformation adds, in their order: those of the
+# compiled functions' dict.
+COLUMNAS_RESULTADO: tuple[str, ...] = tuple(_kestrova.transformar_gd(0, np.empty(0), np.empty(0)))
+
+# The result columns of the coordinates (numbers in the batch tool's CSV and
+# shown by the window), which carry the mask of a masked input; the others
+# tell the outcome of every element, masked or not.
+_TIPOS_RESULTADO = {c["nombre"]: c["tipo"] for c in _kestrova.COLUMNAS_RESULTADO_LOTE}
+_COLUMNAS_COORDENADAS = tuple(
+    c["nombre"] for c in _kestrova.COLUMNAS_RESULTADO_LOTE if c["ventana"] and c["tipo"] != "texto"
 )
-
-# The result columns of the coordinates, which carry the mask of a masked
-# input; the others tell the outcome of every element, masked or not.
-_COLUMNAS_COORDENADAS = ("latitud", "longitud", "zona", "norte", "este")
 
 
 _Funcion = TypeVar("_Funcion", bound=Callable[..., Any])
@@ -123,9 +129,8 @@ def _con_mascaras(funcion: _Funcion) -> _Funcion:
         for nombre, suya in reversed(mascaras.items()):
             resultado["mensaje"][suya] = f"el punto está enmascarado en «{nombre}»: no se transforma"
             mascara |= suya
-        for columna in ("latitud", "longitud", "norte", "este"):
-            resultado[columna][mascara] = np.nan
-        resultado["zona"][mascara] = 0
+        for columna in _COLUMNAS_COORDENADAS:
+            resultado[columna][mascara] = np.nan if _TIPOS_RESULTADO[columna] == "real" else 0
         resultado["banda"][mascara] = ""
         resultado["operacion_epsg"][mascara] = 0
         resultado["estado"][mascara] = RECHAZADO

@@ -1,5 +1,5 @@
 # Type stubs of the compiled module kestrova._kestrova.
-from typing import Any, Optional, Union
+from typing import Any, Optional, TypedDict, Union
 
 import numpy as np
 import numpy.typing as npt
@@ -15,6 +15,28 @@ HUSOS: tuple[int, ...]
 # codigo_geograficas, vigente), forma "geograficas" or "utm".
 SISTEMAS: tuple[tuple[int, str, str, int, int, bool], ...]
 SIRGAS_DESTINO: int
+
+# The batch tool's tables: the forms of --entrada (the default first) with
+# the keys of --columnas each reads; each key and the usual names of its
+# column; the result columns after a table's, in order, with the type of the
+# CSV cell ("real", "entero" or "texto") and whether the CSV and the window's
+# texts have it; the first column of the CSV of plain lines; the key of the
+# identifier.
+class _FormaLote(TypedDict):
+    nombre: str
+    claves: tuple[str, ...]
+
+class _ColumnaResultadoLote(TypedDict):
+    nombre: str
+    tipo: str
+    csv: bool
+    ventana: bool
+
+FORMAS_LOTE: tuple[_FormaLote, ...]
+COLUMNAS_ENTRADA_LOTE: dict[str, tuple[str, ...]]
+COLUMNAS_RESULTADO_LOTE: tuple[_ColumnaResultadoLote, ...]
+COLUMNA_IDENTIFICADOR_LOTE: str
+CLAVE_IDENTIFICADOR_LOTE: str
 
 Sentido = Union[int, str]
 Numeros = npt.ArrayLike

@@ -123,6 +123,41 @@ TEST(TablaLote, NamesTheResultColumnsApartFromTheInputs)
                                         "operacion_epsg", "limite_banda_km"}));
 }
 
+// A row's fields as the batch tool writes them are read back as they were,
+// whatever delimiter the table has: quoted only when they must be.
+TEST(TablaLote, ReadsBackTheFieldsItWrites)
+{
+    struct Texto {
+        std::string Contenido;
+        void Agregar(char c) { Contenido += c; }
+        void Agregar(std::string_view t) { Contenido += t; }
+    };
+    const std::vector<std::string> campos{"V1", "", "Cerro \"El Plomo\"", "70°40'00\"W", "a,b;c\td", "\"", "Ñuñoa"};
+    for (const char separador : {',', ';', '\t'}) {
+        SCOPED_TRACE(std::string(1, separador));
+        Texto fila;
+        for (std::size_t i = 0; i < campos.size(); ++i) {
+            if (i > 0) {
+                fila.Agregar(separador);
+            }
+            EscribirCampoCsv(fila, campos[i], separador);
+        }
+        std::vector<CampoFila> partes;
+        std::string mensaje;
+        bool abierta = false;
+        ASSERT_TRUE(PartirFilaCsv(fila.Contenido, separador, partes, mensaje, abierta)) << fila.Contenido;
+        ASSERT_EQ(partes.size(), campos.size());
+        std::string almacen;
+        for (std::size_t i = 0; i < campos.size(); ++i) {
+            EXPECT_EQ(ValorCampoCsv(partes[i], almacen, separador), campos[i]);
+        }
+    }
+    // Unquoted where nothing asks for quotes.
+    Texto simple;
+    EscribirCampoCsv(simple, "P 1 (norte)", ',');
+    EXPECT_EQ(simple.Contenido, "P 1 (norte)");
+}
+
 TEST(TablaLote, ReadsTheCoordinatesOfARowFromTheirColumns)
 {
     DisposicionTabla disposicion;

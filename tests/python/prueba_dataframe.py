@@ -60,7 +60,12 @@ class DataFrame(unittest.TestCase):
             ({"lat": "y", "lon": "x", "id": "nombre"}, None, ValueError, "faltan columnas.*«nombre»"),
             ({"lat": "y", "lon": "x", "altura": "h"}, None, ValueError, "claves desconocidas en «columnas» .*altura"),
             ({"lat": "y", "norte": "x"}, None, ValueError, "mezclan formas de entrada: gd, utm"),
-            ({"lat": "y", "lon": "x"}, "gps", ValueError, "forma desconocida: «gps»"),
+            ({"lat": "y", "lon": "x"}, "gps", ValueError, "^forma desconocida: «gps»; use gd, gms, utm$"),
+            # A sexagesimal frame takes the six parts; lat is the batch tool's
+            # whole text, no array of numbers.
+            ({"lat": "y"}, "gms", ValueError,
+             "^claves desconocidas en «columnas» para la forma gms: lat; use lat_grados, lat_minutos, "
+             "lat_segundos, lon_grados, lon_minutos, lon_segundos o id$"),
             ({"lat": "vertice", "lon": "x"}, None, TypeError, "la columna «vertice» debe ser numérica"),
         ]
         for columnas, forma, error, texto in casos:

@@ -392,6 +392,21 @@ class TransformarTablaTest(EnDirectorio):
         self.assertEqual(resultado["RECHAZADAS"], sum(1 for fila in esperadas.values() if fila[5]))
         return resultado
 
+    def test_sus_formas_y_columnas_son_las_de_kestrova_lote(self):
+        # The plugin keeps its own lists, which it loads without the module
+        # too; they are the batch tool's tables, which the module hands out.
+        import kestrova
+        from kestrova_qgis import tabla
+        from qgis.PyQt.QtCore import QVariant
+
+        tablas = kestrova._kestrova
+        self.assertEqual(tabla.ENTRADAS, tuple(forma["nombre"] for forma in tablas.FORMAS_LOTE))
+        tipos = {"real": QVariant.Double, "entero": QVariant.Int, "texto": QVariant.String}
+        self.assertEqual(tabla.RESULTADO, tuple((c["nombre"], tipos[c["tipo"]])
+                                                for c in tablas.COLUMNAS_RESULTADO_LOTE if c["csv"]))
+        for _, clave, _ in tabla.CAMPOS:
+            self.assertIn(clave, tablas.COLUMNAS_ENTRADA_LOTE)
+
     def test_texto_sexagesimal_con_filas_malas_como_kestrova_lote(self):
         ruta = self.escribir("levantamiento.csv", TABLA_GMS)
         resultado = self.comparar(ruta, 2, "gms", 0, [], {})
