@@ -251,6 +251,16 @@ def main():
         "textos": textos(),
         "tabla": tabla_puntos(),
     }
+    # Each datum's ellipsoid, the core's, as kestrova-rejilla writes it in
+    # the UTM step of a direction that ends on that datum: the table's UTM
+    # coordinates go back to degrees on it.
+    elipsoides = {}
+    for datos in tabla["sentidos"]:
+        paso = re.search(r"\+proj=utm \+zone=\d+ \+south (\+a=\S+ \+b=\S+)$", datos["tuberias"]["utm18"])
+        if paso is None:
+            raise SystemExit(f"tabla_bandas.py: sin elipsoide en {datos['tuberias']['utm18']!r}")
+        elipsoides[datos["datos"]["datum_destino"]] = paso.group(1)
+    tabla["tabla"]["elipsoides"] = elipsoides
     with open(salida, "w", encoding="utf-8") as archivo:
         json.dump(tabla, archivo, ensure_ascii=False, indent=1, sort_keys=True)
         archivo.write("\n")

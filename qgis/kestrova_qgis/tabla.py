@@ -24,7 +24,7 @@ from qgis.core import (
 )
 from qgis.PyQt.QtCore import QVariant
 
-from .modulo import kestrova
+from .modulo import CAMINO, kestrova
 
 from .comun import (
     ENTIDADES_POR_LOTE,
@@ -145,6 +145,8 @@ class TransformarTabla(AlgoritmoKestrova):
 
     def ejecutar(self, parameters, context, feedback, salidas):
         fuente, sentido, destino = self.fuente_sentido_destino(parameters, context)
+        if CAMINO == "rejillas":
+            fuente = self._delimitada(parameters, context, feedback, fuente)
         forma = ENTRADAS[self.parameterAsEnum(parameters, "ENTRADA", context)]
         campos_entrada = fuente.fields()
         nombres = [_nombre_seguro(campo.name(), i) for i, campo in enumerate(campos_entrada)]
@@ -225,6 +227,27 @@ class TransformarTabla(AlgoritmoKestrova):
             f"{plural(rechazadas, 'rechazada', 'rechazadas')}"
         )
         return self.resultados(salidas, rechazadas)
+
+    def _delimitada(self, parameters, context, feedback, fuente):
+        """On the grids' road, a CSV file of INPUT read with QGIS's
+        delimited-text provider, with the table's options where the dialog has
+        them; another layer's attribute table as it is."""
+        from .tabla_rejillas import leida_como_texto_delimitado
+
+        coma_decimal = (self.parameterDefinition("COMA_DECIMAL") is not None
+                        and self.parameterAsBoolean(parameters, "COMA_DECIMAL", context))
+        codificacion = None
+        if self.parameterDefinition("CODIFICACION") is not None:
+            # The option's caption is the encoding's name, but for the first:
+            # the layer's own.
+            opcion = self.parameterAsEnum(parameters, "CODIFICACION", context)
+            codificacion = self.parameterDefinition("CODIFICACION").options()[opcion] if opcion else None
+        leida = leida_como_texto_delimitado(self.parameterAsVectorLayer(parameters, "INPUT", context), feedback,
+                                            coma_decimal, codificacion)
+        if leida is None:
+            feedback.pushInfo("tabla leída de la capa de entrada, con los valores que QGIS da de sus campos")
+            return fuente
+        return leida
 
     @staticmethod
     def _transformar(sentido, texto, opciones, columnas, filas):

@@ -3,6 +3,7 @@ and the batch tool on the same layers and tables: equal vertices, bands,
 warnings and refused features; a layer on another datum; bad rows; Cancel."""
 
 import csv
+import math
 import os
 import tempfile
 import unittest
@@ -238,8 +239,54 @@ TABLA_UTM = [
     ["PT-5", "21", "6297582.109", "345093.459"],
 ]
 
+# The figures compared within 0.1 mm on the grids' road.
+FIGURAS = ("latitud", "longitud", "norte", "este")
 
-@apoyo.solo_con_modulo
+
+def metros_de(figura, latitud):
+    """The metres of a unit of `figura` at `latitud`."""
+    if figura == "latitud":
+        return apoyo.METROS_GRADO
+    if figura == "longitud":
+        return apoyo.METROS_GRADO * math.cos(math.radians(latitud))
+    return 1.0
+
+
+def figuras_del_modulo(sentido, entrada, filas, campos, huso):
+    """{id: {latitud, longitud, norte, este}} of the module for the rows of the
+    batch tool's output `filas` (the table's columns first), unrounded: the
+    batch tool prints 9 decimals of a degree and millimetres. Only for the
+    plain coordinates of these tests: a number, its hemisphere's letter, the
+    zone's S."""
+    import numpy as np
+    from kestrova import _kestrova
+
+    cabecera = filas[0]
+
+    def columna(parametro, nombre):
+        return cabecera.index(campos.get(parametro, nombre))
+
+    def numero(texto, letras=""):
+        texto = texto.strip()
+        try:
+            return -float(texto[:-1]) if texto[-1:] in letras else float(texto)
+        except ValueError:
+            return math.nan
+
+    datos = filas[1:]
+    if entrada == "gd":
+        latitudes = np.array([numero(f[columna("CAMPO_LAT", "lat")], "S") for f in datos])
+        longitudes = np.array([numero(f[columna("CAMPO_LON", "lon")], "WO") for f in datos])
+        figuras = _kestrova.transformar_gd(sentido, latitudes, longitudes, huso=int(huso) if huso else None)
+    else:
+        zonas = [numero(f[columna("CAMPO_ZONA", "zona")].rstrip("S")) for f in datos]
+        figuras = _kestrova.transformar_utm(
+            sentido, np.array([int(z) if z == z else 0 for z in zonas], dtype=np.int64),
+            np.array([numero(f[columna("CAMPO_NORTE", "norte")]) for f in datos]),
+            np.array([numero(f[columna("CAMPO_ESTE", "este")]) for f in datos]), huso=int(huso) if huso else None)
+    return {f[0]: {nombre: float(figuras[nombre][i]) for nombre in FIGURAS} for i, f in enumerate(datos)}
+
+
 class TransformarTablaTest(EnDirectorio):
     def escribir(self, nombre, filas):
         ruta = os.path.join(self.dir, nombre)
@@ -268,16 +315,38 @@ class TransformarTablaTest(EnDirectorio):
                            else entidad[n] for n in nombres]
                 obtenidas[str(entidad[0])] = (valores, entidad.geometry().asPoint() if con_geometria else None)
         self.assertEqual(sorted(obtenidas), sorted(esperadas))
+        if apoyo.CAMINO_REJILLAS:
+            exactas = figuras_del_modulo(sentido, entrada, filas, campos, None)
+            exactas_huso = figuras_del_modulo(sentido, entrada, filas, campos, huso)
+            # From UTM too: the table's coordinates go back to degrees on the
+            # core's own ellipsoid.
+            tolerancia = apoyo.TOLERANCIA_REJILLAS_M
         for clave, fila in esperadas.items():
             valores, punto = obtenidas[clave]
             with self.subTest(punto=clave):
                 for nombre, texto, valor in zip(nombres, fila, valores):
                     if nombre in ("mensaje", "banda", "kv_mensaje", "kv_banda"):
                         self.assertEqual(valor, texto, nombre)
+                    elif apoyo.CAMINO_REJILLAS and texto and nombre.removeprefix("kv_") in FIGURAS:
+                        # PROJ interpolates the grid: within 0.1 mm of the
+                        # module's figures before the batch tool rounds them.
+                        exacta = exactas[clave]
+                        metros = metros_de(nombre.removeprefix("kv_"), exacta["latitud"])
+                        self.assertLessEqual(abs(valor - exacta[nombre.removeprefix("kv_")]) * metros, tolerancia,
+                                             nombre)
+                    elif apoyo.CAMINO_REJILLAS and nombre == "limite_banda_km" and texto:
+                        # The batch tool's metres, rounded.
+                        self.assertLessEqual(abs(valor - float(texto)), 0.5e-3 + 1e-7, nombre)
                     else:
                         self.assertEqual(valor, float(texto) if texto else "", nombre)
                 self.assertEqual(punto is None, bool(fila[5]))
-                if punto is not None:
+                if punto is not None and apoyo.CAMINO_REJILLAS:
+                    esperado = exactas_huso[clave]
+                    x, y = ("este", "norte") if huso else ("longitud", "latitud")
+                    metros = (metros_de(x, esperado["latitud"]), metros_de(y, esperado["latitud"]))
+                    self.assertLessEqual(abs(punto.x() - esperado[x]) * metros[0], tolerancia)
+                    self.assertLessEqual(abs(punto.y() - esperado[y]) * metros[1], tolerancia)
+                elif punto is not None:
                     esperado = posiciones[clave]
                     x, y = (esperado[4], esperado[3]) if huso else (esperado[1], esperado[0])
                     self.assertEqual((punto.x(), punto.y()), (float(x), float(y)))
@@ -286,6 +355,19 @@ class TransformarTablaTest(EnDirectorio):
 
     def test_texto_sexagesimal_con_filas_malas_como_kestrova_lote(self):
         ruta = self.escribir("levantamiento.csv", TABLA_GMS)
+        if apoyo.CAMINO_REJILLAS:
+            # The sexagesimal reader is the batch tool's, in the module: the
+            # run says so, names the dialog's parameter and writes nothing.
+            salida = os.path.join(self.dir, "salida.gpkg")
+            with self.assertRaises(QgsProcessingException) as error:
+                processing.run("kestrova:transformartabla", {
+                    "INPUT": ruta, "SENTIDO": 2, "DESTINO": 0, "ENTRADA": 0, "OUTPUT": salida,
+                    "RECHAZADOS": os.path.join(self.dir, "rechazados.gpkg"),
+                })
+            self.assertIn("texto sexagesimal", str(error.exception))
+            self.assertIn("«Forma de las coordenadas»", str(error.exception))
+            self.assertEqual(archivos_con_prefijo(self.dir, "salida") + archivos_con_prefijo(self.dir, "rechazados"), [])
+            return
         resultado = self.comparar(ruta, 2, "gms", 0, [], {})
         self.assertEqual(resultado["OUTPUT"].crs().authid(), "EPSG:5360")
         self.assertEqual(resultado["RECHAZADAS"], 4)
