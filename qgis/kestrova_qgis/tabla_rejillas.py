@@ -210,9 +210,11 @@ class TablaRejillas:
             raise _Rechazo(self._motivos[motivo].format(columna=columna, texto=limpio))
         return valor
 
-    def _en_rango(self, latitud, longitud, plantilla, **columnas):
-        for valor, rango, mensaje in ((latitud, "rango_latitud", "mensaje_latitud"),
-                                      (longitud, "rango_longitud", "mensaje_longitud")):
+    def _en_rango(self, latitud, longitud, plantilla, columnas_latitud, columnas_longitud):
+        """The core's ranges of whole degrees; the reason names the columns
+        (`columnas_...`, the template's fields) of the figure out of range."""
+        for valor, rango, mensaje, columnas in ((latitud, "rango_latitud", "mensaje_latitud", columnas_latitud),
+                                                (longitud, "rango_longitud", "mensaje_longitud", columnas_longitud)):
             desde, hasta = self._datos[rango]
             if not desde <= abs(valor) < hasta:
                 raise _Rechazo(self._motivos[plantilla].format(mensaje=self._datos[mensaje], **columnas))
@@ -269,7 +271,8 @@ class TablaRejillas:
         if forma == "gd":
             lat = self._grados(fila[posiciones["lat"]], cabecera[posiciones["lat"]], True, coma_decimal)
             lon = self._grados(fila[posiciones["lon"]], cabecera[posiciones["lon"]], False, coma_decimal)
-            self._en_rango(lat, lon, "rango_gd", columna=cabecera[posiciones["lat"]])
+            self._en_rango(lat, lon, "rango_gd", {"columna": cabecera[posiciones["lat"]]},
+                           {"columna": cabecera[posiciones["lon"]]})
             return lon, lat
         if "zona" in posiciones:
             zona = self._zona(fila[posiciones["zona"]], cabecera[posiciones["zona"]])
@@ -281,8 +284,8 @@ class TablaRejillas:
             punto = self._inversa(sentido, zona).transform(QgsPointXY(este, norte))
         except QgsCsException as error:
             raise _Rechazo(" ".join(str(error).split())) from None
-        self._en_rango(punto.y(), punto.x(), "rango_utm", norte=cabecera[posiciones["norte"]],
-                       este=cabecera[posiciones["este"]])
+        columnas = {"norte": cabecera[posiciones["norte"]], "este": cabecera[posiciones["este"]]}
+        self._en_rango(punto.y(), punto.x(), "rango_utm", columnas, columnas)
         return punto.x(), punto.y()
 
     def _punto(self, sentido, destino, lon, lat):

@@ -5,6 +5,7 @@ warnings and refused features; a layer on another datum; bad rows; Cancel."""
 import csv
 import math
 import os
+import re
 import tempfile
 import unittest
 
@@ -263,20 +264,24 @@ def figuras_del_modulo(sentido, entrada, filas, campos, huso):
 
     cabecera = filas[0]
 
-    def columna(parametro, nombre):
-        return cabecera.index(campos.get(parametro, nombre))
+    def columna(parametro, clave):
+        if parametro in campos:
+            return cabecera.index(campos[parametro])
+        habituales = _kestrova.COLUMNAS_ENTRADA_LOTE[clave]
+        return next(i for i, nombre in enumerate(cabecera) if nombre.lower() in habituales)
 
     def numero(texto, letras=""):
-        texto = texto.strip()
+        # A row the batch tool refuses is not compared: NaN.
+        partes = re.fullmatch(r"\s*([+-]?[0-9.]+)\s*([A-Za-z]*)\s*", texto)
         try:
-            return -float(texto[:-1]) if texto[-1:] in letras else float(texto)
-        except ValueError:
+            return -float(partes.group(1)) if partes.group(2) else float(partes.group(1))
+        except (AttributeError, ValueError):
             return math.nan
 
     datos = filas[1:]
     if entrada == "gd":
-        latitudes = np.array([numero(f[columna("CAMPO_LAT", "lat")], "S") for f in datos])
-        longitudes = np.array([numero(f[columna("CAMPO_LON", "lon")], "WO") for f in datos])
+        latitudes = np.array([numero(f[columna("CAMPO_LAT", "lat")]) for f in datos])
+        longitudes = np.array([numero(f[columna("CAMPO_LON", "lon")]) for f in datos])
         figuras = _kestrova.transformar_gd(sentido, latitudes, longitudes, huso=int(huso) if huso else None)
     else:
         zonas = [numero(f[columna("CAMPO_ZONA", "zona")].rstrip("S")) for f in datos]
@@ -384,6 +389,23 @@ class TransformarTablaTest(EnDirectorio):
         ruta = self.escribir("gd.csv", [["id", "lat", "lon"], ["a", "-33.4521", "-70.6683"],
                                         ["b", "33.4521 S", "70.6683 W"], ["c", "-10", "-70"]])
         self.comparar(ruta, 3, "gd", 2, [], {}, huso="18")
+
+    def test_grados_decimales_con_filas_malas_como_kestrova_lote(self):
+        # Each of the batch tool's reasons for a decimal-degree cell, and the
+        # hemisphere's letters it takes, in any case.
+        ruta = self.escribir("gd_malas.csv", [
+            ["Punto", "Latitud", "Longitud"],
+            ["letras", "33.5 s", "70.5 o"], ["palabras", "33.5 Sur", "70.5 Oeste"], ["w", "33.5S", "70.5W"],
+            ["espacios", " -33.5 ", "-70.5"], ["punto_final", "-33.", "-70.5"],
+            ["norte", "33.4521", "-70.6683"], ["mas", "+33.5", "-70.5"], ["este", "-33.5", "70.5"],
+            ["signo_y_letra", "-33.5S", "-70.5"], ["letra_norte", "-33.5 N", "-70"], ["letra_este", "-33.5", "-70 E"],
+            ["exponente", "-1e1", "-70"], ["otra_letra", "-33.5 X", "-70"], ["vacia", "", "-70"],
+            ["sin_longitud", "-33.5", ""], ["latitud_fuera", "-16.9", "-70"], ["longitud_fuera", "-33.5", "-80"],
+            ["ultimo_grado", "-60.5", "-70"], ["al_sur", "-57.5", "-70"],
+        ])
+        for sentido in range(4):
+            with self.subTest(sentido=sentido):
+                self.comparar(ruta, sentido, "gd", 1, [], {})
 
     def test_cancelar_quita_las_salidas(self):
         ruta = self.escribir("grande.csv", [["id", "lat", "lon"]] + [[f"p{i}", "-33.45", "-70.66"] for i in range(20000)])
