@@ -159,6 +159,18 @@ class TablaRejillas:
             self._inversas[clave] = QgsCoordinateTransform(utm, suyas, QgsCoordinateTransformContext())
         return self._inversas[clave]
 
+    def _proyeccion(self, sentido, zona):
+        """The UTM projection of `zona` on the destination datum's ellipsoid,
+        the core's (QGIS, no datum change)."""
+        clave = ("destino", sentido, zona)
+        if clave not in self._inversas:
+            datum = self._suplente.datos_sentido(sentido)["datum_destino"]
+            forma = f"{self._datos['elipsoides'][datum]} +no_defs"
+            utm = QgsCoordinateReferenceSystem.fromProj(f"+proj=utm +zone={zona} +south {forma} +units=m")
+            suyas = QgsCoordinateReferenceSystem.fromProj(f"+proj=longlat {forma}")
+            self._inversas[clave] = QgsCoordinateTransform(suyas, utm, QgsCoordinateTransformContext())
+        return self._inversas[clave]
+
     def _distancia_km(self, sentido, banda, latitud, longitud):
         """The distance along the meridian from the point to the nearer limit
         of its band, on the source datum's ellipsoid, in km."""
@@ -305,7 +317,13 @@ class TablaRejillas:
         # The zone of the destination longitude, as the core gives it; a
         # multiple of 6 degrees belongs to the zone whose eastern edge it is.
         zona = int(huso) if huso else 30 - math.floor(-x / 6)
-        este, norte, _ = self._punto(sentido, 2 if zona == 18 else 3, lon, lat)
+        if zona in (18, 19):
+            este, norte, _ = self._punto(sentido, 2 if zona == 18 else 3, lon, lat)
+        else:
+            # A point shifted past 66 degrees west, into zone 20: the
+            # destination's degrees projected on its datum's ellipsoid.
+            punto = self._proyeccion(sentido, zona).transform(QgsPointXY(x, y))
+            este, norte = punto.x(), punto.y()
         banda = next(b for b in self._suplente.bandas(sentido) if b["numero"] == numero)
         norte_area, sur_area, este_area, oeste_area = banda["area"]
         dentro = norte_area <= abs(lat) <= sur_area and este_area <= abs(lon) <= oeste_area

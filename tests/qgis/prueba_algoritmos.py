@@ -323,8 +323,10 @@ class TransformarTablaTest(EnDirectorio):
         if apoyo.CAMINO_REJILLAS:
             exactas = figuras_del_modulo(sentido, entrada, filas, campos, None)
             exactas_huso = figuras_del_modulo(sentido, entrada, filas, campos, huso)
-            # From UTM too: the table's coordinates go back to degrees on the
-            # core's own ellipsoid.
+            # From UTM too, for these points near the central meridian: the
+            # table's coordinates go back to degrees on the core's own
+            # ellipsoid (2 or 3 degrees from it, the core's inverse projection
+            # and PROJ's differ by up to 0.05 mm more).
             tolerancia = apoyo.TOLERANCIA_REJILLAS_M
         for clave, fila in esperadas.items():
             valores, punto = obtenidas[clave]
@@ -402,6 +404,8 @@ class TransformarTablaTest(EnDirectorio):
             ["exponente", "-1e1", "-70"], ["otra_letra", "-33.5 X", "-70"], ["vacia", "", "-70"],
             ["sin_longitud", "-33.5", ""], ["latitud_fuera", "-16.9", "-70"], ["longitud_fuera", "-33.5", "-80"],
             ["ultimo_grado", "-60.5", "-70"], ["al_sur", "-57.5", "-70"],
+            # Shifted past 66 degrees west: its figures in zone 20.
+            ["zona_20", "-47.2317550053424", "-66.00150929129704"],
         ])
         for sentido in range(4):
             with self.subTest(sentido=sentido):
