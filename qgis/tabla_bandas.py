@@ -206,6 +206,15 @@ def tabla_puntos():
                                               utm_zona), "61"),
         "zona_norte": en_valor(_mensaje("utm", [COLUMNA, "norte", "este"], ["19N", "6297582", "345093"], utm_zona),
                                "19N"),
+        "no_grados_coma": en_valor(_mensaje("gd", [COLUMNA, "lon"], ["-33,45", "-70"], gd), "-33,45"),
+        "no_metros_coma": en_valor(_mensaje("utm", ["zona", COLUMNA, "este"], ["19", "6297582,109", "345093"],
+                                            utm_norte), "6297582,109"),
+        "norte_fuera": plantilla(_mensaje("utm", ["zona", "norte", "este"], ["19", "-5.50", "345093"]),
+                                 {"-5.5": "norte"}),
+        "banda_ajena": plantilla(
+            _mensaje("utm", ["zona", "norte", "este"], ["19J", "6297582", "345093"]).replace("«J»", "«\x05»").replace(
+                "banda H (de 40° a 32° S)", "banda \x06 (de \x07° a \x08° S)"),
+            {"\x05": "letra", "\x06": "banda", "\x07": "desde", "\x08": "hasta"}),
         "rango_utm": plantilla(_mensaje("utm", ["zona", "qqnorteqq", "qqesteqq"], ["21", "6297582", "345093"],
                                         ["--columnas", "norte=qqnorteqq,este=qqesteqq"]),
                                {"qqnorteqq": "norte", "qqesteqq": "este", mensaje_longitud: "mensaje"}),
@@ -225,7 +234,15 @@ def tabla_puntos():
             texto = _mensaje(forma["nombre"], otras + [una, otra], ["1"] * (len(otras) + 2))
             texto = texto.replace(f"«{una}»", "«\x04una\x04»").replace(f"«{otra}»", "«\x04otra\x04»")
             dos_columnas[clave] = plantilla(texto, {"\x04una\x04": "una", "\x04otra\x04": "otra"})
+    # The northings the core takes, both limits refused.
+    norte = [0.0, 10_000_000.0]
+    fuera = _mensaje("utm", ["zona", "norte", "este"], ["19", "-5.50", "345093"])
+    for valor, refusado in ((norte[0], True), (norte[0] + 0.001, False), (norte[1], True), (norte[1] - 0.001, False)):
+        if (_mensaje("utm", ["zona", "norte", "este"], ["19", repr(valor), "345093"]).startswith(fuera[:9])
+                != refusado):
+            raise SystemExit(f"tabla_bandas.py: el núcleo no toma los nortes de {norte}")
     return {
+        "rango_norte": norte,
         "columnas_entrada": {clave: list(nombres) for clave, nombres in _kestrova.COLUMNAS_ENTRADA_LOTE.items()},
         "claves": {forma["nombre"]: list(forma["claves"]) for forma in _kestrova.FORMAS_LOTE},
         "columnas_resultado": [c["nombre"] for c in _kestrova.COLUMNAS_RESULTADO_LOTE if c["csv"]],

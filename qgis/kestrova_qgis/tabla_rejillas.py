@@ -31,10 +31,16 @@ from qgis.core import (
 )
 from qgis.PyQt.QtCore import QUrl, QUrlQuery
 
+from .rejillas import _numero
+
 # The files read again as delimited text: a CSV, or a text of columns.
 EXTENSIONES = (".csv", ".txt", ".tsv")
 # The separators kestrova-lote looks for in a header, in its order.
 SEPARADORES = ("\t", ";", ",")
+# The UTM latitude bands of the southern hemisphere, from 80 degrees south,
+# each 8 degrees high: the letter a GPS receiver writes after the zone.
+BANDAS_UTM = "CDEFGHJKLM"
+ANCHO_BANDA_UTM = 8
 FORMA_GMS = ("en el camino de las rejillas (sin el módulo de Python «kestrova») el texto sexagesimal no se lee: "
              "la tabla necesita el lector de kestrova-lote, que está en el módulo; si sus coordenadas son grados "
              "decimales o UTM, elija «gd» o «utm» en el parámetro «Forma de las coordenadas»")
@@ -186,6 +192,12 @@ class TablaRejillas:
 
     # --- the reading of a row's coordinates ---
 
+    @staticmethod
+    def _con_coma(texto):
+        """Whether `texto` would be a number with the comma as its decimal
+        separator (and points between thousands): the batch tool's hint."""
+        return re.fullmatch(r"[+-]?(\d{1,3}(\.\d{3})+|\d+),\d*", texto.strip()) is not None
+
     def _numero(self, texto, coma_decimal):
         texto = texto.strip()
         if coma_decimal:
@@ -207,7 +219,8 @@ class TablaRejillas:
         numero, letra = (partes.group(1), partes.group(2)) if partes else (limpio, "")
         valor = self._numero(numero, coma_decimal)
         if valor is None:
-            raise _Rechazo(self._motivos["no_grados"].format(columna=columna, texto=limpio))
+            motivo = "no_grados_coma" if not coma_decimal and self._con_coma(limpio) else "no_grados"
+            raise _Rechazo(self._motivos[motivo].format(columna=columna, texto=limpio))
         propias = ("s", "sur") if latitud else ("o", "w", "oeste")
         if letra:
             if letra.casefold() not in propias:
@@ -232,18 +245,19 @@ class TablaRejillas:
                 raise _Rechazo(self._motivos[plantilla].format(mensaje=self._datos[mensaje], **columnas))
 
     def _zona(self, texto, columna):
+        """The zone's number, and the latitude band's letter a GPS receiver
+        writes after it ("" for none or S)."""
         limpio = texto.strip()
-        partes = re.fullmatch(r"(\d+)\s*([A-Za-z]?)", limpio)
-        if partes is None:
-            raise _Rechazo(self._motivos["no_zona"].format(columna=columna, texto=limpio))
-        if partes.group(2).upper() == "N":
+        partes = re.fullmatch(r"(\d+)([A-Za-z]?)", limpio)
+        letra = partes.group(2) if partes else ""
+        if letra.upper() == "N":
             raise _Rechazo(self._motivos["zona_norte"].format(columna=columna, texto=limpio))
-        if partes.group(2).upper() not in ("", "S"):
+        if partes is None or letra not in ("", "S", "s") and letra not in BANDAS_UTM:
             raise _Rechazo(self._motivos["no_zona"].format(columna=columna, texto=limpio))
         zona = int(partes.group(1))
         if not 1 <= zona <= 60:
             raise _Rechazo(self._motivos["zona_inexistente"].format(columna=columna, texto=limpio))
-        return zona
+        return zona, letra if letra in BANDAS_UTM else ""
 
     def _metros(self, texto, columna, coma_decimal):
         limpio = texto.strip()
@@ -251,7 +265,8 @@ class TablaRejillas:
             raise _Rechazo(self._motivos["vacia"].format(columna=columna))
         valor = self._numero(limpio, coma_decimal)
         if valor is None:
-            raise _Rechazo(self._motivos["no_metros"].format(columna=columna, texto=limpio))
+            motivo = "no_metros_coma" if not coma_decimal and self._con_coma(limpio) else "no_metros"
+            raise _Rechazo(self._motivos[motivo].format(columna=columna, texto=limpio))
         return valor
 
     # --- the table ---
@@ -287,17 +302,26 @@ class TablaRejillas:
                            {"columna": cabecera[posiciones["lon"]]})
             return lon, lat
         if "zona" in posiciones:
-            zona = self._zona(fila[posiciones["zona"]], cabecera[posiciones["zona"]])
+            zona, letra = self._zona(fila[posiciones["zona"]], cabecera[posiciones["zona"]])
         else:
-            zona = int(huso_entrada)
+            zona, letra = int(huso_entrada), ""
         norte = self._metros(fila[posiciones["norte"]], cabecera[posiciones["norte"]], coma_decimal)
         este = self._metros(fila[posiciones["este"]], cabecera[posiciones["este"]], coma_decimal)
+        desde, hasta = self._datos["rango_norte"]
+        if not desde < norte < hasta:
+            raise _Rechazo(self._motivos["norte_fuera"].format(norte=_numero(norte)))
         try:
             punto = self._inversa(sentido, zona).transform(QgsPointXY(este, norte))
         except QgsCsException as error:
             raise _Rechazo(" ".join(str(error).split())) from None
         columnas = {"norte": cabecera[posiciones["norte"]], "este": cabecera[posiciones["este"]]}
         self._en_rango(punto.y(), punto.x(), "rango_utm", columnas, columnas)
+        if letra:
+            propia = BANDAS_UTM[min(int((punto.y() + 80) // ANCHO_BANDA_UTM), len(BANDAS_UTM) - 1)]
+            if propia != letra:
+                sur = 80 - BANDAS_UTM.index(propia) * ANCHO_BANDA_UTM
+                raise _Rechazo(self._motivos["banda_ajena"].format(letra=letra, banda=propia, desde=sur,
+                                                                   hasta=sur - ANCHO_BANDA_UTM))
         return punto.x(), punto.y()
 
     def _punto(self, sentido, destino, lon, lat):

@@ -284,9 +284,10 @@ def figuras_del_modulo(sentido, entrada, filas, campos, huso):
         longitudes = np.array([numero(f[columna("CAMPO_LON", "lon")]) for f in datos])
         figuras = _kestrova.transformar_gd(sentido, latitudes, longitudes, huso=int(huso) if huso else None)
     else:
-        zonas = [numero(f[columna("CAMPO_ZONA", "zona")].rstrip("S")) for f in datos]
+        # The zone's number, without its letter.
+        zonas = [re.match(r"\s*(\d*)", f[columna("CAMPO_ZONA", "zona")]).group(1) or "0" for f in datos]
         figuras = _kestrova.transformar_utm(
-            sentido, np.array([int(z) if z == z else 0 for z in zonas], dtype=np.int64),
+            sentido, np.array([int(z) for z in zonas], dtype=np.int64),
             np.array([numero(f[columna("CAMPO_NORTE", "norte")]) for f in datos]),
             np.array([numero(f[columna("CAMPO_ESTE", "este")]) for f in datos]), huso=int(huso) if huso else None)
     return {f[0]: {nombre: float(figuras[nombre][i]) for nombre in FIGURAS} for i, f in enumerate(datos)}
@@ -404,12 +405,32 @@ class TransformarTablaTest(EnDirectorio):
             ["exponente", "-1e1", "-70"], ["otra_letra", "-33.5 X", "-70"], ["vacia", "", "-70"],
             ["sin_longitud", "-33.5", ""], ["latitud_fuera", "-16.9", "-70"], ["longitud_fuera", "-33.5", "-80"],
             ["ultimo_grado", "-60.5", "-70"], ["al_sur", "-57.5", "-70"],
+            ["coma", "-33,45", "-70"],
             # Shifted past 66 degrees west: its figures in zone 20.
             ["zona_20", "-47.2317550053424", "-66.00150929129704"],
         ])
         for sentido in range(4):
             with self.subTest(sentido=sentido):
                 self.comparar(ruta, sentido, "gd", 1, [], {})
+
+    def test_cuadricula_con_filas_malas_como_kestrova_lote(self):
+        # The batch tool's reasons for a zone, a northing or an easting, and
+        # the zone with a GPS receiver's band letter, its own or another.
+        ruta = self.escribir("utm_malas.csv", [["id", "zona", "norte", "este"]] + [
+            [f"f{i}", zona, norte, este] for i, (zona, norte, este) in enumerate([
+                ("19H", "6297582", "345093"), ("19J", "6297582", "345093"), ("19C", "6297582", "345093"),
+                ("19h", "6297582", "345093"), ("19 S", "6297582", "345093"), ("19s", "6297582", "345093"),
+                (" 19 ", " 6297582 ", "345093"), ("019", "6297582.", "345093"), ("19.0", "6297582", "345093"),
+                ("0", "6297582", "345093"), ("61", "6297582", "345093"), ("19N", "6297582", "345093"),
+                ("19Sur", "6297582", "345093"), ("18H", "6297582", "345093"), ("", "6297582", "345093"),
+                ("19", "6297582,109", "345093"), ("19", "6.297.582", "345093"), ("19", "1e6", "345093"),
+                ("19", "-5.50", "345093"), ("19", "10000000", "345093"), ("19", "6297582", "-5"),
+                ("19", "6297582", "1000000"), ("19", "8297582", "345093"), ("19", "", "345093"),
+                ("19", "6297582", ""),
+            ])])
+        for sentido in range(4):
+            with self.subTest(sentido=sentido):
+                self.comparar(ruta, sentido, "utm", 2, [], {}, huso="18")
 
     def test_cancelar_quita_las_salidas(self):
         ruta = self.escribir("grande.csv", [["id", "lat", "lon"]] + [[f"p{i}", "-33.45", "-70.66"] for i in range(20000)])
