@@ -147,6 +147,8 @@ class TransformarTabla(AlgoritmoKestrova):
         fuente, sentido, destino = self.fuente_sentido_destino(parameters, context)
         if CAMINO == "rejillas":
             fuente = self._delimitada(parameters, context, feedback, fuente)
+        else:
+            feedback.pushInfo("tabla leída por el lector de kestrova-lote, en el módulo de Python «kestrova»")
         forma = ENTRADAS[self.parameterAsEnum(parameters, "ENTRADA", context)]
         campos_entrada = fuente.fields()
         nombres = [_nombre_seguro(campo.name(), i) for i, campo in enumerate(campos_entrada)]

@@ -300,14 +300,15 @@ class TransformarTablaTest(EnDirectorio):
             csv.writer(archivo).writerows(filas)
         return ruta
 
-    def comparar(self, ruta, sentido, entrada, destino, opciones_lote, campos, huso=None):
+    def comparar(self, ruta, sentido, entrada, destino, opciones_lote, campos, huso=None, separador=","):
+        # The batch tool writes its table with the input's separator.
         lote = apoyo.kestrova_lote("--cabecera", "--csv", "--entrada", entrada, *opciones_lote, str(sentido), ruta)
-        filas = list(csv.reader(lote.stdout.splitlines()))
+        filas = list(csv.reader(lote.stdout.splitlines(), delimiter=separador))
         nombres = filas[0][-9:]
         esperadas = {fila[0]: fila[-9:] for fila in filas[1:]}
         posiciones = {fila[0]: fila[-9:] for fila in list(csv.reader(apoyo.kestrova_lote(
             "--cabecera", "--csv", "--entrada", entrada, *opciones_lote, *(["--huso", huso] if huso else []),
-            str(sentido), ruta).stdout.splitlines()))[1:]}
+            str(sentido), ruta).stdout.splitlines(), delimiter=separador))[1:]}
         resultado = processing.run("kestrova:transformartabla", {
             "INPUT": ruta, "SENTIDO": sentido, "DESTINO": destino, "ENTRADA": ("gms", "gd", "utm").index(entrada),
             **campos, "OUTPUT": "memory:", "RECHAZADOS": "memory:",
@@ -431,6 +432,34 @@ class TransformarTablaTest(EnDirectorio):
         for sentido in range(4):
             with self.subTest(sentido=sentido):
                 self.comparar(ruta, sentido, "utm", 2, [], {}, huso="18")
+
+    def test_un_csv_de_excel_en_windows_1252_y_el_camino_en_el_registro(self):
+        # Excel's CSV in Spanish: «;» between the columns, Windows-1252.
+        ruta = os.path.join(self.dir, "excel.csv")
+        with open(ruta, "w", newline="", encoding="windows-1252") as archivo:
+            archivo.write("Punto;Descripción;Latitud;Longitud\r\nP1;Ñuñoa;-33.45;-70.6\r\nP2;Maipú;-33.5;-70.75\r\n")
+        self.comparar(ruta, 2, "gd", 1, [], {}, separador=";")
+        registro = Registro()
+        salida = processing.run("kestrova:transformartabla", {
+            "INPUT": ruta, "SENTIDO": 2, "DESTINO": 1, "ENTRADA": 1, "OUTPUT": "memory:", "RECHAZADOS": "memory:",
+        }, feedback=registro)["OUTPUT"]
+        leidas = [linea for linea in registro.lineas if linea.startswith("tabla leída")]
+        self.assertEqual(len(leidas), 1, registro.lineas)
+        if apoyo.CAMINO_REJILLAS:
+            # QGIS's delimited-text provider, as the batch tool reads the
+            # file: its separator, its encoding, told once.
+            self.assertIn("proveedor de texto delimitado de QGIS", leidas[0])
+            self.assertIn("delimiter=;", leidas[0])
+            self.assertIn("encoding=windows-1252", leidas[0])
+            self.assertEqual([f["Descripción"] for f in salida.getFeatures()], ["Ñuñoa", "Maipú"])
+            self.assertEqual(sum("Windows-1252" in linea for linea in registro.lineas), 1, registro.lineas)
+            # Excel's line «sep=;» before the header, as the batch tool
+            # takes it.
+            with open(ruta, "w", newline="", encoding="windows-1252") as archivo:
+                archivo.write("sep=;\r\nPunto;Latitud;Longitud\r\nP1;-33.45;-70.6\r\n")
+            self.comparar(ruta, 2, "gd", 1, [], {}, separador=";")
+        else:
+            self.assertIn("lector de kestrova-lote", leidas[0])
 
     def test_cancelar_quita_las_salidas(self):
         ruta = self.escribir("grande.csv", [["id", "lat", "lon"]] + [[f"p{i}", "-33.45", "-70.66"] for i in range(20000)])
