@@ -211,9 +211,10 @@ def tabla_puntos():
                                             utm_norte), "6297582,109"),
         "norte_fuera": plantilla(_mensaje("utm", ["zona", "norte", "este"], ["19", "-5.50", "345093"]),
                                  {"-5.5": "norte"}),
+        # A GPS receiver's band letter J for a point of band H.
         "banda_ajena": plantilla(
-            _mensaje("utm", ["zona", "norte", "este"], ["19J", "6297582", "345093"]).replace("«J»", "«\x05»").replace(
-                "banda H (de 40° a 32° S)", "banda \x06 (de \x07° a \x08° S)"),
+            _mensaje("utm", ["zona", "norte", "este"], ["19J", "6297582", "345093"])
+            .replace("«J»", "«\x05»").replace("banda H (de 40° a 32° S)", "banda \x06 (de \x07° a \x08° S)"),
             {"\x05": "letra", "\x06": "banda", "\x07": "desde", "\x08": "hasta"}),
         "rango_utm": plantilla(_mensaje("utm", ["zona", "qqnorteqq", "qqesteqq"], ["21", "6297582", "345093"],
                                         ["--columnas", "norte=qqnorteqq,este=qqesteqq"]),

@@ -375,7 +375,8 @@ class TransformarTablaTest(EnDirectorio):
                 })
             self.assertIn("texto sexagesimal", str(error.exception))
             self.assertIn("«Forma de las coordenadas»", str(error.exception))
-            self.assertEqual(archivos_con_prefijo(self.dir, "salida") + archivos_con_prefijo(self.dir, "rechazados"), [])
+            self.assertEqual(archivos_con_prefijo(self.dir, "salida") + archivos_con_prefijo(self.dir, "rechazados"),
+                             [])
             return
         resultado = self.comparar(ruta, 2, "gms", 0, [], {})
         self.assertEqual(resultado["OUTPUT"].crs().authid(), "EPSG:5360")
@@ -437,7 +438,8 @@ class TransformarTablaTest(EnDirectorio):
         # Excel's CSV in Spanish: «;» between the columns, Windows-1252.
         ruta = os.path.join(self.dir, "excel.csv")
         with open(ruta, "w", newline="", encoding="windows-1252") as archivo:
-            archivo.write("Punto;Descripción;Latitud;Longitud\r\nP1;Ñuñoa;-33.45;-70.6\r\nP2;Maipú;-33.5;-70.75\r\n")
+            archivo.write("Punto;Descripción;Latitud;Longitud\r\n"
+                          "P1;Ñuñoa;-33.45;-70.6\r\nP2;Maipú;-33.5;-70.75\r\n")
         self.comparar(ruta, 2, "gd", 1, [], {}, separador=";")
         registro = Registro()
         salida = processing.run("kestrova:transformartabla", {
