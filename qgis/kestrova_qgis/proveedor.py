@@ -20,10 +20,5 @@ class ProveedorKestrova(QgsProcessingProvider):
         return f"Kestrova {kestrova.__version__}"
 
     def loadAlgorithms(self):  # noqa: N802
-        from .modulo import CAMINO
-
-        # The table's reading is the batch tool's, in the module: the grids'
-        # road has the layer and the bands only.
-        tabla = [TransformarTabla()] if CAMINO == "modulo" else []
-        for algoritmo in (TransformarCapa(), *tabla, BandasTraslacion()):
+        for algoritmo in (TransformarCapa(), TransformarTabla(), BandasTraslacion()):
             self.addAlgorithm(algoritmo)

@@ -194,8 +194,13 @@ class _Suplente:
     def aviso_bandas_distintas(self, bandas):
         return self._textos["aviso_bandas_distintas"].format(bandas=bandas)
 
-    def transformar_tabla(self, *_argumentos):
-        raise NotImplementedError("la lectura de tablas de kestrova-lote necesita el módulo")
+    def transformar_tabla(self, sentido, texto, opciones, *otros):
+        # The table's reading on the grids (tabla_rejillas.py), made once.
+        if not hasattr(self, "_tabla_puntos"):
+            from .tabla_rejillas import TablaRejillas
+
+            self._tabla_puntos = TablaRejillas(self)
+        return self._tabla_puntos.transformar_tabla(sentido, texto, opciones, *otros)
 
 
 class _Transformador:

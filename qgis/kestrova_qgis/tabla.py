@@ -26,7 +26,7 @@ from qgis.core import (
 )
 from qgis.PyQt.QtCore import QUrl, QUrlQuery, QVariant
 
-from .modulo import kestrova
+from .modulo import CAMINO, kestrova
 
 from .comun import (
     ENTIDADES_POR_LOTE,
@@ -187,9 +187,13 @@ class TransformarTabla(AlgoritmoKestrova):
         # As kestrova._kestrova.sistema_destino numbers the forms: 1
         # geographic, 2 UTM 18S, 3 UTM 19S.
         destino += 1
-        codificacion = CODIFICACIONES[self.parameterAsEnum(parameters, CODIFICACION[0], context)][1]
-        if codificacion is not None:
-            fuente = self._releida(parameters, context, codificacion)
+        if CAMINO == "rejillas":
+            fuente = self._delimitada(parameters, context, feedback, fuente)
+        else:
+            feedback.pushInfo("tabla leída por el lector de kestrova-lote, en el módulo de Python «kestrova»")
+            codificacion = CODIFICACIONES[self.parameterAsEnum(parameters, CODIFICACION[0], context)][1]
+            if codificacion is not None:
+                fuente = self._releida(parameters, context, codificacion)
         forma = ENTRADAS[self.parameterAsEnum(parameters, "ENTRADA", context)]
         coma_decimal = self.parameterAsBoolean(parameters, COMA_DECIMAL[0], context)
         huso_entrada = HUSOS_ENTRADA[self.parameterAsEnum(parameters, HUSO_ENTRADA[0], context)]
@@ -298,6 +302,27 @@ class TransformarTabla(AlgoritmoKestrova):
                 f"{_parametro(CODIFICACION[1])} es para una tabla leída de un archivo (un CSV, un .dbf); "
                 "esta tabla ya tiene sus textos: elija «La de la capa»")
         return releida
+
+    def _delimitada(self, parameters, context, feedback, fuente):
+        """On the grids' road, a CSV file of INPUT read with QGIS's
+        delimited-text provider, with the table's options where the dialog has
+        them; another layer's attribute table as it is."""
+        from .tabla_rejillas import leida_como_texto_delimitado
+
+        coma_decimal = (self.parameterDefinition("COMA_DECIMAL") is not None
+                        and self.parameterAsBoolean(parameters, "COMA_DECIMAL", context))
+        codificacion = None
+        if self.parameterDefinition("CODIFICACION") is not None:
+            # The option's caption is the encoding's name, but for the first:
+            # the layer's own.
+            opcion = self.parameterAsEnum(parameters, "CODIFICACION", context)
+            codificacion = self.parameterDefinition("CODIFICACION").options()[opcion] if opcion else None
+        leida = leida_como_texto_delimitado(self.parameterAsVectorLayer(parameters, "INPUT", context), feedback,
+                                            coma_decimal, codificacion)
+        if leida is None:
+            feedback.pushInfo("tabla leída de la capa de entrada, con los valores que QGIS da de sus campos")
+            return fuente
+        return leida
 
     @staticmethod
     def _transformar(sentido, texto, opciones, columnas, filas):

@@ -11,7 +11,6 @@ import math
 import os
 import subprocess
 import sys
-import unittest
 
 # The status that CTest reads as a skipped test (SKIP_RETURN_CODE).
 OMITIDA = 77
@@ -160,9 +159,6 @@ def kestrova_lote(*argumentos):
 # (KESTROVA_QGIS_SIN_MODULO=1: PROJ interpolates, within 0.1 mm).
 CAMINO_REJILLAS = os.environ.get("KESTROVA_QGIS_SIN_MODULO") == "1"
 TOLERANCIA_REJILLAS_M = 1e-4
-# The table's reading is the batch tool's, in the module: the grids' road has
-# no table algorithm.
-solo_con_modulo = unittest.skipIf(CAMINO_REJILLAS, "sin el módulo, el complemento no tiene «Transformar tabla»")
 # From a layer in UTM: the core's inverse projection and PROJ's part by up
 # to 0.05 mm 3 degrees from the central meridian, which adds to the grid's
 # interpolation (worst measured 0.126 mm, into UTM 18S from UTM 19S).

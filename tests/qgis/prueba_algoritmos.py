@@ -3,7 +3,9 @@ and the batch tool on the same layers and tables: equal vertices, bands,
 warnings and refused features; a layer on another datum; bad rows; Cancel."""
 
 import csv
+import math
 import os
+import re
 import tempfile
 import unittest
 
@@ -346,8 +348,74 @@ TABLA_UTM = [
     ["PT-5", "21", "6297582.109", "345093.459"],
 ]
 
+# The figures compared within 0.1 mm on the grids' road.
+FIGURAS = ("latitud", "longitud", "norte", "este")
 
-@apoyo.solo_con_modulo
+
+def metros_de(figura, latitud):
+    """The metres of a unit of `figura` at `latitud`."""
+    if figura == "latitud":
+        return apoyo.METROS_GRADO
+    if figura == "longitud":
+        return apoyo.METROS_GRADO * math.cos(math.radians(latitud))
+    return 1.0
+
+
+def figuras_del_modulo(sentido, entrada, filas, campos, huso):
+    """{id: {latitud, longitud, norte, este}} of the module for the rows of the
+    batch tool's output `filas` (the table's columns first), unrounded: the
+    batch tool prints 9 decimals of a degree and millimetres. Only for the
+    plain coordinates of these tests: a number, its hemisphere's letter, the
+    zone's S."""
+    import numpy as np
+    from kestrova import _kestrova
+
+    cabecera = filas[0]
+
+    def columna(parametro, clave):
+        if parametro in campos:
+            return cabecera.index(campos[parametro])
+        habituales = _kestrova.COLUMNAS_ENTRADA_LOTE[clave]
+        return next(i for i, nombre in enumerate(cabecera) if nombre.lower() in habituales)
+
+    def numero(texto, letras=""):
+        # A row the batch tool refuses is not compared: NaN.
+        partes = re.fullmatch(r"\s*([+-]?[0-9.]+)\s*([A-Za-z]*)\s*", texto)
+        try:
+            return -float(partes.group(1)) if partes.group(2) else float(partes.group(1))
+        except (AttributeError, ValueError):
+            return math.nan
+
+    datos = filas[1:]
+    if entrada == "gd":
+        latitudes = np.array([numero(f[columna("CAMPO_LAT", "lat")]) for f in datos])
+        longitudes = np.array([numero(f[columna("CAMPO_LON", "lon")]) for f in datos])
+        figuras = _kestrova.transformar_gd(sentido, latitudes, longitudes, huso=int(huso) if huso else None)
+    else:
+        # The zone's number, without its letter.
+        zonas = [re.match(r"\s*(\d*)", f[columna("CAMPO_ZONA", "zona")]).group(1) or "0" for f in datos]
+        figuras = _kestrova.transformar_utm(
+            sentido, np.array([int(z) for z in zonas], dtype=np.int64),
+            np.array([numero(f[columna("CAMPO_NORTE", "norte")]) for f in datos]),
+            np.array([numero(f[columna("CAMPO_ESTE", "este")]) for f in datos]), huso=int(huso) if huso else None)
+    return {f[0]: {nombre: float(figuras[nombre][i]) for nombre in FIGURAS} for i, f in enumerate(datos)}
+
+
+# The options of kestrova-lote's reasons, as the table algorithm's dialog
+# names them.
+OPCIONES_DEL_DIALOGO = (
+    ("--columnas zona=NOMBRE", "el parámetro «Campo de la zona UTM (utm)»"),
+    ("--huso-entrada 18|19", "el parámetro «Zona UTM de todos los puntos (utm, sin campo de zona)»"),
+    ("--coma-decimal", "el parámetro «Coma decimal (6.297.582,109, como Excel en español)»"),
+)
+
+
+def con_nombres_del_dialogo(texto):
+    for opcion, parametro in OPCIONES_DEL_DIALOGO:
+        texto = texto.replace(opcion, parametro)
+    return texto
+
+
 class TransformarTablaTest(EnDirectorio):
     def escribir(self, nombre, filas):
         ruta = os.path.join(self.dir, nombre)
@@ -355,14 +423,15 @@ class TransformarTablaTest(EnDirectorio):
             csv.writer(archivo).writerows(filas)
         return ruta
 
-    def comparar(self, ruta, sentido, entrada, destino, opciones_lote, campos, huso=None):
+    def comparar(self, ruta, sentido, entrada, destino, opciones_lote, campos, huso=None, separador=","):
+        # The batch tool writes its table with the input's separator.
         lote = apoyo.kestrova_lote("--cabecera", "--csv", "--entrada", entrada, *opciones_lote, str(sentido), ruta)
-        filas = list(csv.reader(lote.stdout.splitlines()))
+        filas = list(csv.reader(lote.stdout.splitlines(), delimiter=separador))
         nombres = filas[0][-9:]
         esperadas = {fila[0]: fila[-9:] for fila in filas[1:]}
         posiciones = {fila[0]: fila[-9:] for fila in list(csv.reader(apoyo.kestrova_lote(
             "--cabecera", "--csv", "--entrada", entrada, *opciones_lote, *(["--huso", huso] if huso else []),
-            str(sentido), ruta).stdout.splitlines()))[1:]}
+            str(sentido), ruta).stdout.splitlines(), delimiter=separador))[1:]}
         resultado = processing.run("kestrova:transformartabla", {
             "INPUT": ruta, "SENTIDO": sentido, "DESTINO": destino, "ENTRADA": ("gms", "gd", "utm").index(entrada),
             **campos, "OUTPUT": "memory:", "RECHAZADOS": "memory:",
@@ -376,16 +445,44 @@ class TransformarTablaTest(EnDirectorio):
                            else entidad[n] for n in nombres]
                 obtenidas[str(entidad[0])] = (valores, entidad.geometry().asPoint() if con_geometria else None)
         self.assertEqual(sorted(obtenidas), sorted(esperadas))
+        if apoyo.CAMINO_REJILLAS:
+            exactas = figuras_del_modulo(sentido, entrada, filas, campos, None)
+            exactas_huso = figuras_del_modulo(sentido, entrada, filas, campos, huso)
+            # From UTM too, for these points near the central meridian: the
+            # table's coordinates go back to degrees on the core's own
+            # ellipsoid (2 or 3 degrees from it, the core's inverse projection
+            # and PROJ's differ by up to 0.05 mm more).
+            tolerancia = apoyo.TOLERANCIA_REJILLAS_M
         for clave, fila in esperadas.items():
             valores, punto = obtenidas[clave]
             with self.subTest(punto=clave):
                 for nombre, texto, valor in zip(nombres, fila, valores):
-                    if nombre in ("mensaje", "banda", "kv_mensaje", "kv_banda"):
+                    if nombre in ("mensaje", "kv_mensaje"):
+                        # The batch tool's reason, with the options that mend
+                        # it named as the dialog names them.
+                        self.assertEqual(valor, con_nombres_del_dialogo(texto), nombre)
+                    elif nombre in ("banda", "kv_banda"):
                         self.assertEqual(valor, texto, nombre)
+                    elif apoyo.CAMINO_REJILLAS and texto and nombre.removeprefix("kv_") in FIGURAS:
+                        # PROJ interpolates the grid: within 0.1 mm of the
+                        # module's figures before the batch tool rounds them.
+                        exacta = exactas[clave]
+                        metros = metros_de(nombre.removeprefix("kv_"), exacta["latitud"])
+                        self.assertLessEqual(abs(valor - exacta[nombre.removeprefix("kv_")]) * metros, tolerancia,
+                                             nombre)
+                    elif apoyo.CAMINO_REJILLAS and nombre == "limite_banda_km" and texto:
+                        # The batch tool's metres, rounded.
+                        self.assertLessEqual(abs(valor - float(texto)), 0.5e-3 + 1e-7, nombre)
                     else:
                         self.assertEqual(valor, float(texto) if texto else "", nombre)
                 self.assertEqual(punto is None, bool(fila[5]))
-                if punto is not None:
+                if punto is not None and apoyo.CAMINO_REJILLAS:
+                    esperado = exactas_huso[clave]
+                    x, y = ("este", "norte") if huso else ("longitud", "latitud")
+                    metros = (metros_de(x, esperado["latitud"]), metros_de(y, esperado["latitud"]))
+                    self.assertLessEqual(abs(punto.x() - esperado[x]) * metros[0], tolerancia)
+                    self.assertLessEqual(abs(punto.y() - esperado[y]) * metros[1], tolerancia)
+                elif punto is not None:
                     esperado = posiciones[clave]
                     x, y = (esperado[4], esperado[3]) if huso else (esperado[1], esperado[0])
                     self.assertEqual((punto.x(), punto.y()), (float(x), float(y)))
@@ -409,6 +506,20 @@ class TransformarTablaTest(EnDirectorio):
 
     def test_texto_sexagesimal_con_filas_malas_como_kestrova_lote(self):
         ruta = self.escribir("levantamiento.csv", TABLA_GMS)
+        if apoyo.CAMINO_REJILLAS:
+            # The sexagesimal reader is the batch tool's, in the module: the
+            # run says so, names the dialog's parameter and writes nothing.
+            salida = os.path.join(self.dir, "salida.gpkg")
+            with self.assertRaises(QgsProcessingException) as error:
+                processing.run("kestrova:transformartabla", {
+                    "INPUT": ruta, "SENTIDO": 2, "DESTINO": 0, "ENTRADA": 0, "OUTPUT": salida,
+                    "RECHAZADOS": os.path.join(self.dir, "rechazados.gpkg"),
+                })
+            self.assertIn("texto sexagesimal", str(error.exception))
+            self.assertIn("«Forma de las coordenadas»", str(error.exception))
+            self.assertEqual(archivos_con_prefijo(self.dir, "salida") + archivos_con_prefijo(self.dir, "rechazados"),
+                             [])
+            return
         resultado = self.comparar(ruta, 2, "gms", 0, [], {})
         self.assertEqual(resultado["OUTPUT"].crs().authid(), "EPSG:5360")
         self.assertEqual(resultado["RECHAZADAS"], 4)
@@ -445,7 +556,15 @@ class TransformarTablaTest(EnDirectorio):
         self.assertEqual(resultado["RECHAZADAS"], 0)
         obtenidas = {f["Vértice"]: (f.geometry().asPoint().x(), f.geometry().asPoint().y())
                      for f in resultado["OUTPUT"].getFeatures()}
-        self.assertEqual(obtenidas, esperadas)
+        if apoyo.CAMINO_REJILLAS:
+            # PROJ interpolates the grid, and the batch tool rounds to the
+            # millimetre.
+            self.assertEqual(sorted(obtenidas), sorted(esperadas))
+            for clave, (x, y) in esperadas.items():
+                for obtenida, esperada in zip(obtenidas[clave], (x, y)):
+                    self.assertLessEqual(abs(obtenida - esperada), apoyo.TOLERANCIA_REJILLAS_M + 0.5e-3, clave)
+        else:
+            self.assertEqual(obtenidas, esperadas)
         self.assertIn("Peñón", obtenidas)
 
         # Without them, the messages name the dialog's parameters.
@@ -462,6 +581,74 @@ class TransformarTablaTest(EnDirectorio):
                           "separador decimal", entidad["mensaje"])
         for texto in [str(error.exception)] + [f["mensaje"] for f in sin_coma["RECHAZADOS"].getFeatures()]:
             self.assertNotIn("--", texto)
+
+    def test_grados_decimales_con_filas_malas_como_kestrova_lote(self):
+        # Each of the batch tool's reasons for a decimal-degree cell, and the
+        # hemisphere's letters it takes, in any case.
+        ruta = self.escribir("gd_malas.csv", [
+            ["Punto", "Latitud", "Longitud"],
+            ["letras", "33.5 s", "70.5 o"], ["palabras", "33.5 Sur", "70.5 Oeste"], ["w", "33.5S", "70.5W"],
+            ["espacios", " -33.5 ", "-70.5"], ["punto_final", "-33.", "-70.5"],
+            ["norte", "33.4521", "-70.6683"], ["mas", "+33.5", "-70.5"], ["este", "-33.5", "70.5"],
+            ["signo_y_letra", "-33.5S", "-70.5"], ["letra_norte", "-33.5 N", "-70"], ["letra_este", "-33.5", "-70 E"],
+            ["exponente", "-1e1", "-70"], ["otra_letra", "-33.5 X", "-70"], ["vacia", "", "-70"],
+            ["sin_longitud", "-33.5", ""], ["latitud_fuera", "-16.9", "-70"], ["longitud_fuera", "-33.5", "-80"],
+            ["ultimo_grado", "-60.5", "-70"], ["al_sur", "-57.5", "-70"],
+            ["coma", "-33,45", "-70"],
+            # Shifted past 66 degrees west: its figures in zone 20.
+            ["zona_20", "-47.2317550053424", "-66.00150929129704"],
+        ])
+        for sentido in range(4):
+            with self.subTest(sentido=sentido):
+                self.comparar(ruta, sentido, "gd", 0, [], {})
+
+    def test_cuadricula_con_filas_malas_como_kestrova_lote(self):
+        # The batch tool's reasons for a zone, a northing or an easting, and
+        # the zone with a GPS receiver's band letter, its own or another.
+        ruta = self.escribir("utm_malas.csv", [["id", "zona", "norte", "este"]] + [
+            [f"f{i}", zona, norte, este] for i, (zona, norte, este) in enumerate([
+                ("19H", "6297582", "345093"), ("19J", "6297582", "345093"), ("19C", "6297582", "345093"),
+                ("19h", "6297582", "345093"), ("19 S", "6297582", "345093"), ("19s", "6297582", "345093"),
+                (" 19 ", " 6297582 ", "345093"), ("019", "6297582.", "345093"), ("19.0", "6297582", "345093"),
+                ("0", "6297582", "345093"), ("61", "6297582", "345093"), ("19N", "6297582", "345093"),
+                ("19Sur", "6297582", "345093"), ("18H", "6297582", "345093"), ("", "6297582", "345093"),
+                ("19", "6297582,109", "345093"), ("19", "6.297.582", "345093"), ("19", "1e6", "345093"),
+                ("19", "-5.50", "345093"), ("19", "10000000", "345093"), ("19", "6297582", "-5"),
+                ("19", "6297582", "1000000"), ("19", "8297582", "345093"), ("19", "", "345093"),
+                ("19", "6297582", ""),
+            ])])
+        for sentido in range(4):
+            with self.subTest(sentido=sentido):
+                self.comparar(ruta, sentido, "utm", 1, [], {}, huso="18")
+
+    def test_un_csv_de_excel_en_windows_1252_y_el_camino_en_el_registro(self):
+        # Excel's CSV in Spanish: «;» between the columns, Windows-1252.
+        ruta = os.path.join(self.dir, "excel.csv")
+        with open(ruta, "w", newline="", encoding="windows-1252") as archivo:
+            archivo.write("Punto;Descripción;Latitud;Longitud\r\n"
+                          "P1;Ñuñoa;-33.45;-70.6\r\nP2;Maipú;-33.5;-70.75\r\n")
+        self.comparar(ruta, 2, "gd", 0, [], {}, separador=";")
+        registro = Registro()
+        salida = processing.run("kestrova:transformartabla", {
+            "INPUT": ruta, "SENTIDO": 2, "DESTINO": 0, "ENTRADA": 1, "OUTPUT": "memory:", "RECHAZADOS": "memory:",
+        }, feedback=registro)["OUTPUT"]
+        leidas = [linea for linea in registro.lineas if linea.startswith("tabla leída")]
+        self.assertEqual(len(leidas), 1, registro.lineas)
+        if apoyo.CAMINO_REJILLAS:
+            # QGIS's delimited-text provider, as the batch tool reads the
+            # file: its separator, its encoding, told once.
+            self.assertIn("proveedor de texto delimitado de QGIS", leidas[0])
+            self.assertIn("delimiter=;", leidas[0])
+            self.assertIn("encoding=windows-1252", leidas[0])
+            self.assertEqual([f["Descripción"] for f in salida.getFeatures()], ["Ñuñoa", "Maipú"])
+            self.assertEqual(sum("Windows-1252" in linea for linea in registro.lineas), 1, registro.lineas)
+            # Excel's line «sep=;» before the header, as the batch tool
+            # takes it.
+            with open(ruta, "w", newline="", encoding="windows-1252") as archivo:
+                archivo.write("sep=;\r\nPunto;Latitud;Longitud\r\nP1;-33.45;-70.6\r\n")
+            self.comparar(ruta, 2, "gd", 0, [], {}, separador=";")
+        else:
+            self.assertIn("lector de kestrova-lote", leidas[0])
 
     def test_cancelar_quita_las_salidas(self):
         ruta = self.escribir("grande.csv", [["id", "lat", "lon"]] + [[f"p{i}", "-33.45", "-70.66"] for i in range(20000)])

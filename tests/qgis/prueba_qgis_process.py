@@ -1,9 +1,7 @@
 """The README's qgis_process commands, run as written on the installed
 plugin and module (cmake --install into the build tree), on a layer across a
 band limit and a table with a bad row, their layer against kestrova-capa's;
-and the plugin from its zip, as QGIS installs one. On the grids' road
-(KESTROVA_QGIS_SIN_MODULO=1) the table's commands are left out: that road
-has no table algorithm.
+and the plugin from its zip, as QGIS installs one, on both of its roads.
 
 The environment also names KESTROVA_PLUGINS_INSTALADOS and
 KESTROVA_PYTHON_INSTALADO, README, the file whose commands are run, and
@@ -53,9 +51,6 @@ class QgisProcessTest(unittest.TestCase):
                 "XDG_RUNTIME_DIR": directorio,
             })
             for orden in ordenes:
-                if apoyo.CAMINO_REJILLAS and "kestrova:transformartabla" in orden:
-                    # The grids' road has no table algorithm.
-                    continue
                 with self.subTest(orden=orden):
                     corrida = subprocess.run(shlex.split(orden), cwd=directorio, env=entorno, capture_output=True,
                                              text=True, timeout=120, check=False)
@@ -77,8 +72,6 @@ class QgisProcessTest(unittest.TestCase):
             datos = {nombre: ogr.Open(os.path.join(directorio, nombre))
                      for nombre in ("vertices-sirgas.gpkg", "vertices-rechazados.gpkg", "bandas.gpkg")}
             self.assertEqual(datos["bandas.gpkg"].GetLayer(0).GetFeatureCount(), 4)
-            if apoyo.CAMINO_REJILLAS:
-                return
             puntos = datos["vertices-sirgas.gpkg"].GetLayer(0)
             self.assertEqual([(f.GetField("Vértice"), f.GetField("zona")) for f in puntos], [("PT-1", 19)])
             self.assertEqual(puntos.GetSpatialRef().GetAuthorityCode(None), "5361")
@@ -95,17 +88,12 @@ class QgisProcessTest(unittest.TestCase):
             entorno = dict(os.environ, PATH="/usr/bin:" + os.environ.get("PATH", ""), QT_QPA_PLATFORM="offscreen",
                            QGIS_PLUGINPATH=complementos, QGIS_CUSTOM_CONFIG_PATH=os.path.join(directorio, "perfil"),
                            XDG_RUNTIME_DIR=directorio)
-            algoritmo = "transformarcapa" if apoyo.CAMINO_REJILLAS else "transformartabla"
-            for orden in (["plugins", "enable", "kestrova_qgis"], ["help", f"kestrova:{algoritmo}"]):
+            for orden in (["plugins", "enable", "kestrova_qgis"], ["help", "kestrova:transformartabla"]):
                 corrida = subprocess.run(["qgis_process.bin", *orden], env=entorno, capture_output=True, text=True,
                                          timeout=120, check=False)
                 self.assertEqual(corrida.returncode, 0, corrida.stdout + corrida.stderr)
-            if apoyo.CAMINO_REJILLAS:
-                self.assertIn("Transformar capa", corrida.stdout)
-                self.assertIn("RECHAZADOS", corrida.stdout)
-            else:
-                self.assertIn("Transformar tabla de puntos", corrida.stdout)
-                self.assertIn("CAMPO_NORTE", corrida.stdout)
+            self.assertIn("Transformar tabla de puntos", corrida.stdout)
+            self.assertIn("CAMPO_NORTE", corrida.stdout)
 
 
 if __name__ == "__main__":

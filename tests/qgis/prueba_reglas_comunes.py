@@ -66,7 +66,6 @@ class ReglasComunes(unittest.TestCase):
                 self.assertEqual(dict(zip(CAMPOS_CAPA, nombres[len(campos):])),
                                  {c: esperados.get(c, c) for c in CAMPOS_CAPA} | esperados)
 
-    @apoyo.solo_con_modulo
     def test_los_campos_propios_de_la_tabla_junto_a_los_del_usuario(self):
         for campos, esperados in casos(RESULTADO_LOTE):
             with self.subTest("transformartabla", campos=campos):

@@ -59,7 +59,8 @@ def caso_con_rejillas():
         [d for d in os.environ.get("QGIS_PLUGINPATH", "").split(os.pathsep) if d])
     proveedor = QgsApplication.processingRegistry().providerById("kestrova")
     assert proveedor is not None and complemento.motivo is None, complemento.motivo
-    assert sorted(a.name() for a in proveedor.algorithms()) == ["bandas", "transformarcapa"], proveedor.algorithms()
+    nombres = sorted(a.name() for a in proveedor.algorithms())
+    assert nombres == ["bandas", "transformarcapa", "transformartabla"], nombres
     assert interfaz.barra.mensajes == [], interfaz.barra.mensajes
     [(texto, nivel)] = [(t, n) for t, e, n in registro if e == "Kestrova"]
     assert nivel == Qgis.Info and "no se puede importar el módulo de Python «kestrova»" in texto, texto
