@@ -98,6 +98,9 @@ std::optional<BandaTraslacion> BandaDeLatitud(std::optional<SentidoTransformacio
 // (as where ParametrosTransformacion finds no parameters), and for no
 // direction.
 double DistanciaLimiteBanda(std::optional<SentidoTransformacion> Sentido, double Latitud);
+// The same for a latitude that `Banda`, a band of `Sentido`
+// (BandaDeLatitud), holds, without looking for the band again.
+double DistanciaLimiteBanda(SentidoTransformacion Sentido, const BandaTraslacion& Banda, double Latitud);
 
 // The EPSG operation that registers the translations that `Sentido` applies
 // at the position (decimal degrees south and west, the sign does not matter),
