@@ -131,6 +131,7 @@ CaminoPunto::CaminoPunto(std::optional<SentidoTransformacion> Sentido, std::stri
     try {
         preparada_.emplace(Sentido, DatumOrigen, DatumDestino);
         ParametrosElipsoide(DatumOrigen, origen_);
+        inversaOrigen_ = PrepararInversaUtm(origen_.a, origen_.e2);
         Elipsoide destino;
         ParametrosElipsoide(DatumDestino, destino);
         exactaOrigen_ = PrepararMercatorExacta(origen_.a, origen_.e2);
@@ -315,7 +316,7 @@ PuntoTransformado CaminoPunto::RutaCuadricula(const PuntoLeido& Punto, std::opti
         // order and with the same messages.
         bool enSuZona = false;
         try {
-            posicion = InversaUtm(origen_.a, origen_.e2, zona, Punto.Norte, Punto.Este);
+            posicion = InversaUtm(inversaOrigen_, zona, Punto.Norte, Punto.Este);
             enSuZona = ZonaUtm(posicion.Longitud).Zona == zona;
         } catch (const ErrorCalculo&) {
         }

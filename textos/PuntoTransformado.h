@@ -28,6 +28,7 @@
 #pragma once
 
 #include "ComprobacionEntrada.h"
+#include "InversaUtm.h"
 #include "MercatorTransversaExacta.h"
 #include "ParametrosTransformacion.h"
 #include "TextosNumericos.h"
@@ -170,6 +171,7 @@ private:
     bool conBanda_;
     std::optional<TransformacionPreparada> preparada_;
     Elipsoide origen_;
+    ElipsoideInversaUtm inversaOrigen_;      // for grid coordinates in their zone
     ElipsoideMercatorExacta exactaOrigen_;   // for grid coordinates outside their zone
     ElipsoideMercatorExacta exactaDestino_;  // for a forced zone other than the point's own
     std::string error_;  // why the datums could not be prepared
