@@ -155,6 +155,7 @@ Traslacion ParametrosTransformacion(std::optional<SentidoTransformacion> Sentido
         traslacion.deltaZ = banda.deltaZ;
         traslacion.TieneParametros = true;
         traslacion.Precision = kPrecisionTraslacion;
+        traslacion.Banda = static_cast<std::int16_t>(*indice + 1);
     }
     return traslacion;
 }

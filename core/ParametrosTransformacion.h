@@ -51,6 +51,7 @@ struct Traslacion {
     double deltaZ = 0.0;  // metres, along Z
     bool TieneParametros = false;
     std::string_view Precision;  // kPrecisionTraslacion when found, empty otherwise
+    std::int16_t Banda = 0;      // the band's number (BandaTraslacion::Numero) when found, 0 otherwise
 };
 
 // The translations of the band of `Sentido` that holds |Latitud| (decimal

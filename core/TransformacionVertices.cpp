@@ -181,6 +181,7 @@ ResultadoTransformacion TransformacionPreparada::Desplaza(double phi, double lam
     resultado.Norte = utm.Norte;
     resultado.Este = utm.Este;
     resultado.Precision.assign(traslacion.Precision);
+    resultado.Banda = traslacion.Banda;
     resultado.Estado = EstadoTransformacion::Calculado;
     return resultado;
 }

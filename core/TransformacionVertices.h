@@ -38,6 +38,10 @@ struct ResultadoTransformacion {
     // values that LatitudDestino and LongitudDestino are taken from.
     double LatitudDecimal = 0.0;
     double LongitudDecimal = 0.0;
+    // The number of the band of translations that was applied
+    // (BandaTraslacion::Numero of BandasTraslacion(Sentido)), so that a caller
+    // that reports the band need not look for it again.
+    std::int16_t Banda = 0;
 };
 
 // `Sentido` chooses the translations; `DatumOrigen` and `DatumDestino` (the

@@ -157,11 +157,40 @@ void CaminoPunto::Informar(PuntoTransformado& Punto, double Latitud, double Long
     Punto.OperacionEpsg = Punto.Banda ? OperacionEpsgEn(*Punto.Banda, Latitud, Longitud) : 0;
 }
 
+void CaminoPunto::TomarBanda(PuntoTransformado& Punto, double Latitud, double Longitud) const
+{
+    if (!conBanda_) {
+        return;
+    }
+    switch (Punto.Resultado.Estado) {
+    case EstadoTransformacion::Calculado:
+        // The core applied this band's translations: the band that
+        // BandaDeLatitud gives, chosen by the same test.
+        Punto.LatitudOrigen = Latitud;
+        Punto.LongitudOrigen = Longitud;
+        Punto.Banda = BandasTraslacion(*sentido_)[static_cast<std::size_t>(Punto.Resultado.Banda - 1)];
+        Punto.OperacionEpsg = OperacionEpsgEn(*Punto.Banda, Latitud, Longitud);
+        return;
+    case EstadoTransformacion::SinParametros:
+        // No band holds the latitude, or there is no direction.
+        Punto.LatitudOrigen = Latitud;
+        Punto.LongitudOrigen = Longitud;
+        Punto.Banda.reset();
+        Punto.OperacionEpsg = 0;
+        return;
+    case EstadoTransformacion::SinGrados:
+        break;
+    }
+    // The core stopped before its band.
+    Informar(Punto, Latitud, Longitud);
+}
+
 void CaminoPunto::Calcular(PuntoTransformado& Punto, double Latitud, double Longitud,
                            std::optional<std::int16_t> Zona) const
 {
     try {
         Punto.Resultado = preparada_->Transforma(Latitud, Longitud, Zona);
+        TomarBanda(Punto, Latitud, Longitud);
         ResultadoTransformacion& resultado = Punto.Resultado;
         // The core's figures in the point's own zone; in another, the exact
         // projection's.
@@ -179,6 +208,7 @@ void CaminoPunto::Calcular(PuntoTransformado& Punto, double Latitud, double Long
         }
     } catch (const ErrorCalculo& error) {
         Punto.Resultado = {};
+        Informar(Punto, Latitud, Longitud);
         Rechazar(Punto, error.what(), MotivoRechazo::Calculo);
         return;
     }
@@ -227,26 +257,37 @@ PuntoTransformado CaminoPunto::RutaSexagesimal(const PuntoLeido& Punto, std::opt
 PuntoTransformado CaminoPunto::Transformar(const AnguloSexagesimal& Latitud, const AnguloSexagesimal& Longitud,
                                            std::optional<std::int16_t> Zona) const
 {
-    if (!preparada_) {
-        return Rechazo(error_, MotivoRechazo::Datum);
-    }
+    // Every return gives this one point, built in the caller's place.
     PuntoTransformado punto;
+    if (!preparada_) {
+        Rechazar(punto, error_, MotivoRechazo::Datum);
+        return punto;
+    }
+    // The source position once both angles give one: its band is reported
+    // even when the request then fails.
+    bool conPosicion = false;
+    double latitud = 0.0;
+    double longitud = 0.0;
     try {
         if (Zona || conBanda_) {
-            const double latitud = GradosDecimales(Latitud);
-            const double longitud = GradosDecimales(Longitud);
-            Informar(punto, latitud, longitud);
+            latitud = GradosDecimales(Latitud);
+            longitud = GradosDecimales(Longitud);
+            conPosicion = true;
             if (Zona) {
                 Calcular(punto, latitud, longitud, Zona);
                 return punto;
             }
             punto.Resultado = preparada_->Transforma(Latitud, Longitud);
+            TomarBanda(punto, latitud, longitud);
         } else {
             punto.Resultado = preparada_->Transforma(Latitud, Longitud);
         }
     } catch (const ErrorCalculo& error) {
         // No fault arises within the ranges of the boxes; text pasted past
         // them (an exponent beyond single precision) gets here.
+        if (conPosicion) {
+            Informar(punto, latitud, longitud);
+        }
         Rechazar(punto, error.what(), MotivoRechazo::Calculo);
         return punto;
     }
@@ -257,8 +298,11 @@ PuntoTransformado CaminoPunto::Transformar(const AnguloSexagesimal& Latitud, con
 PuntoTransformado CaminoPunto::RutaGrados(double Latitud, double Longitud, std::optional<std::int16_t> Zona,
                                           char BandaLatitud) const
 {
+    // Every return gives this one point, built in the caller's place.
+    PuntoTransformado punto;
     if (!preparada_) {
-        return Rechazo(error_, MotivoRechazo::Datum);
+        Rechazar(punto, error_, MotivoRechazo::Datum);
+        return punto;
     }
     // In the order of the boxes; the band is known once the latitude passes.
     // A value that is no number is told so, not the range.
@@ -268,12 +312,12 @@ PuntoTransformado CaminoPunto::RutaGrados(double Latitud, double Longitud, std::
     };
     const ComprobacionEntrada latitud = ComprobarGradosDecimales(Coordenada::Latitud, Latitud);
     if (!latitud.Aceptado) {
-        return Rechazo(mensaje(latitud), latitud.Motivo, latitud.Parte);
+        Rechazar(punto, mensaje(latitud), latitud.Motivo, latitud.Parte);
+        return punto;
     }
-    PuntoTransformado punto;
-    Informar(punto, Latitud, Longitud);
     const ComprobacionEntrada longitud = ComprobarGradosDecimales(Coordenada::Longitud, Longitud);
     if (!longitud.Aceptado) {
+        Informar(punto, Latitud, Longitud);
         Rechazar(punto, mensaje(longitud), longitud.Motivo, longitud.Parte);
         return punto;
     }

@@ -163,8 +163,12 @@ private:
     PuntoTransformado RutaCuadricula(const PuntoLeido& Punto, std::optional<std::int16_t> Zona) const;
     // The band, its EPSG operation and the source position of `Punto`.
     void Informar(PuntoTransformado& Punto, double Latitud, double Longitud) const;
+    // The same from the core's outcome in Punto.Resultado, which names the
+    // band it applied, right after the core's request.
+    void TomarBanda(PuntoTransformado& Punto, double Latitud, double Longitud) const;
     // The core's request into `Punto`, projected exactly into a forced zone
-    // that is not the shifted longitude's own, and the outcome sorted.
+    // that is not the shifted longitude's own, and the outcome sorted, with
+    // the band (TomarBanda, or Informar where the request fails).
     void Calcular(PuntoTransformado& Punto, double Latitud, double Longitud, std::optional<std::int16_t> Zona) const;
 
     std::optional<SentidoTransformacion> sentido_;

@@ -171,6 +171,25 @@ TEST(TransformacionVertices, TheBandFollowsTheUnshiftedLatitude)
     EXPECT_GT(std::fabs(desplazamiento(lat) - desplazamiento(sur)), 0.05);
 }
 
+TEST(TransformacionVertices, NamesTheBandItApplied)
+{
+    // The band that the unshifted latitude chooses, the one BandaDeLatitud
+    // gives, on both sides of every limit; none where no translations apply.
+    for (const SentidoTransformacion s : kSentidos4) {
+        for (const BandaTraslacion& banda : BandasTraslacion(s)) {
+            for (const AnguloSexagesimal lat : {AnguloSexagesimal{static_cast<std::int16_t>(banda.Desde), 0, 0.0f},
+                                                AnguloSexagesimal{static_cast<std::int16_t>(banda.Hasta - 1), 59, 59.5f}}) {
+                const ResultadoTransformacion r = Transforma(s, lat, {70, 0, 0});
+                ASSERT_EQ(r.Estado, Estado::Calculado);
+                EXPECT_EQ(r.Banda, banda.Numero) << static_cast<int>(s) << " " << lat.Grados;
+                EXPECT_EQ(r.Banda, BandaDeLatitud(s, GradosDecimales(lat))->Numero);
+            }
+        }
+        EXPECT_EQ(Transforma(s, {57, 0, 0}, {70, 0, 0}).Banda, 0);
+        EXPECT_EQ(Transforma(s, {0, 30, 0}, {70, 0, 0}).Banda, 0);
+    }
+}
+
 TEST(TransformacionVertices, ZoneFollowsTheShiftedLongitude)
 {
     for (std::int16_t grados = 17; grados <= 49; grados += 4) {
