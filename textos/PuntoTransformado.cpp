@@ -82,40 +82,6 @@ bool EsEntero(double valor)
 
 }  // namespace
 
-PuntoLeido PuntoLeido::DeAngulos(const AnguloSexagesimal& Latitud, const AnguloSexagesimal& Longitud)
-{
-    PuntoLeido punto;
-    punto.Sexagesimal = {static_cast<double>(Latitud.Grados),  static_cast<double>(Latitud.Minutos),
-                         static_cast<double>(Latitud.Segundos), static_cast<double>(Longitud.Grados),
-                         static_cast<double>(Longitud.Minutos), static_cast<double>(Longitud.Segundos)};
-    return punto;
-}
-
-PuntoLeido PuntoLeido::DeGrados(double Latitud, double Longitud)
-{
-    PuntoLeido punto;
-    punto.Forma = FormaPunto::GradosDecimales;
-    punto.Latitud = Latitud;
-    punto.Longitud = Longitud;
-    return punto;
-}
-
-PuntoLeido PuntoLeido::DeGradosConSigno(double Latitud, double Longitud)
-{
-    return DeGrados(-Latitud, -Longitud);
-}
-
-PuntoLeido PuntoLeido::DeCuadricula(double Zona, double Norte, double Este, char BandaLatitud)
-{
-    PuntoLeido punto;
-    punto.Forma = FormaPunto::Cuadricula;
-    punto.Zona = Zona;
-    punto.Norte = Norte;
-    punto.Este = Este;
-    punto.BandaLatitud = BandaLatitud;
-    return punto;
-}
-
 std::string MensajeNoEntero(ParteRechazada Parte)
 {
     const bool minutos = Parte == ParteRechazada::LatitudMinutos || Parte == ParteRechazada::LongitudMinutos;
@@ -189,7 +155,7 @@ void CaminoPunto::Calcular(PuntoTransformado& Punto, double Latitud, double Long
                            std::optional<std::int16_t> Zona) const
 {
     try {
-        Punto.Resultado = preparada_->Transforma(Latitud, Longitud, Zona);
+        preparada_->Transforma(Latitud, Longitud, Zona, Punto.Resultado);
         TomarBanda(Punto, Latitud, Longitud);
         ResultadoTransformacion& resultado = Punto.Resultado;
         // The core's figures in the point's own zone; in another, the exact
@@ -277,14 +243,15 @@ PuntoTransformado CaminoPunto::Transformar(const AnguloSexagesimal& Latitud, con
                 Calcular(punto, latitud, longitud, Zona);
                 return punto;
             }
-            punto.Resultado = preparada_->Transforma(Latitud, Longitud);
+            preparada_->Transforma(Latitud, Longitud, punto.Resultado);
             TomarBanda(punto, latitud, longitud);
         } else {
-            punto.Resultado = preparada_->Transforma(Latitud, Longitud);
+            preparada_->Transforma(Latitud, Longitud, punto.Resultado);
         }
     } catch (const ErrorCalculo& error) {
         // No fault arises within the ranges of the boxes; text pasted past
         // them (an exponent beyond single precision) gets here.
+        punto.Resultado = {};
         if (conPosicion) {
             Informar(punto, latitud, longitud);
         }

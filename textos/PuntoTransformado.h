@@ -82,6 +82,41 @@ struct PuntoLeido {
     static PuntoLeido DeCuadricula(double Zona, double Norte, double Este, char BandaLatitud = 0);
 };
 
+// Inline, as a front end builds one for each of millions of points.
+inline PuntoLeido PuntoLeido::DeAngulos(const AnguloSexagesimal& Latitud, const AnguloSexagesimal& Longitud)
+{
+    PuntoLeido punto;
+    punto.Sexagesimal = {static_cast<double>(Latitud.Grados),  static_cast<double>(Latitud.Minutos),
+                         static_cast<double>(Latitud.Segundos), static_cast<double>(Longitud.Grados),
+                         static_cast<double>(Longitud.Minutos), static_cast<double>(Longitud.Segundos)};
+    return punto;
+}
+
+inline PuntoLeido PuntoLeido::DeGrados(double Latitud, double Longitud)
+{
+    PuntoLeido punto;
+    punto.Forma = FormaPunto::GradosDecimales;
+    punto.Latitud = Latitud;
+    punto.Longitud = Longitud;
+    return punto;
+}
+
+inline PuntoLeido PuntoLeido::DeGradosConSigno(double Latitud, double Longitud)
+{
+    return DeGrados(-Latitud, -Longitud);
+}
+
+inline PuntoLeido PuntoLeido::DeCuadricula(double Zona, double Norte, double Este, char BandaLatitud)
+{
+    PuntoLeido punto;
+    punto.Forma = FormaPunto::Cuadricula;
+    punto.Zona = Zona;
+    punto.Norte = Norte;
+    punto.Este = Este;
+    punto.BandaLatitud = BandaLatitud;
+    return punto;
+}
+
 // The shifted position of a result in signed decimal degrees, negative south
 // and west.
 inline double LatitudConSigno(const ResultadoTransformacion& Resultado) { return -Resultado.LatitudDecimal; }
