@@ -54,51 +54,13 @@ constexpr double kToleranciaMetros = 1e-8;  // ten nanometres, a few units in th
 // A residual below this, metres, is ended by one more step (see above).
 constexpr double kResiduoUltimaCorreccion = 1e-4;
 
-// What the estimate takes of the ellipsoid and the zone, computed once per
-// inverse; the constant divisions of the series are products by their
-// reciprocals (the estimate only starts the corrections, whatever its last
-// digit).
-struct Elipsoidal {
-    double a;        // semi-major axis, metres
-    double e2;       // first eccentricity squared
-    double ep2;      // second eccentricity squared, e2 / (1 - e2)
-    double grados;   // radians to degrees
-    double lambda0;  // central meridian, degrees west
-    double inversaUnoMenosE2;  // 1 / (1 - e2)
-    double inversaAk0;         // 1 / (a 0.9996)
-    // The rectifying latitude mu = S / (a (1 - e2/4 - 3e2^2/64 - 5e2^3/256)),
-    // and the footpoint series' coefficients of sin 2mu to sin 8mu in
-    // e1 = (1 - sqrt(1 - e2)) / (1 + sqrt(1 - e2)).
-    double inversaArcoRectificante;
-    double seno2, seno4, seno6, seno8;
-
-    // a, e2 and e'2 are the projection's own, the ones it corrects against.
-    Elipsoidal(const ElipsoideUtm& proyeccion, std::int16_t zona)
-        : a(proyeccion.a), e2(proyeccion.e2), ep2(proyeccion.ep2), grados(45.0 / std::atan(1.0)),
-          lambda0(MeridianoCentralUtm(zona)), inversaUnoMenosE2(1.0 / (1.0 - proyeccion.e2)),
-          inversaAk0(1.0 / (proyeccion.a * kFactorEscalaUtm))
-    {
-        const double e4 = e2 * e2;
-        inversaArcoRectificante = 1.0 / (a * (1.0 - e2 / 4.0 - 3.0 * e4 / 64.0 - 5.0 * e4 * e2 / 256.0));
-        const double raiz = std::sqrt(1.0 - e2);
-        const double e1 = (1.0 - raiz) / (1.0 + raiz);
-        const double e12 = e1 * e1;
-        const double e13 = e12 * e1;
-        const double e14 = e12 * e12;
-        seno2 = 3.0 * e1 / 2.0 - 27.0 * e13 / 32.0;
-        seno4 = 21.0 * e12 / 16.0 - 55.0 * e14 / 32.0;
-        seno6 = 151.0 * e13 / 96.0;
-        seno8 = 1097.0 * e14 / 512.0;
-    }
-};
-
 constexpr double kInversaFactorEscala = 1.0 / kFactorEscalaUtm;
 
 // The inverse series of the transverse Mercator: the first estimate. The
 // footpoint latitude phi1 is the book's series of the meridian arc S of the
 // footpoint; N1 / R1 = w / (1 - e2) and 1 / N1 = sqrt(w) / a, with
 // w = 1 - e2 sin^2 phi1.
-CoordenadasGeograficas EstimacionSerie(const Elipsoidal& el, double Norte, double Este)
+CoordenadasGeograficas EstimacionSerie(const ElipsoideInversaUtm& el, double lambda0, double Norte, double Este)
 {
     const double S = (kFalsoNorteUtm - Norte) * kInversaFactorEscala;  // meridian arc of the footpoint
     const double mu = S * el.inversaArcoRectificante;
@@ -135,7 +97,7 @@ CoordenadasGeograficas EstimacionSerie(const Elipsoidal& el, double Norte, doubl
                      (61.0 + 90.0 * T1 + 298.0 * C1 + 45.0 * T1 * T1 - 252.0 * el.ep2 - 3.0 * C1 * C1) * D2 * D2 *
                          D2 * kSetecientosVeinteavo)) *
         el.grados;
-    punto.Longitud = el.lambda0 + (D - (1.0 + 2.0 * T1 + C1) * D2 * D * kSexto +
+    punto.Longitud = lambda0 + (D - (1.0 + 2.0 * T1 + C1) * D2 * D * kSexto +
                                    (5.0 - 2.0 * C1 + 28.0 * T1 - 3.0 * C1 * C1 + 8.0 * el.ep2 + 24.0 * T1 * T1) *
                                        D2 * D2 * D * kCientoVeinteavo) *
                                       inversaC * el.grados;
@@ -143,6 +105,37 @@ CoordenadasGeograficas EstimacionSerie(const Elipsoidal& el, double Norte, doubl
 }
 
 }  // namespace
+
+ElipsoideInversaUtm PrepararInversaUtm(double a, double e2)
+{
+    ExigeFinito(a, "el semieje mayor");
+    ExigeFinito(e2, "la excentricidad");
+    if (!(a > 0.0) || !(e2 >= 0.0 && e2 < 1.0)) {
+        throw ErrorCalculo("Elipsoide no válido para la inversa UTM");
+    }
+    ElipsoideInversaUtm el;
+    el.Proyeccion = PrepararElipsoideUtm(a, e2);
+    // a, e2 and e'2 are the projection's own, the ones it corrects against.
+    const ElipsoideUtm& proyeccion = el.Proyeccion;
+    el.a = proyeccion.a;
+    el.e2 = proyeccion.e2;
+    el.ep2 = proyeccion.ep2;
+    el.grados = 45.0 / std::atan(1.0);
+    el.inversaUnoMenosE2 = 1.0 / (1.0 - proyeccion.e2);
+    el.inversaAk0 = 1.0 / (proyeccion.a * kFactorEscalaUtm);
+    const double e4 = el.e2 * el.e2;
+    el.inversaArcoRectificante = 1.0 / (el.a * (1.0 - el.e2 / 4.0 - 3.0 * e4 / 64.0 - 5.0 * e4 * el.e2 / 256.0));
+    const double raiz = std::sqrt(1.0 - el.e2);
+    const double e1 = (1.0 - raiz) / (1.0 + raiz);
+    const double e12 = e1 * e1;
+    const double e13 = e12 * e1;
+    const double e14 = e12 * e12;
+    el.seno2 = 3.0 * e1 / 2.0 - 27.0 * e13 / 32.0;
+    el.seno4 = 21.0 * e12 / 16.0 - 55.0 * e14 / 32.0;
+    el.seno6 = 151.0 * e13 / 96.0;
+    el.seno8 = 1097.0 * e14 / 512.0;
+    return el;
+}
 
 CoordenadasGeograficas InversaUtm(double a, double e2, std::int16_t Zona, double Norte, double Este)
 {
@@ -153,14 +146,22 @@ CoordenadasGeograficas InversaUtm(double a, double e2, std::int16_t Zona, double
     ExigeFinito(e2, "la excentricidad");
     ExigeFinito(Norte, "el norte");
     ExigeFinito(Este, "el este");
-    if (!(a > 0.0) || !(e2 >= 0.0 && e2 < 1.0)) {
-        throw ErrorCalculo("Elipsoide no válido para la inversa UTM");
+    return InversaUtm(PrepararInversaUtm(a, e2), Zona, Norte, Este);
+}
+
+CoordenadasGeograficas InversaUtm(const ElipsoideInversaUtm& Elipsoide, std::int16_t Zona, double Norte, double Este)
+{
+    if (Zona < 1 || Zona > 60) {
+        throw ErrorCalculo("Zona UTM fuera de 1 a 60: " + std::to_string(Zona));
     }
+    ExigeFinito(Norte, "el norte");
+    ExigeFinito(Este, "el este");
 
-    const ElipsoideUtm proyeccion = PrepararElipsoideUtm(a, e2);
-    const Elipsoidal el(proyeccion, Zona);
+    const ElipsoideUtm& proyeccion = Elipsoide.Proyeccion;
+    const ElipsoideInversaUtm& el = Elipsoide;
+    const double lambda0 = MeridianoCentralUtm(Zona);
 
-    const CoordenadasGeograficas objetivo = EstimacionSerie(el, Norte, Este);
+    const CoordenadasGeograficas objetivo = EstimacionSerie(el, lambda0, Norte, Este);
     CoordenadasGeograficas punto = objetivo;
     for (int correccion = 0;; ++correccion) {
         const CoordenadasUtm utm = ProyeccionUtm(proyeccion, Zona, punto.Latitud, punto.Longitud);
@@ -171,7 +172,7 @@ CoordenadasGeograficas InversaUtm(double a, double e2, std::int16_t Zona, double
         if (correccion == kCorreccionesMaximas) {
             break;
         }
-        const CoordenadasGeograficas estimado = EstimacionSerie(el, utm.Norte, utm.Este);
+        const CoordenadasGeograficas estimado = EstimacionSerie(el, lambda0, utm.Norte, utm.Este);
         punto.Latitud += objetivo.Latitud - estimado.Latitud;
         punto.Longitud += objetivo.Longitud - estimado.Longitud;
         ExigeFinito(punto.Latitud, "la latitud");

@@ -14,6 +14,8 @@
 // central meridian).
 #pragma once
 
+#include "CalculoVerticesGps.h"
+
 #include <cstdint>
 
 namespace kestrova {
@@ -31,5 +33,33 @@ struct CoordenadasGeograficas {
 // positive or e2 outside [0, 1), and grid coordinates for which the
 // corrections do not converge (far outside the zone).
 CoordenadasGeograficas InversaUtm(double a, double e2, std::int16_t Zona, double Norte, double Este);
+
+// What the inverse takes of the ellipsoid alone, computed once for any number
+// of points on it: the projection's prepared ellipsoid, which the corrections
+// run, and the constants of the first estimate, the constant divisions of its
+// series as products by their reciprocals (the estimate only starts the
+// corrections, whatever its last digit). The same values the routine above
+// computes for each point, so that both give the same bits.
+struct ElipsoideInversaUtm {
+    ElipsoideUtm Proyeccion;
+    double a = 0.0;    // semi-major axis, metres
+    double e2 = 0.0;   // first eccentricity squared
+    double ep2 = 0.0;  // second eccentricity squared, e2 / (1 - e2)
+    double grados = 0.0;             // radians to degrees
+    double inversaUnoMenosE2 = 0.0;  // 1 / (1 - e2)
+    double inversaAk0 = 0.0;         // 1 / (a 0.9996)
+    // The rectifying latitude mu = S / (a (1 - e2/4 - 3e2^2/64 - 5e2^3/256)),
+    // and the footpoint series' coefficients of sin 2mu to sin 8mu in
+    // e1 = (1 - sqrt(1 - e2)) / (1 + sqrt(1 - e2)).
+    double inversaArcoRectificante = 0.0;
+    double seno2 = 0.0, seno4 = 0.0, seno6 = 0.0, seno8 = 0.0;
+};
+
+// Throws ErrorCalculo as the routine above does for the ellipsoid.
+ElipsoideInversaUtm PrepararInversaUtm(double a, double e2);
+
+// InversaUtm on a prepared ellipsoid; throws ErrorCalculo as the routine
+// above does for the zone, the northing and the easting, in that order.
+CoordenadasGeograficas InversaUtm(const ElipsoideInversaUtm& Elipsoide, std::int16_t Zona, double Norte, double Este);
 
 }  // namespace kestrova

@@ -155,6 +155,7 @@ Traslacion ParametrosTransformacion(std::optional<SentidoTransformacion> Sentido
         traslacion.deltaZ = banda.deltaZ;
         traslacion.TieneParametros = true;
         traslacion.Precision = kPrecisionTraslacion;
+        traslacion.Banda = static_cast<std::int16_t>(*indice + 1);
     }
     return traslacion;
 }
@@ -181,19 +182,62 @@ std::optional<BandaTraslacion> BandaDeLatitud(std::optional<SentidoTransformacio
     return std::nullopt;
 }
 
-double DistanciaLimiteBanda(std::optional<SentidoTransformacion> Sentido, double Latitud)
+namespace {
+
+// The meridian arcs of a direction's band limits on its source ellipsoid,
+// with that ellipsoid's coefficients of the arc: what ArcoMeridiano(a, e2,
+// limit) gives for each limit, computed once for every point, the same
+// operations on the same inputs and so the same bits.
+struct ArcosLimites {
+    CoeficientesArco Coeficientes;
+    std::array<double, 4> Desde{};
+    std::array<double, 4> Hasta{};
+};
+
+const ArcosLimites& ArcosDe(SentidoTransformacion Sentido)
 {
-    const std::optional<BandaTraslacion> banda = BandaDeLatitud(Sentido, Latitud);
-    if (!banda) {
-        return std::numeric_limits<double>::quiet_NaN();
-    }
-    Elipsoide origen;
-    ParametrosElipsoide(DatosDeSentido(*Sentido).DatumOrigen, origen);
-    const double arco = ArcoMeridiano(origen.a, origen.e2, std::fabs(Latitud));
-    const double alNorte = arco - ArcoMeridiano(origen.a, origen.e2, banda->Desde);
-    const double alSur = ArcoMeridiano(origen.a, origen.e2, banda->Hasta) - arco;
+    static const std::array<ArcosLimites, 4> kArcos = [] {
+        std::array<ArcosLimites, 4> arcos{};
+        for (const DatosSentido& datos : kSentidos) {
+            Elipsoide origen;
+            ParametrosElipsoide(datos.DatumOrigen, origen);
+            ArcosLimites& limites = arcos[static_cast<std::size_t>(datos.Sentido)];
+            limites.Coeficientes = CoeficientesArcoMeridiano(origen.a, origen.e2);
+            const std::span<const Banda> bandas = BandasDe(datos.Sentido);
+            for (std::size_t i = 0; i < bandas.size(); ++i) {
+                limites.Desde[i] = ArcoMeridiano(limites.Coeficientes, bandas[i].Desde);
+                limites.Hasta[i] = ArcoMeridiano(limites.Coeficientes, bandas[i].Hasta);
+            }
+        }
+        return arcos;
+    }();
+    return kArcos[static_cast<std::size_t>(Sentido)];
+}
+
+double DistanciaEnBanda(SentidoTransformacion Sentido, std::size_t Indice, double Latitud)
+{
+    const ArcosLimites& limites = ArcosDe(Sentido);
+    const double arco = ArcoMeridiano(limites.Coeficientes, std::fabs(Latitud));
+    const double alNorte = arco - limites.Desde[Indice];
+    const double alSur = limites.Hasta[Indice] - arco;
     // Rounding may leave a hair below zero right beside a limit.
     return std::max(0.0, std::min(alNorte, alSur)) / 1000.0;
+}
+
+}  // namespace
+
+double DistanciaLimiteBanda(std::optional<SentidoTransformacion> Sentido, double Latitud)
+{
+    const std::optional<std::size_t> indice = Sentido ? IndiceBanda(*Sentido, Latitud) : std::nullopt;
+    if (!indice) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    return DistanciaEnBanda(*Sentido, *indice, Latitud);
+}
+
+double DistanciaLimiteBanda(SentidoTransformacion Sentido, const BandaTraslacion& Banda, double Latitud)
+{
+    return DistanciaEnBanda(Sentido, static_cast<std::size_t>(Banda.Numero - 1), Latitud);
 }
 
 int OperacionEpsgEn(const BandaTraslacion& Banda, double Latitud, double Longitud)

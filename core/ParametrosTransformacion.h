@@ -51,6 +51,7 @@ struct Traslacion {
     double deltaZ = 0.0;  // metres, along Z
     bool TieneParametros = false;
     std::string_view Precision;  // kPrecisionTraslacion when found, empty otherwise
+    std::int16_t Banda = 0;      // the band's number (BandaTraslacion::Numero) when found, 0 otherwise
 };
 
 // The translations of the band of `Sentido` that holds |Latitud| (decimal
@@ -98,6 +99,9 @@ std::optional<BandaTraslacion> BandaDeLatitud(std::optional<SentidoTransformacio
 // (as where ParametrosTransformacion finds no parameters), and for no
 // direction.
 double DistanciaLimiteBanda(std::optional<SentidoTransformacion> Sentido, double Latitud);
+// The same for a latitude that `Banda`, a band of `Sentido`
+// (BandaDeLatitud), holds, without looking for the band again.
+double DistanciaLimiteBanda(SentidoTransformacion Sentido, const BandaTraslacion& Banda, double Latitud);
 
 // The EPSG operation that registers the translations that `Sentido` applies
 // at the position (decimal degrees south and west, the sign does not matter),

@@ -74,24 +74,50 @@ TransformacionPreparada::TransformacionPreparada(std::optional<SentidoTransforma
 ResultadoTransformacion TransformacionPreparada::Transforma(const AnguloSexagesimal& LatitudOrigen,
                                                             const AnguloSexagesimal& LongitudOrigen) const
 {
-    // The point, south and west turned negative.
-    if (LatitudOrigen.Grados == 0) {
-        ResultadoTransformacion resultado;
-        resultado.Estado = EstadoTransformacion::SinGrados;
-        return resultado;
-    }
-    const double phi = -GradosDecimales(LatitudOrigen);
-    if (LongitudOrigen.Grados == 0) {
-        ResultadoTransformacion resultado;
-        resultado.Estado = EstadoTransformacion::SinGrados;
-        return resultado;
-    }
-    const double lambda = -GradosDecimales(LongitudOrigen);
-    return Desplaza(phi, lambda, std::nullopt);
+    ResultadoTransformacion resultado;
+    Transforma(LatitudOrigen, LongitudOrigen, resultado);
+    return resultado;
 }
 
 ResultadoTransformacion TransformacionPreparada::Transforma(double Latitud, double Longitud,
                                                             std::optional<std::int16_t> Zona) const
+{
+    ResultadoTransformacion resultado;
+    Transforma(Latitud, Longitud, Zona, resultado);
+    return resultado;
+}
+
+namespace {
+
+// A result that holds only its outcome.
+void SoloEstado(ResultadoTransformacion& resultado, EstadoTransformacion estado)
+{
+    resultado = {};
+    resultado.Estado = estado;
+}
+
+}  // namespace
+
+void TransformacionPreparada::Transforma(const AnguloSexagesimal& LatitudOrigen,
+                                         const AnguloSexagesimal& LongitudOrigen,
+                                         ResultadoTransformacion& Resultado) const
+{
+    // The point, south and west turned negative.
+    if (LatitudOrigen.Grados == 0) {
+        SoloEstado(Resultado, EstadoTransformacion::SinGrados);
+        return;
+    }
+    const double phi = -GradosDecimales(LatitudOrigen);
+    if (LongitudOrigen.Grados == 0) {
+        SoloEstado(Resultado, EstadoTransformacion::SinGrados);
+        return;
+    }
+    const double lambda = -GradosDecimales(LongitudOrigen);
+    Desplaza(phi, lambda, std::nullopt, Resultado);
+}
+
+void TransformacionPreparada::Transforma(double Latitud, double Longitud, std::optional<std::int16_t> Zona,
+                                         ResultadoTransformacion& Resultado) const
 {
     if (Zona && (*Zona < 1 || *Zona > 60)) {
         throw ErrorCalculo("Zona UTM fuera de 1 a 60: " + std::to_string(*Zona));
@@ -99,25 +125,22 @@ ResultadoTransformacion TransformacionPreparada::Transforma(double Latitud, doub
     // A value without whole degrees stands for a degrees box holding 0.
     ExigeFinito(Latitud, "la latitud");
     if (std::fabs(Latitud) < 1.0) {
-        ResultadoTransformacion resultado;
-        resultado.Estado = EstadoTransformacion::SinGrados;
-        return resultado;
+        SoloEstado(Resultado, EstadoTransformacion::SinGrados);
+        return;
     }
     const double phi = -Latitud;
     ExigeFinito(Longitud, "la longitud");
     if (std::fabs(Longitud) < 1.0) {
-        ResultadoTransformacion resultado;
-        resultado.Estado = EstadoTransformacion::SinGrados;
-        return resultado;
+        SoloEstado(Resultado, EstadoTransformacion::SinGrados);
+        return;
     }
     const double lambda = -Longitud;
-    return Desplaza(phi, lambda, Zona);
+    Desplaza(phi, lambda, Zona, Resultado);
 }
 
-ResultadoTransformacion TransformacionPreparada::Desplaza(double phi, double lambda,
-                                                          std::optional<std::int16_t> Zona) const
+void TransformacionPreparada::Desplaza(double phi, double lambda, std::optional<std::int16_t> Zona,
+                                       ResultadoTransformacion& resultado) const
 {
-    ResultadoTransformacion resultado;
     const double rad = rad_;
     const double s1 = s1_;
     const double a0 = a0_, e20 = e20_;
@@ -154,8 +177,8 @@ ResultadoTransformacion TransformacionPreparada::Desplaza(double phi, double lam
 
     const Traslacion traslacion = ParametrosTransformacion(sentido_, phi);
     if (!traslacion.TieneParametros) {
-        resultado.Estado = EstadoTransformacion::SinParametros;
-        return resultado;
+        SoloEstado(resultado, EstadoTransformacion::SinParametros);
+        return;
     }
     const double dX = traslacion.DeltaX;
     const double dY = traslacion.DeltaY;
@@ -181,8 +204,8 @@ ResultadoTransformacion TransformacionPreparada::Desplaza(double phi, double lam
     resultado.Norte = utm.Norte;
     resultado.Este = utm.Este;
     resultado.Precision.assign(traslacion.Precision);
+    resultado.Banda = traslacion.Banda;
     resultado.Estado = EstadoTransformacion::Calculado;
-    return resultado;
 }
 
 ResultadoTransformacion TransformacionVertices(std::optional<SentidoTransformacion> Sentido,

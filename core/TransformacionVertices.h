@@ -38,6 +38,10 @@ struct ResultadoTransformacion {
     // values that LatitudDestino and LongitudDestino are taken from.
     double LatitudDecimal = 0.0;
     double LongitudDecimal = 0.0;
+    // The number of the band of translations that was applied
+    // (BandaTraslacion::Numero of BandasTraslacion(Sentido)), so that a caller
+    // that reports the band need not look for it again.
+    std::int16_t Banda = 0;
 };
 
 // `Sentido` chooses the translations; `DatumOrigen` and `DatumDestino` (the
@@ -86,10 +90,20 @@ public:
     ResultadoTransformacion Transforma(double Latitud, double Longitud,
                                        std::optional<std::int16_t> Zona = std::nullopt) const;
 
+    // The same two into a result of the caller's, which a batch keeps in
+    // place of a copy: every field is set when the request returns; when it
+    // throws, some fields may have been set and the result is to be
+    // discarded.
+    void Transforma(const AnguloSexagesimal& LatitudOrigen, const AnguloSexagesimal& LongitudOrigen,
+                    ResultadoTransformacion& Resultado) const;
+    void Transforma(double Latitud, double Longitud, std::optional<std::int16_t> Zona,
+                    ResultadoTransformacion& Resultado) const;
+
 private:
     // The shift and the projection of a point whose latitude and longitude
     // (decimal degrees) are already negative for south and west.
-    ResultadoTransformacion Desplaza(double phi, double lambda, std::optional<std::int16_t> Zona) const;
+    void Desplaza(double phi, double lambda, std::optional<std::int16_t> Zona,
+                  ResultadoTransformacion& resultado) const;
 
     std::optional<SentidoTransformacion> sentido_;
     double rad_;       // degrees to radians

@@ -134,7 +134,12 @@ InformeBanda TrabajoLineas::Informe(const PuntoTransformado& Punto) const
     if (!csv_) {
         return {};
     }
-    return {Punto.Banda, Punto.OperacionEpsg, DistanciaLimiteBanda(sentido_, Punto.LatitudOrigen)};
+    // The road found the band already: the distance to its limits without a
+    // second look.
+    if (!Punto.Banda) {
+        return {Punto.Banda, Punto.OperacionEpsg, DistanciaLimiteBanda(sentido_, Punto.LatitudOrigen)};
+    }
+    return {Punto.Banda, Punto.OperacionEpsg, DistanciaLimiteBanda(sentido_, *Punto.Banda, Punto.LatitudOrigen)};
 }
 
 void TrabajoLineas::Rechazar(std::string_view Nombre, std::uint64_t Numero, bool TieneIdentificador,

@@ -82,40 +82,6 @@ bool EsEntero(double valor)
 
 }  // namespace
 
-PuntoLeido PuntoLeido::DeAngulos(const AnguloSexagesimal& Latitud, const AnguloSexagesimal& Longitud)
-{
-    PuntoLeido punto;
-    punto.Sexagesimal = {static_cast<double>(Latitud.Grados),  static_cast<double>(Latitud.Minutos),
-                         static_cast<double>(Latitud.Segundos), static_cast<double>(Longitud.Grados),
-                         static_cast<double>(Longitud.Minutos), static_cast<double>(Longitud.Segundos)};
-    return punto;
-}
-
-PuntoLeido PuntoLeido::DeGrados(double Latitud, double Longitud)
-{
-    PuntoLeido punto;
-    punto.Forma = FormaPunto::GradosDecimales;
-    punto.Latitud = Latitud;
-    punto.Longitud = Longitud;
-    return punto;
-}
-
-PuntoLeido PuntoLeido::DeGradosConSigno(double Latitud, double Longitud)
-{
-    return DeGrados(-Latitud, -Longitud);
-}
-
-PuntoLeido PuntoLeido::DeCuadricula(double Zona, double Norte, double Este, char BandaLatitud)
-{
-    PuntoLeido punto;
-    punto.Forma = FormaPunto::Cuadricula;
-    punto.Zona = Zona;
-    punto.Norte = Norte;
-    punto.Este = Este;
-    punto.BandaLatitud = BandaLatitud;
-    return punto;
-}
-
 std::string MensajeNoEntero(ParteRechazada Parte)
 {
     const bool minutos = Parte == ParteRechazada::LatitudMinutos || Parte == ParteRechazada::LongitudMinutos;
@@ -131,6 +97,7 @@ CaminoPunto::CaminoPunto(std::optional<SentidoTransformacion> Sentido, std::stri
     try {
         preparada_.emplace(Sentido, DatumOrigen, DatumDestino);
         ParametrosElipsoide(DatumOrigen, origen_);
+        inversaOrigen_ = PrepararInversaUtm(origen_.a, origen_.e2);
         Elipsoide destino;
         ParametrosElipsoide(DatumDestino, destino);
         exactaOrigen_ = PrepararMercatorExacta(origen_.a, origen_.e2);
@@ -156,11 +123,40 @@ void CaminoPunto::Informar(PuntoTransformado& Punto, double Latitud, double Long
     Punto.OperacionEpsg = Punto.Banda ? OperacionEpsgEn(*Punto.Banda, Latitud, Longitud) : 0;
 }
 
+void CaminoPunto::TomarBanda(PuntoTransformado& Punto, double Latitud, double Longitud) const
+{
+    if (!conBanda_) {
+        return;
+    }
+    switch (Punto.Resultado.Estado) {
+    case EstadoTransformacion::Calculado:
+        // The core applied this band's translations: the band that
+        // BandaDeLatitud gives, chosen by the same test.
+        Punto.LatitudOrigen = Latitud;
+        Punto.LongitudOrigen = Longitud;
+        Punto.Banda = BandasTraslacion(*sentido_)[static_cast<std::size_t>(Punto.Resultado.Banda - 1)];
+        Punto.OperacionEpsg = OperacionEpsgEn(*Punto.Banda, Latitud, Longitud);
+        return;
+    case EstadoTransformacion::SinParametros:
+        // No band holds the latitude, or there is no direction.
+        Punto.LatitudOrigen = Latitud;
+        Punto.LongitudOrigen = Longitud;
+        Punto.Banda.reset();
+        Punto.OperacionEpsg = 0;
+        return;
+    case EstadoTransformacion::SinGrados:
+        break;
+    }
+    // The core stopped before its band.
+    Informar(Punto, Latitud, Longitud);
+}
+
 void CaminoPunto::Calcular(PuntoTransformado& Punto, double Latitud, double Longitud,
                            std::optional<std::int16_t> Zona) const
 {
     try {
-        Punto.Resultado = preparada_->Transforma(Latitud, Longitud, Zona);
+        preparada_->Transforma(Latitud, Longitud, Zona, Punto.Resultado);
+        TomarBanda(Punto, Latitud, Longitud);
         ResultadoTransformacion& resultado = Punto.Resultado;
         // The core's figures in the point's own zone; in another, the exact
         // projection's.
@@ -178,6 +174,7 @@ void CaminoPunto::Calcular(PuntoTransformado& Punto, double Latitud, double Long
         }
     } catch (const ErrorCalculo& error) {
         Punto.Resultado = {};
+        Informar(Punto, Latitud, Longitud);
         Rechazar(Punto, error.what(), MotivoRechazo::Calculo);
         return;
     }
@@ -226,26 +223,38 @@ PuntoTransformado CaminoPunto::RutaSexagesimal(const PuntoLeido& Punto, std::opt
 PuntoTransformado CaminoPunto::Transformar(const AnguloSexagesimal& Latitud, const AnguloSexagesimal& Longitud,
                                            std::optional<std::int16_t> Zona) const
 {
-    if (!preparada_) {
-        return Rechazo(error_, MotivoRechazo::Datum);
-    }
+    // Every return gives this one point, built in the caller's place.
     PuntoTransformado punto;
+    if (!preparada_) {
+        Rechazar(punto, error_, MotivoRechazo::Datum);
+        return punto;
+    }
+    // The source position once both angles give one: its band is reported
+    // even when the request then fails.
+    bool conPosicion = false;
+    double latitud = 0.0;
+    double longitud = 0.0;
     try {
         if (Zona || conBanda_) {
-            const double latitud = GradosDecimales(Latitud);
-            const double longitud = GradosDecimales(Longitud);
-            Informar(punto, latitud, longitud);
+            latitud = GradosDecimales(Latitud);
+            longitud = GradosDecimales(Longitud);
+            conPosicion = true;
             if (Zona) {
                 Calcular(punto, latitud, longitud, Zona);
                 return punto;
             }
-            punto.Resultado = preparada_->Transforma(Latitud, Longitud);
+            preparada_->Transforma(Latitud, Longitud, punto.Resultado);
+            TomarBanda(punto, latitud, longitud);
         } else {
-            punto.Resultado = preparada_->Transforma(Latitud, Longitud);
+            preparada_->Transforma(Latitud, Longitud, punto.Resultado);
         }
     } catch (const ErrorCalculo& error) {
         // No fault arises within the ranges of the boxes; text pasted past
         // them (an exponent beyond single precision) gets here.
+        punto.Resultado = {};
+        if (conPosicion) {
+            Informar(punto, latitud, longitud);
+        }
         Rechazar(punto, error.what(), MotivoRechazo::Calculo);
         return punto;
     }
@@ -256,8 +265,11 @@ PuntoTransformado CaminoPunto::Transformar(const AnguloSexagesimal& Latitud, con
 PuntoTransformado CaminoPunto::RutaGrados(double Latitud, double Longitud, std::optional<std::int16_t> Zona,
                                           char BandaLatitud) const
 {
+    // Every return gives this one point, built in the caller's place.
+    PuntoTransformado punto;
     if (!preparada_) {
-        return Rechazo(error_, MotivoRechazo::Datum);
+        Rechazar(punto, error_, MotivoRechazo::Datum);
+        return punto;
     }
     // In the order of the boxes; the band is known once the latitude passes.
     // A value that is no number is told so, not the range.
@@ -267,12 +279,12 @@ PuntoTransformado CaminoPunto::RutaGrados(double Latitud, double Longitud, std::
     };
     const ComprobacionEntrada latitud = ComprobarGradosDecimales(Coordenada::Latitud, Latitud);
     if (!latitud.Aceptado) {
-        return Rechazo(mensaje(latitud), latitud.Motivo, latitud.Parte);
+        Rechazar(punto, mensaje(latitud), latitud.Motivo, latitud.Parte);
+        return punto;
     }
-    PuntoTransformado punto;
-    Informar(punto, Latitud, Longitud);
     const ComprobacionEntrada longitud = ComprobarGradosDecimales(Coordenada::Longitud, Longitud);
     if (!longitud.Aceptado) {
+        Informar(punto, Latitud, Longitud);
         Rechazar(punto, mensaje(longitud), longitud.Motivo, longitud.Parte);
         return punto;
     }
@@ -315,7 +327,7 @@ PuntoTransformado CaminoPunto::RutaCuadricula(const PuntoLeido& Punto, std::opti
         // order and with the same messages.
         bool enSuZona = false;
         try {
-            posicion = InversaUtm(origen_.a, origen_.e2, zona, Punto.Norte, Punto.Este);
+            posicion = InversaUtm(inversaOrigen_, zona, Punto.Norte, Punto.Este);
             enSuZona = ZonaUtm(posicion.Longitud).Zona == zona;
         } catch (const ErrorCalculo&) {
         }

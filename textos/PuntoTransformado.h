@@ -28,6 +28,7 @@
 #pragma once
 
 #include "ComprobacionEntrada.h"
+#include "InversaUtm.h"
 #include "MercatorTransversaExacta.h"
 #include "ParametrosTransformacion.h"
 #include "TextosNumericos.h"
@@ -80,6 +81,41 @@ struct PuntoLeido {
     static PuntoLeido DeGradosConSigno(double Latitud, double Longitud);
     static PuntoLeido DeCuadricula(double Zona, double Norte, double Este, char BandaLatitud = 0);
 };
+
+// Inline, as a front end builds one for each of millions of points.
+inline PuntoLeido PuntoLeido::DeAngulos(const AnguloSexagesimal& Latitud, const AnguloSexagesimal& Longitud)
+{
+    PuntoLeido punto;
+    punto.Sexagesimal = {static_cast<double>(Latitud.Grados),  static_cast<double>(Latitud.Minutos),
+                         static_cast<double>(Latitud.Segundos), static_cast<double>(Longitud.Grados),
+                         static_cast<double>(Longitud.Minutos), static_cast<double>(Longitud.Segundos)};
+    return punto;
+}
+
+inline PuntoLeido PuntoLeido::DeGrados(double Latitud, double Longitud)
+{
+    PuntoLeido punto;
+    punto.Forma = FormaPunto::GradosDecimales;
+    punto.Latitud = Latitud;
+    punto.Longitud = Longitud;
+    return punto;
+}
+
+inline PuntoLeido PuntoLeido::DeGradosConSigno(double Latitud, double Longitud)
+{
+    return DeGrados(-Latitud, -Longitud);
+}
+
+inline PuntoLeido PuntoLeido::DeCuadricula(double Zona, double Norte, double Este, char BandaLatitud)
+{
+    PuntoLeido punto;
+    punto.Forma = FormaPunto::Cuadricula;
+    punto.Zona = Zona;
+    punto.Norte = Norte;
+    punto.Este = Este;
+    punto.BandaLatitud = BandaLatitud;
+    return punto;
+}
 
 // The shifted position of a result in signed decimal degrees, negative south
 // and west.
@@ -162,14 +198,19 @@ private:
     PuntoTransformado RutaCuadricula(const PuntoLeido& Punto, std::optional<std::int16_t> Zona) const;
     // The band, its EPSG operation and the source position of `Punto`.
     void Informar(PuntoTransformado& Punto, double Latitud, double Longitud) const;
+    // The same from the core's outcome in Punto.Resultado, which names the
+    // band it applied, right after the core's request.
+    void TomarBanda(PuntoTransformado& Punto, double Latitud, double Longitud) const;
     // The core's request into `Punto`, projected exactly into a forced zone
-    // that is not the shifted longitude's own, and the outcome sorted.
+    // that is not the shifted longitude's own, and the outcome sorted, with
+    // the band (TomarBanda, or Informar where the request fails).
     void Calcular(PuntoTransformado& Punto, double Latitud, double Longitud, std::optional<std::int16_t> Zona) const;
 
     std::optional<SentidoTransformacion> sentido_;
     bool conBanda_;
     std::optional<TransformacionPreparada> preparada_;
     Elipsoide origen_;
+    ElipsoideInversaUtm inversaOrigen_;      // for grid coordinates in their zone
     ElipsoideMercatorExacta exactaOrigen_;   // for grid coordinates outside their zone
     ElipsoideMercatorExacta exactaDestino_;  // for a forced zone other than the point's own
     std::string error_;  // why the datums could not be prepared

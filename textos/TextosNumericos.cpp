@@ -62,18 +62,9 @@ constexpr std::array<char, 200> ParesDeCifras()
 
 constexpr std::array<char, 200> kPares = ParesDeCifras();
 
-// Writes `valor` in decimal, with a leading zero below 10 when `dosCifras`;
-// returns the end.
-char* EscribirEntero(char* destino, std::uint64_t valor, bool dosCifras)
+// EscribirEntero from 100 up.
+char* EscribirEnteroLargo(char* destino, std::uint64_t valor)
 {
-    if (valor < 100) {
-        if (valor >= 10 || dosCifras) {
-            std::memcpy(destino, &kPares[static_cast<std::size_t>(2 * valor)], 2);
-            return destino + 2;
-        }
-        *destino = static_cast<char>('0' + valor);
-        return destino + 1;
-    }
     char cifras[20];
     char* p = cifras + sizeof cifras;
     while (valor >= 100) {
@@ -90,6 +81,22 @@ char* EscribirEntero(char* destino, std::uint64_t valor, bool dosCifras)
     const std::size_t n = static_cast<std::size_t>(cifras + sizeof cifras - p);
     std::memcpy(destino, p, n);
     return destino + n;
+}
+
+// Writes `valor` in decimal, with a leading zero below 10 when `dosCifras`;
+// returns the end. Below 100, most of what the texts hold (minutes, seconds,
+// groups of a metre value), without a call.
+inline char* EscribirEntero(char* destino, std::uint64_t valor, bool dosCifras)
+{
+    if (valor < 100) {
+        if (valor >= 10 || dosCifras) {
+            std::memcpy(destino, &kPares[static_cast<std::size_t>(2 * valor)], 2);
+            return destino + 2;
+        }
+        *destino = static_cast<char>('0' + valor);
+        return destino + 1;
+    }
+    return EscribirEnteroLargo(destino, valor);
 }
 
 // A 16-bit whole number with its sign, and when `dosCifras` at least two
@@ -234,7 +241,14 @@ char* EscribirMetros(char* destino, double metros, const SeparadoresRegionales& 
             for (std::uint64_t resto = valor; resto != 0; resto /= 1000) {
                 grupos[n++] = resto % 1000;
             }
-            destino = EscribirEntero(destino, grupos[--n], false);
+            // The first group, below 1000, its hundreds by hand.
+            const std::uint64_t primero = grupos[--n];
+            if (primero >= 100) {
+                *destino++ = static_cast<char>('0' + primero / 100);
+                destino = EscribirEntero(destino, primero % 100, true);
+            } else {
+                destino = EscribirEntero(destino, primero, false);
+            }
             while (n > 0) {
                 destino = Copiar(destino, separadores.Grupos);
                 const std::uint64_t grupo = grupos[--n];

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace kestrova {
 namespace {
@@ -138,6 +139,50 @@ TEST(InversaUtm, RefusesWhatIsNoGridCoordinate)
         EXPECT_THROW(InversaUtm(caso.a, caso.e2, caso.zona, caso.norte, caso.este), ErrorCalculo)
             << caso.a << " " << caso.e2 << " " << caso.zona << " " << caso.norte << " " << caso.este;
     }
+}
+
+// The ellipsoid prepared once for a batch: the same bits as the inverse that
+// prepares it for each point, and the same refusal, word for word, of a
+// zone, northing or easting; a bad ellipsoid is refused when prepared.
+TEST(InversaUtm, PreparedOnceGivesTheSameBitsAndTheSameRefusals)
+{
+    for (const char* datum : kDatums) {
+        SCOPED_TRACE(datum);
+        const Elipsoide e = ElipsoideDe(datum);
+        const ElipsoideInversaUtm preparado = PrepararInversaUtm(e.a, e.e2);
+        for (const double latitud : {17.0, 33.3, 56.0}) {
+            for (const double desde : {-9.0, -0.5, 0.0, 2.9}) {
+                const CoordenadasUtm utm = ProyeccionUtm(e.a, e.e2, 19, latitud, 69.0 + desde);
+                const CoordenadasGeograficas una = InversaUtm(e.a, e.e2, 19, utm.Norte, utm.Este);
+                const CoordenadasGeograficas lote = InversaUtm(preparado, 19, utm.Norte, utm.Este);
+                EXPECT_EQ(una.Latitud, lote.Latitud) << latitud << " " << desde;
+                EXPECT_EQ(una.Longitud, lote.Longitud) << latitud << " " << desde;
+            }
+        }
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        const struct {
+            std::int16_t zona;
+            double norte, este;
+        } rechazos[] = {{0, 6300000.0, 350000.0}, {19, nan, 350000.0}, {19, 6300000.0, nan},
+                        {19, 6300000.0, -9000000.0}};
+        for (const auto& caso : rechazos) {
+            std::string una, lote;
+            try {
+                InversaUtm(e.a, e.e2, caso.zona, caso.norte, caso.este);
+            } catch (const ErrorCalculo& error) {
+                una = error.what();
+            }
+            try {
+                InversaUtm(preparado, caso.zona, caso.norte, caso.este);
+            } catch (const ErrorCalculo& error) {
+                lote = error.what();
+            }
+            EXPECT_FALSE(una.empty()) << caso.zona << " " << caso.norte << " " << caso.este;
+            EXPECT_EQ(una, lote);
+        }
+    }
+    EXPECT_THROW(PrepararInversaUtm(0.0, 0.006), ErrorCalculo);
+    EXPECT_THROW(PrepararInversaUtm(6378137.0, 1.0), ErrorCalculo);
 }
 
 }  // namespace

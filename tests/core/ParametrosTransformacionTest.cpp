@@ -173,6 +173,30 @@ TEST(BandaDeLatitud, IsTheBandWhoseTranslationsTheLookupGives)
     EXPECT_EQ(BandaDeLatitud(kD0, 49.0)->Numero, 3);
 }
 
+TEST(DistanciaLimiteBanda, KeptArcsOfTheLimitsGiveTheBitsOfArcsComputedAfresh)
+{
+    // The limits' arcs are computed once; every band of every direction, near
+    // each limit and inside, gives what the three arcs computed for the point
+    // give, and so does the entry that takes the band already found.
+    for (const SentidoTransformacion s : kSentidos4) {
+        Elipsoide origen;
+        ASSERT_TRUE(ParametrosElipsoide(DatosDeSentido(s).DatumOrigen, origen));
+        for (const BandaTraslacion& banda : BandasTraslacion(s)) {
+            for (const double lat : {banda.Desde, banda.Desde + 1e-9, (banda.Desde + banda.Hasta) / 2.0,
+                                     banda.Hasta - 1e-9, -(banda.Desde + 0.25)}) {
+                const double arco = ArcoMeridiano(origen.a, origen.e2, std::fabs(lat));
+                const double alNorte = arco - ArcoMeridiano(origen.a, origen.e2, banda.Desde);
+                const double alSur = ArcoMeridiano(origen.a, origen.e2, banda.Hasta) - arco;
+                const double esperada = std::max(0.0, std::min(alNorte, alSur)) / 1000.0;
+                EXPECT_EQ(DistanciaLimiteBanda(s, lat), esperada) << static_cast<int>(s) << " " << lat;
+                const std::optional<BandaTraslacion> hallada = BandaDeLatitud(s, lat);
+                ASSERT_TRUE(hallada) << lat;
+                EXPECT_EQ(DistanciaLimiteBanda(s, *hallada, lat), esperada) << static_cast<int>(s) << " " << lat;
+            }
+        }
+    }
+}
+
 TEST(DistanciaLimiteBanda, AlongTheMeridianOfTheSourceEllipsoidToTheNearerLimit)
 {
     // Zero on every limit, the outer edges of coverage included.

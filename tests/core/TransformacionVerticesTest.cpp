@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <string>
 
 namespace kestrova {
 namespace {
@@ -169,6 +170,67 @@ TEST(TransformacionVertices, TheBandFollowsTheUnshiftedLatitude)
     };
     EXPECT_NEAR(desplazamiento(lat), desplazamiento(norte), 1e-3);
     EXPECT_GT(std::fabs(desplazamiento(lat) - desplazamiento(sur)), 0.05);
+}
+
+// The entries that write into the caller's result: the bits of those that
+// return one, and a result used again keeps nothing of the point before.
+TEST(TransformacionPreparada, IntoTheCallersResultTheSameBitsAndNothingLeftOver)
+{
+    const TransformacionPreparada preparada(kD1, "SIRGAS", "SAD-69");
+    const auto igual = [](const ResultadoTransformacion& a, const ResultadoTransformacion& b) {
+        EXPECT_EQ(a.Estado, b.Estado);
+        EXPECT_EQ(a.LatitudDestino.Grados, b.LatitudDestino.Grados);
+        EXPECT_EQ(a.LatitudDestino.Minutos, b.LatitudDestino.Minutos);
+        EXPECT_EQ(a.LatitudDestino.Segundos, b.LatitudDestino.Segundos);
+        EXPECT_EQ(a.LongitudDestino.Grados, b.LongitudDestino.Grados);
+        EXPECT_EQ(a.LongitudDestino.Minutos, b.LongitudDestino.Minutos);
+        EXPECT_EQ(a.LongitudDestino.Segundos, b.LongitudDestino.Segundos);
+        EXPECT_EQ(a.Zona, b.Zona);
+        EXPECT_EQ(a.Norte, b.Norte);
+        EXPECT_EQ(a.Este, b.Este);
+        EXPECT_EQ(a.Precision, b.Precision);
+        EXPECT_EQ(a.LatitudDecimal, b.LatitudDecimal);
+        EXPECT_EQ(a.LongitudDecimal, b.LongitudDecimal);
+        EXPECT_EQ(a.Banda, b.Banda);
+    };
+    ResultadoTransformacion usado;
+    // Transformed, no degrees, no band, and transformed again into a zone.
+    const struct {
+        double lat, lon;
+        std::optional<std::int16_t> zona;
+    } grados[] = {{33.45, 70.66, std::nullopt}, {33.45, 0.5, std::nullopt}, {57.0, 70.0, std::nullopt},
+                  {50.2, 72.1, std::int16_t{18}}, {0.2, 70.0, std::nullopt}};
+    for (const auto& caso : grados) {
+        SCOPED_TRACE(std::to_string(caso.lat) + " " + std::to_string(caso.lon));
+        preparada.Transforma(caso.lat, caso.lon, caso.zona, usado);
+        igual(usado, preparada.Transforma(caso.lat, caso.lon, caso.zona));
+    }
+    const AnguloSexagesimal angulos[][2] = {{{33, 27, 0.5f}, {70, 40, 1.5f}}, {{33, 0, 0.0f}, {0, 30, 0.0f}},
+                                             {{57, 0, 0.0f}, {70, 0, 0.0f}}, {{45, 0, 0.0f}, {72, 0, 0.0f}}};
+    for (const auto& caso : angulos) {
+        SCOPED_TRACE(std::to_string(caso[0].Grados) + " " + std::to_string(caso[1].Grados));
+        preparada.Transforma(caso[0], caso[1], usado);
+        igual(usado, preparada.Transforma(caso[0], caso[1]));
+    }
+}
+
+TEST(TransformacionVertices, NamesTheBandItApplied)
+{
+    // The band that the unshifted latitude chooses, the one BandaDeLatitud
+    // gives, on both sides of every limit; none where no translations apply.
+    for (const SentidoTransformacion s : kSentidos4) {
+        for (const BandaTraslacion& banda : BandasTraslacion(s)) {
+            for (const AnguloSexagesimal lat : {AnguloSexagesimal{static_cast<std::int16_t>(banda.Desde), 0, 0.0f},
+                                                AnguloSexagesimal{static_cast<std::int16_t>(banda.Hasta - 1), 59, 59.5f}}) {
+                const ResultadoTransformacion r = Transforma(s, lat, {70, 0, 0});
+                ASSERT_EQ(r.Estado, Estado::Calculado);
+                EXPECT_EQ(r.Banda, banda.Numero) << static_cast<int>(s) << " " << lat.Grados;
+                EXPECT_EQ(r.Banda, BandaDeLatitud(s, GradosDecimales(lat))->Numero);
+            }
+        }
+        EXPECT_EQ(Transforma(s, {57, 0, 0}, {70, 0, 0}).Banda, 0);
+        EXPECT_EQ(Transforma(s, {0, 30, 0}, {70, 0, 0}).Banda, 0);
+    }
 }
 
 TEST(TransformacionVertices, ZoneFollowsTheShiftedLongitude)

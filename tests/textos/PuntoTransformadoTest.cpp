@@ -217,6 +217,48 @@ TEST(CaminoPunto, ForcedZoneAndEpsgOperation)
     EXPECT_EQ(aysen.OperacionEpsg, 0);
 }
 
+// The band and its EPSG operation, on every outcome where the source position
+// is known: those of the band lookup of that position, whether the core's
+// request named the band (transformed) or stopped before it (no degrees, a
+// fault, a refusal of the ranges or of a forced zone).
+TEST(CaminoPunto, TheBandOfEveryOutcomeIsThatOfItsSourcePosition)
+{
+    const SentidoTransformacion sentido = SentidoTransformacion::SirgasASad69;
+    const CaminoPunto camino = Camino(sentido);
+    const auto comprobar = [&](const PuntoTransformado& punto, double latitud, double longitud, DesenlacePunto desenlace) {
+        SCOPED_TRACE(std::to_string(latitud) + " " + std::to_string(longitud));
+        EXPECT_EQ(punto.Desenlace, desenlace);
+        const std::optional<BandaTraslacion> banda = BandaDeLatitud(sentido, latitud);
+        ASSERT_EQ(punto.Banda.has_value(), banda.has_value());
+        if (banda) {
+            EXPECT_EQ(punto.Banda->Numero, banda->Numero);
+            EXPECT_EQ(punto.OperacionEpsg, OperacionEpsgEn(*banda, latitud, longitud));
+        } else {
+            EXPECT_EQ(punto.OperacionEpsg, 0);
+        }
+        EXPECT_EQ(punto.LatitudOrigen, latitud);
+        EXPECT_EQ(punto.LongitudOrigen, longitud);
+    };
+    // Transformed, in each band, and into a forced zone.
+    for (const double latitud : {20.0, 33.0, 40.0, 53.0}) {
+        comprobar(camino.Transformar(PuntoLeido::DeGrados(latitud, 70.0)), latitud, 70.0, DesenlacePunto::Transformado);
+    }
+    comprobar(camino.Transformar(PuntoLeido::DeGrados(33.0, 70.0), std::int16_t{18}), 33.0, 70.0,
+              DesenlacePunto::Transformado);
+    // Refused: the longitude's range, no band south of 56, a forced zone far
+    // beyond its meridian.
+    comprobar(camino.Transformar(PuntoLeido::DeGrados(33.0, 80.0)), 33.0, 80.0, DesenlacePunto::Rechazado);
+    comprobar(camino.Transformar(PuntoLeido::DeGrados(57.0, 70.0)), 57.0, 70.0, DesenlacePunto::Rechazado);
+    comprobar(camino.Transformar(PuntoLeido::DeGrados(33.0, 70.0), std::int16_t{50}), 33.0, 70.0,
+              DesenlacePunto::Rechazado);
+    // The window's road: no degrees in the longitude, and a sexagesimal point.
+    const AnguloSexagesimal lat{33, 30, 0.0f};
+    comprobar(camino.Transformar(lat, AnguloSexagesimal{0, 30, 0.0f}), GradosDecimales(lat), 0.5,
+              DesenlacePunto::SinGrados);
+    comprobar(camino.Transformar(lat, AnguloSexagesimal{70, 30, 0.0f}), GradosDecimales(lat), 70.5,
+              DesenlacePunto::Transformado);
+}
+
 // Into a zone other than the point's own, and from grid coordinates outside
 // their zone, the exact transverse Mercator; in the point's own zone, the
 // core's series, the window's figures.

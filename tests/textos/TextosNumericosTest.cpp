@@ -127,6 +127,9 @@ TEST(TextoNorteEste, GroupsWholeMetresAndEndWithTheDecimalSeparator)
         {999999.5, "1,000,000.", "1.000.000,"},
         {10000000.0, "10,000,000.", "10.000.000,"},
         {999.0, "999.", "999,"},
+        {100.0, "100.", "100,"},  // a first group of three digits, and of one and two
+        {7100.0, "7,100.", "7.100,"},
+        {42007.0, "42,007.", "42.007,"},
         {1000.0, "1,000.", "1.000,"},
         {0.4, ".", ","},  // "#" shows no digit for zero
         {-1234.5, "-1,235.", "-1.235,"},
