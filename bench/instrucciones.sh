@@ -17,7 +17,7 @@
 set -euo pipefail
 raiz="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$raiz/scripts/dependencias.sh"
-kestrova_instalar valgrind proj-bin
+kestrova_instalar banco
 
 if [ $# -lt 1 ] || [ $# -gt 2 ]; then
   echo "uso: $0 BUILD_A [BUILD_B]   (carpeta de compilación, git:REVISIÓN o git:.)" >&2

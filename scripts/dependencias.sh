@@ -57,8 +57,9 @@ kestrova_paquetes_paquete=(
   dpkg-dev file lintian desktop-file-utils appstream man-db wmctrl
 )
 # The benchmarks (bench/): Google Benchmark, callgrind, GNU time, pyproj to
-# compare the Python module with, and util-linux's taskset.
-kestrova_paquetes_banco=(libbenchmark-dev valgrind time python3-pyproj util-linux)
+# compare the Python module with, util-linux's taskset, and psutil for the
+# page's peak memory (web_memoria.py).
+kestrova_paquetes_banco=(libbenchmark-dev valgrind time python3-pyproj util-linux python3-psutil)
 # The Windows programs (scripts/windows.sh): the mingw-w64 compilers of the
 # posix thread model, windres and objdump, NSIS, Wine, the X server of the
 # window's tests, the locale sources that the tests compile into the build
