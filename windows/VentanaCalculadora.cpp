@@ -188,31 +188,17 @@ void VentanaCalculadora::ConstruirControles()
 {
     CrearFuentes();
     std::map<std::string, HWND> contenedores{{"", ventana_}};
-    // Each container's controls in the order of their tab indexes.
-    std::vector<const Control*> orden;
+    // The controls in the order of their tab indexes, which is Win32's
+    // (the siblings' z-order). Containers come before what they hold: a
+    // frame's tab index is the least of its own controls' (OrdenTabulacion),
+    // and at a tie the stable sort keeps the table's order, which lists it first.
+    std::vector<const Control*> creacion;
     for (const Control& control : ControlesVentana()) {
-        orden.push_back(&control);
+        creacion.push_back(&control);
     }
-    std::stable_sort(orden.begin(), orden.end(), [](const Control* a, const Control* b) {
+    std::stable_sort(creacion.begin(), creacion.end(), [](const Control* a, const Control* b) {
         return OrdenTabulacion(*a) < OrdenTabulacion(*b);
     });
-    // Containers before what they hold: the table lists them first, and the
-    // sort keeps a frame before its own controls (their tab index is never
-    // below the frame's first one).
-    std::vector<const Control*> creacion;
-    std::vector<std::string> hechos{""};
-    while (creacion.size() < orden.size()) {
-        for (const Control* control : orden) {
-            const bool hecho = std::find_if(creacion.begin(), creacion.end(),
-                                            [control](const Control* c) { return c == control; }) != creacion.end();
-            if (!hecho && std::find(hechos.begin(), hechos.end(), control->Contenedor) != hechos.end()) {
-                creacion.push_back(control);
-                if (control->Clase == Tipo::Marco) {
-                    hechos.emplace_back(control->Nombre);
-                }
-            }
-        }
-    }
 
     int id = kPrimerId;
     bool primeraOpcion = true;
