@@ -217,8 +217,6 @@ std::vector<std::wstring> Campos(const std::wstring& Linea)
 
 int Guion()
 {
-    const char* const cuadros[] = {"txtLat(0)", "txtLat(1)", "txtLat(2)", "txtLon(0)", "txtLon(1)", "txtLon(2)"};
-    const char* const resultados[] = {"lblLatitud", "lblLongitud", "lblZona", "LblNorte", "lblEste", "lblError"};
     std::string linea;
     while (std::getline(std::cin, linea)) {
         const std::vector<std::wstring> campos = Campos(Ancho(linea));
@@ -231,7 +229,7 @@ int Guion()
         // window's driver, until the next key or the next turn of the loop.
         SendMessageW(calculadora->ControlDe("OptDatum(" + Utf8(campos[0]) + ")"), BM_CLICK, 0, 0);
         for (int i = 0; i < 6; ++i) {
-            const HWND cuadro = calculadora->ControlDe(cuadros[i]);
+            const HWND cuadro = calculadora->ControlDe(ventana::kCuadrosEntrada[i]);
             SetFocus(cuadro);
             SetWindowTextW(cuadro, L"");
             for (const wchar_t c : campos[static_cast<std::size_t>(i) + 1]) {
@@ -249,7 +247,7 @@ int Guion()
             }
             salida += cajasVistas[i];
         }
-        for (const char* resultado : resultados) {
+        for (const char* resultado : ventana::kRotulosResultado) {
             salida += '\t';
             salida += Utf8(TextoDe(calculadora->ControlDe(resultado)));
         }

@@ -27,9 +27,6 @@ constexpr UINT kComprobarDejados = WM_APP + 1;
 // Escape send (no button is the default or the cancel one).
 constexpr int kPrimerId = 100;
 
-const char* const kNombresResultados[] = {"lblLatitud", "lblLongitud", "lblZona", "LblNorte", "lblEste", "lblError"};
-const char* const kNombresCuadros[] = {"txtLat(0)", "txtLat(1)", "txtLat(2)", "txtLon(0)", "txtLon(1)", "txtLon(2)"};
-
 std::wstring TextoDe(HWND Control)
 {
     const int longitud = GetWindowTextLengthW(Control);
@@ -284,8 +281,8 @@ void VentanaCalculadora::ConstruirControles()
         OptDatum_[i] = ControlDe("OptDatum(" + std::to_string(i) + ")");
     }
     for (int i = 0; i < 6; ++i) {
-        cuadros_[i] = ControlDe(kNombresCuadros[i]);
-        resultados_[i] = ControlDe(kNombresResultados[i]);
+        cuadros_[i] = ControlDe(kCuadrosEntrada[i]);
+        resultados_[i] = ControlDe(kRotulosResultado[i]);
     }
     lblDatum_[0] = ControlDe("lblDatum(0)");
     lblDatum_[1] = ControlDe("lblDatum(1)");
@@ -515,11 +512,10 @@ void VentanaCalculadora::cmdTransformar_Click()
         Mensaje(punto.Mensaje);
         break;
     case DesenlacePunto::Transformado: {
-        const TextosResultado textos = TextosDeResultado(punto.Resultado, SeparadoresDelSistema());
-        const std::string* enOrden[] = {&textos.Latitud, &textos.Longitud, &textos.Zona,
-                                        &textos.Norte,   &textos.Este,     &textos.Precision};
-        for (std::size_t i = 0; i < 6; ++i) {
-            SetWindowTextW(resultados_[i], Ancho(*enOrden[i]).c_str());
+        const std::array<std::string, 6> textos =
+            TextosEnRotulos(TextosDeResultado(punto.Resultado, SeparadoresDelSistema()));
+        for (std::size_t i = 0; i < textos.size(); ++i) {
+            SetWindowTextW(resultados_[i], Ancho(textos[i]).c_str());
         }
         break;
     }
