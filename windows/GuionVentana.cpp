@@ -141,13 +141,6 @@ const char* Clase(int Tipo)
     return "";
 }
 
-std::wstring TextoDe(HWND Control)
-{
-    wchar_t buffer[1024] = {};
-    GetWindowTextW(Control, buffer, 1024);
-    return buffer;
-}
-
 int A96(int Pixeles)
 {
     return MulDiv(Pixeles, 96, static_cast<int>(calculadora->Dpi()));

@@ -27,15 +27,6 @@ constexpr UINT kComprobarDejados = WM_APP + 1;
 // Escape send (no button is the default or the cancel one).
 constexpr int kPrimerId = 100;
 
-std::wstring TextoDe(HWND Control)
-{
-    const int longitud = GetWindowTextLengthW(Control);
-    std::wstring texto(static_cast<std::size_t>(longitud) + 1, L'\0');
-    const int leidos = GetWindowTextW(Control, texto.data(), longitud + 1);
-    texto.resize(static_cast<std::size_t>(std::max(leidos, 0)));
-    return texto;
-}
-
 // The tab index that orders a control among its siblings: its own, or for a
 // container the first of the controls it holds, so that Win32's order (the
 // siblings' z-order, containers entered in turn) is the table's.
@@ -54,6 +45,15 @@ int OrdenTabulacion(const Control& Elegido)
 }
 
 }  // namespace
+
+std::wstring TextoDe(HWND Control)
+{
+    const int longitud = GetWindowTextLengthW(Control);
+    std::wstring texto(static_cast<std::size_t>(longitud) + 1, L'\0');
+    const int leidos = GetWindowTextW(Control, texto.data(), longitud + 1);
+    texto.resize(static_cast<std::size_t>(std::max(leidos, 0)));
+    return texto;
+}
 
 std::wstring Ancho(std::string_view Texto)
 {
@@ -629,7 +629,7 @@ bool VentanaCalculadora::ComprobarCuadro(HWND Cuadro)
         SendMessageW(Cuadro, EM_LIMITTEXT, 0, 0);
         SetWindowTextW(Cuadro, reescrito.c_str());
         for (const Control& control : ControlesVentana()) {
-            if (ControlDe(control.Nombre) == Cuadro) {
+            if (std::string_view(control.Nombre) == kCuadrosEntrada[indice]) {
                 SendMessageW(Cuadro, EM_LIMITTEXT, static_cast<WPARAM>(control.LongitudMaxima), 0);
             }
         }

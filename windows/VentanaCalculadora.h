@@ -28,6 +28,8 @@ inline constexpr int kIdBanner = 2;
 // UTF-8 and UTF-16, for the texts layer and the window's controls.
 std::wstring Ancho(std::string_view Texto);
 std::string Utf8(std::wstring_view Texto);
+// A control's text, whole.
+std::wstring TextoDe(HWND Control);
 
 class VentanaCalculadora {
 public:
