@@ -122,9 +122,9 @@ void Tabulador(bool Atras)
     SetKeyboardState(estado);
 }
 
-const char* Clase(int Tipo)
+const char* Clase(ventana::Tipo Tipo)
 {
-    switch (static_cast<ventana::Tipo>(Tipo)) {
+    switch (Tipo) {
     case ventana::Tipo::Marco:
         return "frame";
     case ventana::Tipo::Imagen:
@@ -169,8 +169,8 @@ void Disposicion()
         RECT marco{};
         GetWindowRect(control.Ventana, &marco);
         MapWindowPoints(nullptr, GetParent(control.Ventana), reinterpret_cast<POINT*>(&marco), 2);
-        const std::string contenedor = control.Contenedor.empty() ? "FmCalculadora" : control.Contenedor;
-        Escribir(Linea({control.Nombre, Clase(control.Clase), contenedor, std::to_string(A96(marco.left)),
+        const std::string contenedor = *control.Datos->Contenedor == '\0' ? "FmCalculadora" : control.Datos->Contenedor;
+        Escribir(Linea({control.Datos->Nombre, Clase(control.Datos->Clase), contenedor, std::to_string(A96(marco.left)),
                         std::to_string(A96(marco.top)), std::to_string(A96(marco.right - marco.left)),
                         std::to_string(A96(marco.bottom - marco.top)), Utf8(TextoDe(control.Ventana))}));
     }

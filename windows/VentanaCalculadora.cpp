@@ -111,7 +111,7 @@ int VentanaCalculadora::Escala(int Twips) const
 HWND VentanaCalculadora::ControlDe(const std::string& Nombre) const
 {
     for (const ControlCreado& control : controles_) {
-        if (control.Nombre == Nombre) {
+        if (control.Datos->Nombre == Nombre) {
             return control.Ventana;
         }
     }
@@ -125,7 +125,7 @@ std::string VentanaCalculadora::NombreDe(HWND Control) const
     }
     for (const ControlCreado& control : controles_) {
         if (control.Ventana == Control) {
-            return control.Nombre;
+            return control.Datos->Nombre;
         }
     }
     return {};
@@ -263,19 +263,12 @@ void VentanaCalculadora::ConstruirControles()
             SendMessageW(hwnd, EM_LIMITTEXT, static_cast<WPARAM>(control->LongitudMaxima), 0);
             SetWindowSubclass(hwnd, ProcedimientoCuadro, 0, reinterpret_cast<DWORD_PTR>(this));
         }
-        controles_.push_back({control->Nombre, control->Contenedor, static_cast<int>(control->Clase), hwnd,
-                              control->Clase == Tipo::Rotulo && (control->Ajustes & Automatico) != 0});
+        controles_.push_back({control, hwnd});
     }
-    // The table's order again, for whoever lists the controls.
-    std::vector<ControlCreado> enOrden;
-    for (const Control& control : ControlesVentana()) {
-        for (const ControlCreado& creado : controles_) {
-            if (creado.Nombre == control.Nombre) {
-                enOrden.push_back(creado);
-            }
-        }
-    }
-    controles_ = std::move(enOrden);
+    // The table's order again, for whoever lists the controls: that of the
+    // rows in the table's one array.
+    std::sort(controles_.begin(), controles_.end(),
+              [](const ControlCreado& a, const ControlCreado& b) { return a.Datos < b.Datos; });
 
     for (int i = 0; i < 4; ++i) {
         OptDatum_[i] = ControlDe("OptDatum(" + std::to_string(i) + ")");
@@ -308,12 +301,11 @@ void VentanaCalculadora::AjustarAlTexto(HWND Rotulo)
 
 void VentanaCalculadora::Disponer(const RECT* Sugerido)
 {
-    for (const Control& control : ControlesVentana()) {
-        const HWND hwnd = ControlDe(control.Nombre);
+    for (const auto& [control, hwnd] : controles_) {
         SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(hwnd == cmdInfo_ ? fuenteInfo_ : fuente_), FALSE);
-        SetWindowPos(hwnd, nullptr, Escala(control.Left), Escala(control.Top), Escala(control.Width),
-                     Escala(control.Height), SWP_NOZORDER | SWP_NOACTIVATE);
-        if (control.Clase == Tipo::Rotulo && (control.Ajustes & Automatico) != 0) {
+        SetWindowPos(hwnd, nullptr, Escala(control->Left), Escala(control->Top), Escala(control->Width),
+                     Escala(control->Height), SWP_NOZORDER | SWP_NOACTIVATE);
+        if (control->Clase == Tipo::Rotulo && (control->Ajustes & Automatico) != 0) {
             AjustarAlTexto(hwnd);
         }
     }
@@ -459,7 +451,8 @@ void VentanaCalculadora::EscribirRotulo(HWND Rotulo, const std::string& Texto)
 {
     SetWindowTextW(Rotulo, Ancho(Texto).c_str());
     for (const ControlCreado& control : controles_) {
-        if (control.Ventana == Rotulo && control.AjustaAlTexto) {
+        if (control.Ventana == Rotulo && control.Datos->Clase == Tipo::Rotulo &&
+            (control.Datos->Ajustes & Automatico) != 0) {
             AjustarAlTexto(Rotulo);
         }
     }
@@ -628,9 +621,9 @@ bool VentanaCalculadora::ComprobarCuadro(HWND Cuadro)
         // The rewritten seconds may be longer than the box's limit.
         SendMessageW(Cuadro, EM_LIMITTEXT, 0, 0);
         SetWindowTextW(Cuadro, reescrito.c_str());
-        for (const Control& control : ControlesVentana()) {
-            if (std::string_view(control.Nombre) == kCuadrosEntrada[indice]) {
-                SendMessageW(Cuadro, EM_LIMITTEXT, static_cast<WPARAM>(control.LongitudMaxima), 0);
+        for (const ControlCreado& control : controles_) {
+            if (control.Ventana == Cuadro) {
+                SendMessageW(Cuadro, EM_LIMITTEXT, static_cast<WPARAM>(control.Datos->LongitudMaxima), 0);
             }
         }
     }

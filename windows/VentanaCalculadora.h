@@ -14,6 +14,8 @@
 #endif
 #include <windows.h>
 
+#include "DisposicionVentana.h"
+
 #include <deque>
 #include <string>
 #include <string_view>
@@ -44,11 +46,8 @@ public:
     std::string NombreDe(HWND Control) const;
     // Each control of the table with its window, in the table's order.
     struct ControlCreado {
-        std::string Nombre;
-        std::string Contenedor;  // empty: the window
-        int Clase;               // ventana::Tipo
+        const ventana::Control* Datos;  // its row of the table
         HWND Ventana;
-        bool AjustaAlTexto;
     };
     const std::vector<ControlCreado>& Controles() const { return controles_; }
     UINT Dpi() const { return dpi_; }
