@@ -53,4 +53,9 @@ std::span<const Control> ControlesVentana()
     return kControles;
 }
 
+std::array<std::string, 6> TextosEnRotulos(const TextosResultado& Textos)
+{
+    return {Textos.Latitud, Textos.Longitud, Textos.Zona, Textos.Norte, Textos.Este, Textos.Precision};
+}
+
 }  // namespace kestrova::ventana

@@ -5,7 +5,11 @@
 // window from this table.
 #pragma once
 
+#include "TextosResultado.h"
+
+#include <array>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace kestrova::ventana {
@@ -45,6 +49,16 @@ inline constexpr int Pixeles(int Twips)
 // comes before the controls that it holds. The captions of OptDatum(0..3) are
 // those of the core's direction table, whose numbers are the buttons' indexes.
 std::span<const Control> ControlesVentana();
+
+// The six input boxes, in the order of the road's boxes (latitude degrees,
+// minutes, seconds, then the longitude's), and the six result labels.
+inline constexpr const char* kCuadrosEntrada[] = {"txtLat(0)", "txtLat(1)", "txtLat(2)",
+                                                  "txtLon(0)", "txtLon(1)", "txtLon(2)"};
+inline constexpr const char* kRotulosResultado[] = {"lblLatitud", "lblLongitud", "lblZona",
+                                                    "LblNorte",   "lblEste",     "lblError"};
+
+// A transformed point's texts in the order of kRotulosResultado.
+std::array<std::string, 6> TextosEnRotulos(const TextosResultado& Textos);
 
 // The application's title, the caption of every message box without a
 // title of its own.

@@ -7,7 +7,6 @@
 #include "EntradaCuadros.h"
 #include "TeclasCuadros.h"
 #include "TextoUtf8.h"
-#include "TextosNumericos.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

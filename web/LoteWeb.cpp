@@ -11,6 +11,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Up to `capacidad` bytes of the source at `destino`: how many, 0 at its
@@ -64,6 +65,12 @@ std::string& Respuesta()
     return respuesta;
 }
 
+const char* Responder(std::string Texto)
+{
+    Respuesta() = std::move(Texto);
+    return Respuesta().c_str();
+}
+
 const char* Responder(bool Bien, std::string_view Mensaje)
 {
     Json json;
@@ -71,8 +78,7 @@ const char* Responder(bool Bien, std::string_view Mensaje)
     json.Clave("bien").Logico(Bien);
     json.Clave("mensaje").Texto(Mensaje);
     json.Cerrar('}');
-    Respuesta() = json.Tomar();
-    return Respuesta().c_str();
+    return Responder(json.Tomar());
 }
 
 // The options of the command line, as kestrova-lote reads them (but --help
@@ -133,8 +139,7 @@ EMSCRIPTEN_KEEPALIVE const char* kv_lote_terminar()
         json.Clave("rechazados").Numero(static_cast<long long>(cuentas.Rechazados));
     }
     json.Cerrar('}');
-    Respuesta() = json.Tomar();
-    return Respuesta().c_str();
+    return Responder(json.Tomar());
 }
 
 }  // extern "C"

@@ -159,12 +159,11 @@ EMSCRIPTEN_KEEPALIVE const char* kv_transformar(int Indice, const char* DatumOri
     json.Abrir('{');
     switch (punto.Desenlace) {
     case DesenlacePunto::Transformado: {
-        const TextosResultado textos = TextosDeResultado(punto.Resultado, SeparadoresRegionales{Decimal, Grupos});
         json.Clave("desenlace").Texto("transformado");
         json.Clave("textos").Abrir('[');
-        for (const std::string* texto : {&textos.Latitud, &textos.Longitud, &textos.Zona, &textos.Norte,
-                                         &textos.Este, &textos.Precision}) {
-            json.Texto(*texto);
+        for (const std::string& texto :
+             ventana::TextosEnRotulos(TextosDeResultado(punto.Resultado, SeparadoresRegionales{Decimal, Grupos}))) {
+            json.Texto(texto);
         }
         json.Cerrar(']');
         break;

@@ -122,9 +122,9 @@ void Tabulador(bool Atras)
     SetKeyboardState(estado);
 }
 
-const char* Clase(int Tipo)
+const char* Clase(ventana::Tipo Tipo)
 {
-    switch (static_cast<ventana::Tipo>(Tipo)) {
+    switch (Tipo) {
     case ventana::Tipo::Marco:
         return "frame";
     case ventana::Tipo::Imagen:
@@ -139,13 +139,6 @@ const char* Clase(int Tipo)
         return "button";
     }
     return "";
-}
-
-std::wstring TextoDe(HWND Control)
-{
-    wchar_t buffer[1024] = {};
-    GetWindowTextW(Control, buffer, 1024);
-    return buffer;
 }
 
 int A96(int Pixeles)
@@ -176,8 +169,8 @@ void Disposicion()
         RECT marco{};
         GetWindowRect(control.Ventana, &marco);
         MapWindowPoints(nullptr, GetParent(control.Ventana), reinterpret_cast<POINT*>(&marco), 2);
-        const std::string contenedor = control.Contenedor.empty() ? "FmCalculadora" : control.Contenedor;
-        Escribir(Linea({control.Nombre, Clase(control.Clase), contenedor, std::to_string(A96(marco.left)),
+        const std::string contenedor = *control.Datos->Contenedor == '\0' ? "FmCalculadora" : control.Datos->Contenedor;
+        Escribir(Linea({control.Datos->Nombre, Clase(control.Datos->Clase), contenedor, std::to_string(A96(marco.left)),
                         std::to_string(A96(marco.top)), std::to_string(A96(marco.right - marco.left)),
                         std::to_string(A96(marco.bottom - marco.top)), Utf8(TextoDe(control.Ventana))}));
     }
@@ -217,8 +210,6 @@ std::vector<std::wstring> Campos(const std::wstring& Linea)
 
 int Guion()
 {
-    const char* const cuadros[] = {"txtLat(0)", "txtLat(1)", "txtLat(2)", "txtLon(0)", "txtLon(1)", "txtLon(2)"};
-    const char* const resultados[] = {"lblLatitud", "lblLongitud", "lblZona", "LblNorte", "lblEste", "lblError"};
     std::string linea;
     while (std::getline(std::cin, linea)) {
         const std::vector<std::wstring> campos = Campos(Ancho(linea));
@@ -231,7 +222,7 @@ int Guion()
         // window's driver, until the next key or the next turn of the loop.
         SendMessageW(calculadora->ControlDe("OptDatum(" + Utf8(campos[0]) + ")"), BM_CLICK, 0, 0);
         for (int i = 0; i < 6; ++i) {
-            const HWND cuadro = calculadora->ControlDe(cuadros[i]);
+            const HWND cuadro = calculadora->ControlDe(ventana::kCuadrosEntrada[i]);
             SetFocus(cuadro);
             SetWindowTextW(cuadro, L"");
             for (const wchar_t c : campos[static_cast<std::size_t>(i) + 1]) {
@@ -249,7 +240,7 @@ int Guion()
             }
             salida += cajasVistas[i];
         }
-        for (const char* resultado : resultados) {
+        for (const char* resultado : ventana::kRotulosResultado) {
             salida += '\t';
             salida += Utf8(TextoDe(calculadora->ControlDe(resultado)));
         }

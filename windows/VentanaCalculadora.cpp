@@ -27,18 +27,6 @@ constexpr UINT kComprobarDejados = WM_APP + 1;
 // Escape send (no button is the default or the cancel one).
 constexpr int kPrimerId = 100;
 
-const char* const kNombresResultados[] = {"lblLatitud", "lblLongitud", "lblZona", "LblNorte", "lblEste", "lblError"};
-const char* const kNombresCuadros[] = {"txtLat(0)", "txtLat(1)", "txtLat(2)", "txtLon(0)", "txtLon(1)", "txtLon(2)"};
-
-std::wstring TextoDe(HWND Control)
-{
-    const int longitud = GetWindowTextLengthW(Control);
-    std::wstring texto(static_cast<std::size_t>(longitud) + 1, L'\0');
-    const int leidos = GetWindowTextW(Control, texto.data(), longitud + 1);
-    texto.resize(static_cast<std::size_t>(std::max(leidos, 0)));
-    return texto;
-}
-
 // The tab index that orders a control among its siblings: its own, or for a
 // container the first of the controls it holds, so that Win32's order (the
 // siblings' z-order, containers entered in turn) is the table's.
@@ -57,6 +45,15 @@ int OrdenTabulacion(const Control& Elegido)
 }
 
 }  // namespace
+
+std::wstring TextoDe(HWND Control)
+{
+    const int longitud = GetWindowTextLengthW(Control);
+    std::wstring texto(static_cast<std::size_t>(longitud) + 1, L'\0');
+    const int leidos = GetWindowTextW(Control, texto.data(), longitud + 1);
+    texto.resize(static_cast<std::size_t>(std::max(leidos, 0)));
+    return texto;
+}
 
 std::wstring Ancho(std::string_view Texto)
 {
@@ -114,7 +111,7 @@ int VentanaCalculadora::Escala(int Twips) const
 HWND VentanaCalculadora::ControlDe(const std::string& Nombre) const
 {
     for (const ControlCreado& control : controles_) {
-        if (control.Nombre == Nombre) {
+        if (control.Datos->Nombre == Nombre) {
             return control.Ventana;
         }
     }
@@ -128,7 +125,7 @@ std::string VentanaCalculadora::NombreDe(HWND Control) const
     }
     for (const ControlCreado& control : controles_) {
         if (control.Ventana == Control) {
-            return control.Nombre;
+            return control.Datos->Nombre;
         }
     }
     return {};
@@ -188,31 +185,17 @@ void VentanaCalculadora::ConstruirControles()
 {
     CrearFuentes();
     std::map<std::string, HWND> contenedores{{"", ventana_}};
-    // Each container's controls in the order of their tab indexes.
-    std::vector<const Control*> orden;
+    // The controls in the order of their tab indexes, which is Win32's
+    // (the siblings' z-order). Containers come before what they hold: a
+    // frame's tab index is the least of its own controls' (OrdenTabulacion),
+    // and at a tie the stable sort keeps the table's order, which lists it first.
+    std::vector<const Control*> creacion;
     for (const Control& control : ControlesVentana()) {
-        orden.push_back(&control);
+        creacion.push_back(&control);
     }
-    std::stable_sort(orden.begin(), orden.end(), [](const Control* a, const Control* b) {
+    std::stable_sort(creacion.begin(), creacion.end(), [](const Control* a, const Control* b) {
         return OrdenTabulacion(*a) < OrdenTabulacion(*b);
     });
-    // Containers before what they hold: the table lists them first, and the
-    // sort keeps a frame before its own controls (their tab index is never
-    // below the frame's first one).
-    std::vector<const Control*> creacion;
-    std::vector<std::string> hechos{""};
-    while (creacion.size() < orden.size()) {
-        for (const Control* control : orden) {
-            const bool hecho = std::find_if(creacion.begin(), creacion.end(),
-                                            [control](const Control* c) { return c == control; }) != creacion.end();
-            if (!hecho && std::find(hechos.begin(), hechos.end(), control->Contenedor) != hechos.end()) {
-                creacion.push_back(control);
-                if (control->Clase == Tipo::Marco) {
-                    hechos.emplace_back(control->Nombre);
-                }
-            }
-        }
-    }
 
     int id = kPrimerId;
     bool primeraOpcion = true;
@@ -280,26 +263,19 @@ void VentanaCalculadora::ConstruirControles()
             SendMessageW(hwnd, EM_LIMITTEXT, static_cast<WPARAM>(control->LongitudMaxima), 0);
             SetWindowSubclass(hwnd, ProcedimientoCuadro, 0, reinterpret_cast<DWORD_PTR>(this));
         }
-        controles_.push_back({control->Nombre, control->Contenedor, static_cast<int>(control->Clase), hwnd,
-                              control->Clase == Tipo::Rotulo && (control->Ajustes & Automatico) != 0});
+        controles_.push_back({control, hwnd});
     }
-    // The table's order again, for whoever lists the controls.
-    std::vector<ControlCreado> enOrden;
-    for (const Control& control : ControlesVentana()) {
-        for (const ControlCreado& creado : controles_) {
-            if (creado.Nombre == control.Nombre) {
-                enOrden.push_back(creado);
-            }
-        }
-    }
-    controles_ = std::move(enOrden);
+    // The table's order again, for whoever lists the controls: that of the
+    // rows in the table's one array.
+    std::sort(controles_.begin(), controles_.end(),
+              [](const ControlCreado& a, const ControlCreado& b) { return a.Datos < b.Datos; });
 
     for (int i = 0; i < 4; ++i) {
         OptDatum_[i] = ControlDe("OptDatum(" + std::to_string(i) + ")");
     }
     for (int i = 0; i < 6; ++i) {
-        cuadros_[i] = ControlDe(kNombresCuadros[i]);
-        resultados_[i] = ControlDe(kNombresResultados[i]);
+        cuadros_[i] = ControlDe(kCuadrosEntrada[i]);
+        resultados_[i] = ControlDe(kRotulosResultado[i]);
     }
     lblDatum_[0] = ControlDe("lblDatum(0)");
     lblDatum_[1] = ControlDe("lblDatum(1)");
@@ -325,12 +301,11 @@ void VentanaCalculadora::AjustarAlTexto(HWND Rotulo)
 
 void VentanaCalculadora::Disponer(const RECT* Sugerido)
 {
-    for (const Control& control : ControlesVentana()) {
-        const HWND hwnd = ControlDe(control.Nombre);
+    for (const auto& [control, hwnd] : controles_) {
         SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(hwnd == cmdInfo_ ? fuenteInfo_ : fuente_), FALSE);
-        SetWindowPos(hwnd, nullptr, Escala(control.Left), Escala(control.Top), Escala(control.Width),
-                     Escala(control.Height), SWP_NOZORDER | SWP_NOACTIVATE);
-        if (control.Clase == Tipo::Rotulo && (control.Ajustes & Automatico) != 0) {
+        SetWindowPos(hwnd, nullptr, Escala(control->Left), Escala(control->Top), Escala(control->Width),
+                     Escala(control->Height), SWP_NOZORDER | SWP_NOACTIVATE);
+        if (control->Clase == Tipo::Rotulo && (control->Ajustes & Automatico) != 0) {
             AjustarAlTexto(hwnd);
         }
     }
@@ -476,7 +451,8 @@ void VentanaCalculadora::EscribirRotulo(HWND Rotulo, const std::string& Texto)
 {
     SetWindowTextW(Rotulo, Ancho(Texto).c_str());
     for (const ControlCreado& control : controles_) {
-        if (control.Ventana == Rotulo && control.AjustaAlTexto) {
+        if (control.Ventana == Rotulo && control.Datos->Clase == Tipo::Rotulo &&
+            (control.Datos->Ajustes & Automatico) != 0) {
             AjustarAlTexto(Rotulo);
         }
     }
@@ -529,11 +505,10 @@ void VentanaCalculadora::cmdTransformar_Click()
         Mensaje(punto.Mensaje);
         break;
     case DesenlacePunto::Transformado: {
-        const TextosResultado textos = TextosDeResultado(punto.Resultado, SeparadoresDelSistema());
-        const std::string* enOrden[] = {&textos.Latitud, &textos.Longitud, &textos.Zona,
-                                        &textos.Norte,   &textos.Este,     &textos.Precision};
-        for (std::size_t i = 0; i < 6; ++i) {
-            SetWindowTextW(resultados_[i], Ancho(*enOrden[i]).c_str());
+        const std::array<std::string, 6> textos =
+            TextosEnRotulos(TextosDeResultado(punto.Resultado, SeparadoresDelSistema()));
+        for (std::size_t i = 0; i < textos.size(); ++i) {
+            SetWindowTextW(resultados_[i], Ancho(textos[i]).c_str());
         }
         break;
     }
@@ -646,9 +621,9 @@ bool VentanaCalculadora::ComprobarCuadro(HWND Cuadro)
         // The rewritten seconds may be longer than the box's limit.
         SendMessageW(Cuadro, EM_LIMITTEXT, 0, 0);
         SetWindowTextW(Cuadro, reescrito.c_str());
-        for (const Control& control : ControlesVentana()) {
-            if (ControlDe(control.Nombre) == Cuadro) {
-                SendMessageW(Cuadro, EM_LIMITTEXT, static_cast<WPARAM>(control.LongitudMaxima), 0);
+        for (const ControlCreado& control : controles_) {
+            if (control.Ventana == Cuadro) {
+                SendMessageW(Cuadro, EM_LIMITTEXT, static_cast<WPARAM>(control.Datos->LongitudMaxima), 0);
             }
         }
     }

@@ -14,6 +14,8 @@
 #endif
 #include <windows.h>
 
+#include "DisposicionVentana.h"
+
 #include <deque>
 #include <string>
 #include <string_view>
@@ -28,6 +30,8 @@ inline constexpr int kIdBanner = 2;
 // UTF-8 and UTF-16, for the texts layer and the window's controls.
 std::wstring Ancho(std::string_view Texto);
 std::string Utf8(std::wstring_view Texto);
+// A control's text, whole.
+std::wstring TextoDe(HWND Control);
 
 class VentanaCalculadora {
 public:
@@ -42,11 +46,8 @@ public:
     std::string NombreDe(HWND Control) const;
     // Each control of the table with its window, in the table's order.
     struct ControlCreado {
-        std::string Nombre;
-        std::string Contenedor;  // empty: the window
-        int Clase;               // ventana::Tipo
+        const ventana::Control* Datos;  // its row of the table
         HWND Ventana;
-        bool AjustaAlTexto;
     };
     const std::vector<ControlCreado>& Controles() const { return controles_; }
     UINT Dpi() const { return dpi_; }

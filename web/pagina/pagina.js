@@ -404,10 +404,8 @@
     }).catch(() => {});
   }
 
+  // The links' former blobs were let go when the run started.
   function Ofrecer(enlace, blob, nombre) {
-    if (enlace.href) {
-      URL.revokeObjectURL(enlace.href);
-    }
     enlace.href = URL.createObjectURL(blob);
     enlace.download = nombre;
     enlace.hidden = false;
