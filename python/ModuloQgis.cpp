@@ -235,7 +235,6 @@ py::dict TransformarCapa(std::uintptr_t Fuente, std::uintptr_t Salida, std::uint
     // A direction or a system that is not known raises ValueError.
     const TrasladoGeometrias traslado(Sentido, Origen, Destino);
     std::vector<Preparacion> preparaciones(std::clamp(Hilos, 1u, kHilosMaximos), Preparacion(traslado));
-    const QString nombre = Texto(Nombre);
     const long long total = fuente->featureCount();
     long long entidades = 0;
     long long rechazadas = 0;
