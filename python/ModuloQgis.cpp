@@ -9,6 +9,7 @@
 // and kv_aviso added; the progress bar is fed and Cancel read per batch of
 // features, the geometries of a batch shifted on several threads while the
 // batch before it is written and the one after it read.
+#include "EnHilos.h"
 #include "GeometriasWkb.h"
 #include "ReglasCapa.h"
 
@@ -211,14 +212,7 @@ void PrepararLote(std::vector<Preparacion>& Preparaciones, std::vector<EntidadPr
             Preparar(Preparaciones[hilo], Lote[i]);
         }
     };
-    std::vector<std::thread> otros;
-    for (std::size_t hilo = 1; hilo < hilos; ++hilo) {
-        otros.emplace_back(trabajar, hilo);
-    }
-    trabajar(0);
-    for (std::thread& otro : otros) {
-        otro.join();
-    }
+    EnHilos(hilos, trabajar);
 }
 
 py::dict TransformarCapa(std::uintptr_t Fuente, std::uintptr_t Salida, std::uintptr_t Rechazados,
