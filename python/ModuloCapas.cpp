@@ -10,6 +10,7 @@
 #include "ModuloCapas.h"
 
 #include "CodificacionDbf.h"
+#include "EnHilos.h"
 #include "ErroresGdal.h"
 #include "GeometriasWkb.h"
 
@@ -250,14 +251,7 @@ public:
                     limites[i + 1] = static_cast<std::int64_t>(salida.size());
                 }
             };
-            std::vector<std::thread> otros;
-            for (std::size_t hilo = 1; hilo < hilos; ++hilo) {
-                otros.emplace_back(trasladar, hilo);
-            }
-            trasladar(0);
-            for (std::thread& otro : otros) {
-                otro.join();
-            }
+            EnHilos(hilos, trasladar);
         }
         std::size_t bytesSalida = 0;
         for (std::size_t hilo = 0; hilo < hilos; ++hilo) {

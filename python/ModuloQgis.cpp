@@ -9,6 +9,7 @@
 // and kv_aviso added; the progress bar is fed and Cancel read per batch of
 // features, the geometries of a batch shifted on several threads while the
 // batch before it is written and the one after it read.
+#include "EnHilos.h"
 #include "GeometriasWkb.h"
 #include "ReglasCapa.h"
 
@@ -94,10 +95,10 @@ struct Preparacion {
 };
 
 // One feature's geometry shifted and its attributes made those of the
-// output (the kept ones, kv_bandas and kv_aviso). A point (of any
+// output (all of its own, kv_bandas and kv_aviso). A point (of any
 // dimension) is shifted in place, as GDAL shifts one, without going through
 // WKB; any other geometry through its WKB.
-void Preparar(Preparacion& Suya, const std::vector<int>& Conservados, EntidadPreparada& Preparada)
+void Preparar(Preparacion& Suya, EntidadPreparada& Preparada)
 {
     QgsFeature& entidad = *Preparada.Entidad;
     DesenlaceGeometria& desenlace = Suya.Desenlace;
@@ -125,18 +126,8 @@ void Preparar(Preparacion& Suya, const std::vector<int>& Conservados, EntidadPre
             conWkb = !Suya.Wkb.empty();
         }
     }
-    const QgsAttributes originales = entidad.attributes();
-    QgsAttributes atributos;
-    atributos.reserve((Conservados.empty() ? originales.size() : static_cast<int>(Conservados.size())) + 2);
-    if (Conservados.empty()) {
-        for (const QVariant& valor : originales) {
-            atributos.append(valor);
-        }
-    } else {
-        for (const int indice : Conservados) {
-            atributos.append(originales.value(indice));
-        }
-    }
+    QgsAttributes atributos = entidad.attributes();
+    atributos.reserve(atributos.size() + 2);
     Preparada.Motivo = desenlace.Motivo;
     const bool rechazada = !desenlace.Motivo.empty();
     atributos.append(Suya.Textos.De(rechazada ? std::string() : desenlace.Bandas));
@@ -212,29 +203,21 @@ struct Unir {
 
 // The features of a batch prepared on the threads (feature i on thread i
 // mod the threads), each with its own copy of the shift.
-void PrepararLote(std::vector<Preparacion>& Preparaciones, const std::vector<int>& Conservados,
-                  std::vector<EntidadPreparada>& Lote)
+void PrepararLote(std::vector<Preparacion>& Preparaciones, std::vector<EntidadPreparada>& Lote)
 {
     const std::size_t hilos = Preparaciones.size();
     const auto trabajar = [&](std::size_t hilo) {
         const SilencioGdal silencio;
         for (std::size_t i = hilo; i < Lote.size(); i += hilos) {
-            Preparar(Preparaciones[hilo], Conservados, Lote[i]);
+            Preparar(Preparaciones[hilo], Lote[i]);
         }
     };
-    std::vector<std::thread> otros;
-    for (std::size_t hilo = 1; hilo < hilos; ++hilo) {
-        otros.emplace_back(trabajar, hilo);
-    }
-    trabajar(0);
-    for (std::thread& otro : otros) {
-        otro.join();
-    }
+    EnHilos(hilos, trabajar);
 }
 
 py::dict TransformarCapa(std::uintptr_t Fuente, std::uintptr_t Salida, std::uintptr_t Rechazados,
                          std::uintptr_t Feedback, int Sentido, int Origen, int Destino,
-                         const std::vector<int>& Conservados, const std::string& Nombre, unsigned Hilos)
+                         const std::string& Nombre, unsigned Hilos)
 {
     auto* fuente = reinterpret_cast<QgsFeatureSource*>(Fuente);
     auto* salida = reinterpret_cast<QgsFeatureSink*>(Salida);
@@ -246,7 +229,6 @@ py::dict TransformarCapa(std::uintptr_t Fuente, std::uintptr_t Salida, std::uint
     // A direction or a system that is not known raises ValueError.
     const TrasladoGeometrias traslado(Sentido, Origen, Destino);
     std::vector<Preparacion> preparaciones(std::clamp(Hilos, 1u, kHilosMaximos), Preparacion(traslado));
-    const QString nombre = Texto(Nombre);
     const long long total = fuente->featureCount();
     long long entidades = 0;
     long long rechazadas = 0;
@@ -262,7 +244,7 @@ py::dict TransformarCapa(std::uintptr_t Fuente, std::uintptr_t Salida, std::uint
         if (quedan) {
             quedan = Leer(iterador, lotes[1]);
         }
-        PrepararLote(preparaciones, Conservados, lotes[0].Preparadas);
+        PrepararLote(preparaciones, lotes[0].Preparadas);
         QgsFeatureList aceptadas;
         QgsFeatureList refusadas;
         std::exception_ptr falloLector;
@@ -279,7 +261,7 @@ py::dict TransformarCapa(std::uintptr_t Fuente, std::uintptr_t Salida, std::uint
             const Unir unirLector{lector};
             std::thread preparador;
             if (!proximo.Preparadas.empty()) {
-                preparador = Hilo(falloPreparador, [&] { PrepararLote(preparaciones, Conservados, proximo.Preparadas); });
+                preparador = Hilo(falloPreparador, [&] { PrepararLote(preparaciones, proximo.Preparadas); });
             }
             const Unir unirPreparador{preparador};
             aceptadas.clear();
@@ -359,12 +341,12 @@ PYBIND11_MODULE(_qgis, modulo)
 {
     modulo.doc() = "El recorrido compilado de las entidades de «Transformar capa», sobre la biblioteca de QGIS.";
     modulo.def("transformar_capa", &kestrova::TransformarCapa, "fuente"_a, "salida"_a, "rechazados"_a,
-               "feedback"_a, "sentido"_a, "origen"_a, "destino"_a, "conservados"_a, "nombre"_a,
+               "feedback"_a, "sentido"_a, "origen"_a, "destino"_a, "nombre"_a,
                "hilos"_a = std::thread::hardware_concurrency(),
                "Transforma las entidades de la fuente (QgsFeatureSource*) a la salida (QgsFeatureSink*), las "
                "rechazadas a rechazados (0: ninguna salida), con el avance en feedback "
                "(QgsProcessingFeedback*, 0: ninguno); las direcciones son las de sip.unwrapinstance. "
-               "conservados: los índices de los atributos que se copian (vacía: todos); hilos: los que trasladan "
+               "Los atributos de cada entidad se copian todos; hilos: los que trasladan "
                "las geometrías de cada lote (a lo sumo 4). Devuelve un dict con "
                "entidades, rechazadas, vertices_por_banda y cancelado.");
 }

@@ -178,7 +178,7 @@ class TransformarCapa(AlgoritmoKestrova):
             direccion = sip.unwrapinstance
             cuentas = compilado.transformar_capa(
                 direccion(fuente), direccion(salida), direccion(rechazados) if rechazados is not None else 0,
-                direccion(feedback) if feedback is not None else 0, sentido, origen, codigo_destino, [], nombre,
+                direccion(feedback) if feedback is not None else 0, sentido, origen, codigo_destino, nombre,
             )
             entidades, cuenta_rechazadas = cuentas["entidades"], cuentas["rechazadas"]
             por_banda = cuentas["vertices_por_banda"]

@@ -51,13 +51,6 @@ def sistema_geografico(datum):
     return codigo
 
 
-def resumir_bandas(feedback, sentido, vertices_por_banda):
-    for banda in kestrova._kestrova.bandas(sentido):
-        cuantos = vertices_por_banda.get(banda["numero"], 0)
-        if cuantos:
-            feedback.pushInfo(f"banda {banda['numero']} ({banda['texto']}): {plural(cuantos, 'vértice', 'vértices')}")
-
-
 # The files a format may write beside the one named (a Shapefile's, SQLite's
 # journals).
 _ACOMPANANTES = (".shx", ".dbf", ".prj", ".cpg", ".qpj", ".qix", ".sbn", ".sbx", ".qmd")

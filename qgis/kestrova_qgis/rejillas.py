@@ -50,6 +50,9 @@ MARGEN_LIMITE = 1e-8
 TOLERANCIA_TESTIGO_GRADOS = 1e-8
 TOLERANCIA_TESTIGO_METROS = 1e-3
 # What the log says on this road, once a run.
+# ASCII letters without their case, as the layer tool compares the names of
+# fields.
+_MINUSCULAS = str.maketrans("ABCDEFGHIJKLMNOPQRSTUVWXYZ", "abcdefghijklmnopqrstuvwxyz")
 CAMINO = ("camino de las rejillas: sin el módulo de Python «kestrova», cada vértice pasa por las rejillas de "
           "Kestrova con PROJ (a décimas de milímetro del módulo)")
 
@@ -149,17 +152,16 @@ class _Suplente:
     def nombre_apartado(self, nombre, campos):
         # The name again with kv_ before it while a field bears it, with no
         # regard to the case of ASCII letters, as the layer tool names it.
-        minusculas = str.maketrans("ABCDEFGHIJKLMNOPQRSTUVWXYZ", "abcdefghijklmnopqrstuvwxyz")
-        ocupados = {c.translate(minusculas): c for c in reversed(list(campos))}
-        while nombre.translate(minusculas) in ocupados:
+        ocupados = {c.translate(_MINUSCULAS) for c in campos}
+        while nombre.translate(_MINUSCULAS) in ocupados:
             nombre = "kv_" + nombre
         return nombre
 
     def campos_propios(self, sujeto, campos):
-        minusculas = str.maketrans("ABCDEFGHIJKLMNOPQRSTUVWXYZ", "abcdefghijklmnopqrstuvwxyz")
+        # The first of the fields that bears a name, for the notice.
         suyos = {}
         for campo in campos:
-            suyos.setdefault(campo.translate(minusculas), campo)
+            suyos.setdefault(campo.translate(_MINUSCULAS), campo)
         nombres = []
         avisos = []
         for propio in (self.CAMPO_BANDAS, self.CAMPO_AVISO):
@@ -167,7 +169,7 @@ class _Suplente:
             nombres.append(elegido)
             if elegido != propio:
                 avisos.append(self._textos["aviso_apartado"].format(
-                    sujeto=sujeto, suyo=suyos[propio.translate(minusculas)], elegido=elegido))
+                    sujeto=sujeto, suyo=suyos[propio.translate(_MINUSCULAS)], elegido=elegido))
         return nombres[0], nombres[1], avisos
 
     def linea_rechazada(self, capa, fid, motivo):

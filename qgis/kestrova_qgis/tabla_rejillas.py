@@ -41,6 +41,9 @@ SEPARADORES = ("\t", ";", ",")
 # each 8 degrees high: the letter a GPS receiver writes after the zone.
 BANDAS_UTM = "CDEFGHJKLM"
 ANCHO_BANDA_UTM = 8
+# A whole part with points between its thousands (6.297.582), as a figure
+# with the decimal comma may write it.
+MILES = r"\d{1,3}(?:\.\d{3})+"
 FORMA_GMS = ("en el camino de las rejillas (sin el módulo de Python «kestrova») el texto sexagesimal no se lee: "
              "la tabla necesita el lector de kestrova-lote, que está en el módulo; si sus coordenadas son grados "
              "decimales o UTM, elija «gd» o «utm» en el parámetro «Forma de las coordenadas»")
@@ -153,7 +156,7 @@ class TablaRejillas:
         self._datos = suplente._tabla["tabla"]
         self._motivos = self._datos["motivos"]
         self._transformadores = {}
-        self._inversas = {}
+        self._proyecciones = {}
 
     def _transformador(self, sentido, destino):
         clave = (sentido, destino)
@@ -168,28 +171,19 @@ class TablaRejillas:
         """The core's ellipsoid of the source datum, "+a=... +b=..."."""
         return self._datos["elipsoides"][self._suplente.datos_sentido(sentido)["datum_origen"]]
 
-    def _inversa(self, sentido, zona):
-        """The inverse UTM projection of `zona` on the source datum's
-        ellipsoid (QGIS, no datum change)."""
-        clave = (sentido, zona)
-        if clave not in self._inversas:
-            forma = f"{self._elipsoide(sentido)} +no_defs"
-            utm = QgsCoordinateReferenceSystem.fromProj(f"+proj=utm +zone={zona} +south {forma} +units=m")
-            suyas = QgsCoordinateReferenceSystem.fromProj(f"+proj=longlat {forma}")
-            self._inversas[clave] = QgsCoordinateTransform(utm, suyas, QgsCoordinateTransformContext())
-        return self._inversas[clave]
-
-    def _proyeccion(self, sentido, zona):
-        """The UTM projection of `zona` on the destination datum's ellipsoid,
-        the core's (QGIS, no datum change)."""
-        clave = ("destino", sentido, zona)
-        if clave not in self._inversas:
-            datum = self._suplente.datos_sentido(sentido)["datum_destino"]
+    def _utm(self, sentido, zona, inversa):
+        """The UTM projection of `zona` on the core's ellipsoids (QGIS, no
+        datum change): inverse on the source datum's, or forward on the
+        destination datum's."""
+        clave = (sentido, zona, inversa)
+        if clave not in self._proyecciones:
+            datum = self._suplente.datos_sentido(sentido)["datum_origen" if inversa else "datum_destino"]
             forma = f"{self._datos['elipsoides'][datum]} +no_defs"
             utm = QgsCoordinateReferenceSystem.fromProj(f"+proj=utm +zone={zona} +south {forma} +units=m")
             suyas = QgsCoordinateReferenceSystem.fromProj(f"+proj=longlat {forma}")
-            self._inversas[clave] = QgsCoordinateTransform(suyas, utm, QgsCoordinateTransformContext())
-        return self._inversas[clave]
+            desde, hacia = (utm, suyas) if inversa else (suyas, utm)
+            self._proyecciones[clave] = QgsCoordinateTransform(desde, hacia, QgsCoordinateTransformContext())
+        return self._proyecciones[clave]
 
     def _distancia_km(self, sentido, banda, latitud, longitud):
         """The distance along the meridian from the point to the nearer limit
@@ -210,12 +204,12 @@ class TablaRejillas:
     def _con_coma(texto):
         """Whether `texto` would be a number with the comma as its decimal
         separator (and points between thousands): the batch tool's hint."""
-        return re.fullmatch(r"[+-]?(\d{1,3}(\.\d{3})+|\d+),\d*", texto.strip()) is not None
+        return re.fullmatch(rf"[+-]?(?:{MILES}|\d+),\d*", texto.strip()) is not None
 
-    def _numero(self, texto, coma_decimal):
+    def _leer_numero(self, texto, coma_decimal):
         texto = texto.strip()
         if coma_decimal:
-            if re.fullmatch(r"[+-]?\d{1,3}(\.\d{3})+(,\d*)?", texto):
+            if re.fullmatch(rf"[+-]?{MILES}(?:,\d*)?", texto):
                 texto = texto.replace(".", "")
             if "." in texto:
                 return None
@@ -231,7 +225,7 @@ class TablaRejillas:
             raise _Rechazo(self._motivos["vacia"].format(columna=columna))
         partes = re.fullmatch(r"(.*?\d\.?)\s*([^\W\d_]+)", limpio)
         numero, letra = (partes.group(1), partes.group(2)) if partes else (limpio, "")
-        valor = self._numero(numero, coma_decimal)
+        valor = self._leer_numero(numero, coma_decimal)
         if valor is None:
             motivo = "no_grados_coma" if not coma_decimal and self._con_coma(limpio) else "no_grados"
             raise _Rechazo(self._motivos[motivo].format(columna=columna, texto=limpio))
@@ -277,7 +271,7 @@ class TablaRejillas:
         limpio = texto.strip()
         if not limpio:
             raise _Rechazo(self._motivos["vacia"].format(columna=columna))
-        valor = self._numero(limpio, coma_decimal)
+        valor = self._leer_numero(limpio, coma_decimal)
         if valor is None:
             motivo = "no_metros_coma" if not coma_decimal and self._con_coma(limpio) else "no_metros"
             raise _Rechazo(self._motivos[motivo].format(columna=columna, texto=limpio))
@@ -325,7 +319,7 @@ class TablaRejillas:
         if not desde < norte < hasta:
             raise _Rechazo(self._motivos["norte_fuera"].format(norte=_numero(norte)))
         try:
-            punto = self._inversa(sentido, zona).transform(QgsPointXY(este, norte))
+            punto = self._utm(sentido, zona, True).transform(QgsPointXY(este, norte))
         except QgsCsException as error:
             raise _Rechazo(" ".join(str(error).split())) from None
         columnas = {"norte": cabecera[posiciones["norte"]], "este": cabecera[posiciones["este"]]}
@@ -360,7 +354,7 @@ class TablaRejillas:
         else:
             # A point shifted past 66 degrees west, into zone 20: the
             # destination's degrees projected on its datum's ellipsoid.
-            punto = self._proyeccion(sentido, zona).transform(QgsPointXY(x, y))
+            punto = self._utm(sentido, zona, False).transform(QgsPointXY(x, y))
             este, norte = punto.x(), punto.y()
         banda = next(b for b in self._suplente.bandas(sentido) if b["numero"] == numero)
         norte_area, sur_area, este_area, oeste_area = banda["area"]

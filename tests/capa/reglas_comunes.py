@@ -59,11 +59,7 @@ def nombres_de_tabla(cabecera, salida):
 
 class EnDirectorio(unittest.TestCase):
     def setUp(self):
-        self.tmp = tempfile.TemporaryDirectory()
-        self.dir = self.tmp.name
-
-    def tearDown(self):
-        self.tmp.cleanup()
+        self.dir = self.enterContext(tempfile.TemporaryDirectory())
 
 
 class Apartados(EnDirectorio):

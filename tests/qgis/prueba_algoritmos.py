@@ -70,11 +70,7 @@ class EnDirectorio(unittest.TestCase):
     """A test with a temporary directory of its own, self.dir."""
 
     def setUp(self):
-        self.tmp = tempfile.TemporaryDirectory()
-        self.dir = self.tmp.name
-
-    def tearDown(self):
-        self.tmp.cleanup()
+        self.dir = self.enterContext(tempfile.TemporaryDirectory())
 
 
 class TransformarCapaTest(EnDirectorio):

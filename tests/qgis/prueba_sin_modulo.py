@@ -69,14 +69,19 @@ def caso_con_rejillas():
     del app
 
 
+def copiar_complemento(destino, **opciones):
+    """The built plugin's folder (the one in QGIS_PLUGINPATH) copied into
+    `destino`, with shutil.copytree's `opciones`."""
+    origen = next(os.path.join(d, "kestrova_qgis") for d in os.environ["QGIS_PLUGINPATH"].split(os.pathsep)
+                  if os.path.isdir(os.path.join(d, "kestrova_qgis")))
+    shutil.copytree(origen, os.path.join(destino, "kestrova_qgis"), **opciones)
+
+
 def caso_sin_rejillas():
     with tempfile.TemporaryDirectory() as directorio:
         # The plugin's Python files alone, as a copy of its folder without
         # its grids and band table would hold.
-        origen = next(os.path.join(d, "kestrova_qgis") for d in os.environ["QGIS_PLUGINPATH"].split(os.pathsep)
-                      if os.path.isdir(os.path.join(d, "kestrova_qgis")))
-        shutil.copytree(origen, os.path.join(directorio, "kestrova_qgis"),
-                        ignore=shutil.ignore_patterns("rejillas", "tabla_bandas.json"))
+        copiar_complemento(directorio, ignore=shutil.ignore_patterns("rejillas", "tabla_bandas.json"))
         app, complemento, interfaz, registro = cargar([directorio])
         assert complemento.proveedor is None
         assert QgsApplication.processingRegistry().providerById("kestrova") is None
@@ -95,9 +100,7 @@ def caso_rejilla_rota():
     # A grid QGIS cannot open: QGIS would take an operation of its own for
     # the whole layer, fallback off or not; the run stops first.
     with tempfile.TemporaryDirectory() as directorio:
-        origen = next(os.path.join(d, "kestrova_qgis") for d in os.environ["QGIS_PLUGINPATH"].split(os.pathsep)
-                      if os.path.isdir(os.path.join(d, "kestrova_qgis")))
-        shutil.copytree(origen, os.path.join(directorio, "complementos", "kestrova_qgis"))
+        copiar_complemento(os.path.join(directorio, "complementos"))
         with open(os.path.join(directorio, "complementos", "kestrova_qgis", "rejillas", "kestrova_psad56_sirgas.tif"),
                   "wb") as rejilla:
             rejilla.write(b"II*\0 no es una rejilla")
