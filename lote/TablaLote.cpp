@@ -154,11 +154,6 @@ bool Leida(const LecturaCoordenada& lectura, const DisposicionTabla& disposicion
 
 }  // namespace
 
-std::string_view ClavesColumnas(FormaEntrada Forma)
-{
-    return DatosDeForma(Forma).Claves;
-}
-
 std::string NombresOpcionesTabla::Columna(std::string_view Clave) const
 {
     for (const auto& [clave, nombre] : Columnas) {
