@@ -62,6 +62,7 @@ constexpr double kInversaFactorEscala = 1.0 / kFactorEscalaUtm;
 // w = 1 - e2 sin^2 phi1.
 CoordenadasGeograficas EstimacionSerie(const ElipsoideInversaUtm& el, double lambda0, double Norte, double Este)
 {
+    const ElipsoideUtm& pr = el.Proyeccion;  // its e2 and e'2
     const double S = (kFalsoNorteUtm - Norte) * kInversaFactorEscala;  // meridian arc of the footpoint
     const double mu = S * el.inversaArcoRectificante;
     // sin 2mu to sin 8mu from the sine and cosine of 2mu.
@@ -80,8 +81,8 @@ CoordenadasGeograficas EstimacionSerie(const ElipsoideInversaUtm& el, double lam
     const double inversaC = 1.0 / c;
     const double t = s * inversaC;
     const double T1 = t * t;
-    const double C1 = el.ep2 * c * c;
-    const double w = 1.0 - el.e2 * s * s;
+    const double C1 = pr.ep2 * c * c;
+    const double w = 1.0 - pr.e2 * s * s;
     const double D = (kFalsoEsteUtm - Este) * std::sqrt(w) * el.inversaAk0;  // positive west, over N1 k0
     const double D2 = D * D;
     constexpr double kSexto = 1.0 / 6.0;
@@ -93,12 +94,12 @@ CoordenadasGeograficas EstimacionSerie(const ElipsoideInversaUtm& el, double lam
     punto.Latitud =
         (phi1 - t * w * el.inversaUnoMenosE2 *
                     (D2 * 0.5 -
-                     (5.0 + 3.0 * T1 + 10.0 * C1 - 4.0 * C1 * C1 - 9.0 * el.ep2) * D2 * D2 * kVeinticuatroavo +
-                     (61.0 + 90.0 * T1 + 298.0 * C1 + 45.0 * T1 * T1 - 252.0 * el.ep2 - 3.0 * C1 * C1) * D2 * D2 *
+                     (5.0 + 3.0 * T1 + 10.0 * C1 - 4.0 * C1 * C1 - 9.0 * pr.ep2) * D2 * D2 * kVeinticuatroavo +
+                     (61.0 + 90.0 * T1 + 298.0 * C1 + 45.0 * T1 * T1 - 252.0 * pr.ep2 - 3.0 * C1 * C1) * D2 * D2 *
                          D2 * kSetecientosVeinteavo)) *
         el.grados;
     punto.Longitud = lambda0 + (D - (1.0 + 2.0 * T1 + C1) * D2 * D * kSexto +
-                                   (5.0 - 2.0 * C1 + 28.0 * T1 - 3.0 * C1 * C1 + 8.0 * el.ep2 + 24.0 * T1 * T1) *
+                                   (5.0 - 2.0 * C1 + 28.0 * T1 - 3.0 * C1 * C1 + 8.0 * pr.ep2 + 24.0 * T1 * T1) *
                                        D2 * D2 * D * kCientoVeinteavo) *
                                       inversaC * el.grados;
     return punto;
@@ -117,15 +118,13 @@ ElipsoideInversaUtm PrepararInversaUtm(double a, double e2)
     el.Proyeccion = PrepararElipsoideUtm(a, e2);
     // a, e2 and e'2 are the projection's own, the ones it corrects against.
     const ElipsoideUtm& proyeccion = el.Proyeccion;
-    el.a = proyeccion.a;
-    el.e2 = proyeccion.e2;
-    el.ep2 = proyeccion.ep2;
     el.grados = 45.0 / std::atan(1.0);
     el.inversaUnoMenosE2 = 1.0 / (1.0 - proyeccion.e2);
     el.inversaAk0 = 1.0 / (proyeccion.a * kFactorEscalaUtm);
-    const double e4 = el.e2 * el.e2;
-    el.inversaArcoRectificante = 1.0 / (el.a * (1.0 - el.e2 / 4.0 - 3.0 * e4 / 64.0 - 5.0 * e4 * el.e2 / 256.0));
-    const double raiz = std::sqrt(1.0 - el.e2);
+    const double e2p = proyeccion.e2;
+    const double e4 = e2p * e2p;
+    el.inversaArcoRectificante = 1.0 / (proyeccion.a * (1.0 - e2p / 4.0 - 3.0 * e4 / 64.0 - 5.0 * e4 * e2p / 256.0));
+    const double raiz = std::sqrt(1.0 - e2p);
     const double e1 = (1.0 - raiz) / (1.0 + raiz);
     const double e12 = e1 * e1;
     const double e13 = e12 * e1;

@@ -41,10 +41,7 @@ CoordenadasGeograficas InversaUtm(double a, double e2, std::int16_t Zona, double
 // corrections, whatever its last digit). The same values the routine above
 // computes for each point, so that both give the same bits.
 struct ElipsoideInversaUtm {
-    ElipsoideUtm Proyeccion;
-    double a = 0.0;    // semi-major axis, metres
-    double e2 = 0.0;   // first eccentricity squared
-    double ep2 = 0.0;  // second eccentricity squared, e2 / (1 - e2)
+    ElipsoideUtm Proyeccion;  // a, e2 and e'2 of the estimate too
     double grados = 0.0;             // radians to degrees
     double inversaUnoMenosE2 = 0.0;  // 1 / (1 - e2)
     double inversaAk0 = 0.0;         // 1 / (a 0.9996)

@@ -2,6 +2,7 @@
 
 #include "NombresSentidos.h"
 #include "OpcionesFormas.h"
+#include "OpcionesPrograma.h"
 
 #include <optional>
 #include <utility>
@@ -70,7 +71,7 @@ ArgumentosLote LeerArgumentosLote(const std::vector<std::string_view>& Argumento
             case ResultadoOpcion::Error:
                 return Rechazo(std::move(mensaje));
             case ResultadoOpcion::Ajena:
-                return Rechazo("opción desconocida: «" + std::string(argumento) + "»");
+                return Rechazo(RechazoOpcionDesconocida(argumento));
             }
         }
     }

@@ -1,5 +1,6 @@
 #include "SalidaLote.h"
 
+#include "ColumnasLote.h"
 #include "CsvLote.h"
 #include "PuntoTransformado.h"
 
@@ -75,7 +76,11 @@ EscritorResultados::EscritorResultados(SalidaBuffer& Salida, FormatoSalida Forma
 void EscritorResultados::Cabecera()
 {
     if (formato_ == FormatoSalida::Csv) {
-        salida_.Agregar("identificador,latitud,longitud,zona,norte,este,mensaje,banda,operacion_epsg,limite_banda_km");
+        // The identifier, then the result columns of CSV from the table that
+        // a table's output and the help take them from.
+        salida_.Agregar(kColumnaIdentificadorCsv);
+        salida_.Agregar(',');
+        salida_.Agregar(NombresColumnasResultado(true, ","));
         salida_.FinLinea("\r\n");
     }
 }

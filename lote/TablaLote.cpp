@@ -10,16 +10,6 @@ namespace kestrova {
 
 namespace {
 
-// The columns the reading needs, from the batch tool's table.
-using ClaveColumna = ColumnaEntrada;
-constexpr const ClaveColumna& kIdentificador = kColumnaIdentificador;
-constexpr const ClaveColumna& kLatitud = kColumnaLatitud;
-constexpr const ClaveColumna& kLongitud = kColumnaLongitud;
-constexpr const ClaveColumna& kZona = kColumnaZona;
-constexpr const ClaveColumna& kNorte = kColumnaNorte;
-constexpr const ClaveColumna& kEste = kColumnaEste;
-constexpr const auto& kPartes = kColumnasPartes;
-
 // A header name compared without case, accents or blanks around it.
 std::string Normal(std::string_view nombre)
 {
@@ -55,7 +45,7 @@ std::string Citado(std::string_view texto)
 
 // The index of the column for `clave`: the one the user named, or one of the
 // usual names.
-bool BuscarColumna(const ClaveColumna& clave, bool necesaria, const OpcionesTabla& opciones,
+bool BuscarColumna(const ColumnaEntrada& clave, bool necesaria, const OpcionesTabla& opciones,
                    const std::vector<std::string>& nombres, std::optional<std::size_t>& indice, std::string& mensaje)
 {
     indice.reset();
@@ -90,7 +80,7 @@ bool BuscarColumna(const ClaveColumna& clave, bool necesaria, const OpcionesTabl
             }
         }
     }
-    if (candidatas.size() > 1 && clave.Clave != kIdentificador.Clave) {
+    if (candidatas.size() > 1 && clave.Clave != kColumnaIdentificador.Clave) {
         std::sort(candidatas.begin(), candidatas.end());
         std::string nombradas;
         for (std::size_t k = 0; k < candidatas.size(); ++k) {
@@ -111,8 +101,9 @@ bool BuscarColumna(const ClaveColumna& clave, bool necesaria, const OpcionesTabl
         }
         mensaje = "la cabecera no tiene columna " + std::string(clave.Que) + " (se busca por " + usuales +
                   "; nómbrela con " + opciones.Nombres.Columna(clave.Clave) +
-                  (clave.Clave == kZona.Clave ? ", o dé la zona de todos los puntos con " + opciones.Nombres.HusoEntrada
-                                              : std::string()) +
+                  (clave.Clave == kColumnaZona.Clave
+                       ? ", o dé la zona de todos los puntos con " + opciones.Nombres.HusoEntrada
+                       : std::string()) +
                   ")";
         return false;
     }
@@ -153,11 +144,6 @@ bool Leida(const LecturaCoordenada& lectura, const DisposicionTabla& disposicion
 }
 
 }  // namespace
-
-std::string_view ClavesColumnas(FormaEntrada Forma)
-{
-    return DatosDeForma(Forma).Claves;
-}
 
 std::string NombresOpcionesTabla::Columna(std::string_view Clave) const
 {
@@ -204,10 +190,11 @@ bool DisponerTabla(std::string_view Cabecera, const OpcionesTabla& Opciones, con
         Disposicion.Nombres.emplace_back(ValorCampoCsv(campo, almacen, *separador));
     }
     std::optional<std::size_t> indice;
-    if (!BuscarColumna(kIdentificador, false, Opciones, Disposicion.Nombres, Disposicion.Identificador, Mensaje)) {
+    if (!BuscarColumna(kColumnaIdentificador, false, Opciones, Disposicion.Nombres, Disposicion.Identificador,
+                       Mensaje)) {
         return false;
     }
-    const auto necesaria = [&](const ClaveColumna& clave, std::size_t& destino) {
+    const auto necesaria = [&](const ColumnaEntrada& clave, std::size_t& destino) {
         if (!BuscarColumna(clave, true, Opciones, Disposicion.Nombres, indice, Mensaje)) {
             return false;
         }
@@ -217,35 +204,36 @@ bool DisponerTabla(std::string_view Cabecera, const OpcionesTabla& Opciones, con
     if (Entrada.Forma == FormaEntrada::Utm) {
         // The zone of every point given on the command line, or a column's.
         Disposicion.HusoEntrada = Opciones.HusoEntrada;
-        return (Opciones.HusoEntrada || necesaria(kZona, Disposicion.Zona)) && necesaria(kNorte, Disposicion.Norte) &&
-               necesaria(kEste, Disposicion.Este);
+        return (Opciones.HusoEntrada || necesaria(kColumnaZona, Disposicion.Zona)) &&
+               necesaria(kColumnaNorte, Disposicion.Norte) && necesaria(kColumnaEste, Disposicion.Este);
     }
     // Six columns when the user names one of them, or the header has the
     // first without a latitude column.
     if (Entrada.Forma == FormaEntrada::Gms) {
         bool seis = false;
         for (const auto& [clave, nombre] : Opciones.Columnas) {
-            for (const ClaveColumna& parte : kPartes) {
+            for (const ColumnaEntrada& parte : kColumnasPartes) {
                 seis = seis || clave == parte.Clave;
             }
         }
         std::string sinUso;
         std::optional<std::size_t> latitud;
-        if (!seis && BuscarColumna(kPartes[0], false, Opciones, Disposicion.Nombres, indice, sinUso) && indice &&
-            BuscarColumna(kLatitud, false, Opciones, Disposicion.Nombres, latitud, sinUso) && !latitud) {
+        if (!seis && BuscarColumna(kColumnasPartes[0], false, Opciones, Disposicion.Nombres, indice, sinUso) &&
+            indice && BuscarColumna(kColumnaLatitud, false, Opciones, Disposicion.Nombres, latitud, sinUso) &&
+            !latitud) {
             seis = true;
         }
         if (seis) {
             Disposicion.SeisColumnas = true;
-            for (std::size_t k = 0; k < kPartes.size(); ++k) {
-                if (!necesaria(kPartes[k], Disposicion.Partes[k])) {
+            for (std::size_t k = 0; k < kColumnasPartes.size(); ++k) {
+                if (!necesaria(kColumnasPartes[k], Disposicion.Partes[k])) {
                     return false;
                 }
             }
             return true;
         }
     }
-    return necesaria(kLatitud, Disposicion.Latitud) && necesaria(kLongitud, Disposicion.Longitud);
+    return necesaria(kColumnaLatitud, Disposicion.Latitud) && necesaria(kColumnaLongitud, Disposicion.Longitud);
 }
 
 std::vector<std::string> NombresResultado(const DisposicionTabla& Disposicion, bool Csv)

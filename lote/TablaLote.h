@@ -58,9 +58,6 @@ struct OpcionesTabla {
     NombresOpcionesTabla Nombres;
 };
 
-// The keys of --columnas for a form, "id, lat, lon" or "id, zona, norte, este".
-std::string_view ClavesColumnas(FormaEntrada Forma);
-
 // The columns of a table, as its header gives them.
 struct DisposicionTabla {
     char Separador = ',';

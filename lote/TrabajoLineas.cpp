@@ -130,14 +130,11 @@ void TrabajoLineas::ReleerTecleada(std::string_view Texto)
 
 InformeBanda TrabajoLineas::Informe(const PuntoTransformado& Punto) const
 {
-    // Only CSV writes the band's columns.
-    if (!csv_) {
+    // Only CSV writes the band's columns. A transformed point holds the band
+    // whose translations the core applied (CaminoPunto with its band): the
+    // distance to its limits without a second look.
+    if (!csv_ || !Punto.Banda) {
         return {};
-    }
-    // The road found the band already: the distance to its limits without a
-    // second look.
-    if (!Punto.Banda) {
-        return {Punto.Banda, Punto.OperacionEpsg, DistanciaLimiteBanda(sentido_, Punto.LatitudOrigen)};
     }
     return {Punto.Banda, Punto.OperacionEpsg, DistanciaLimiteBanda(sentido_, *Punto.Banda, Punto.LatitudOrigen)};
 }

@@ -414,17 +414,22 @@ int Principal(int argc, char** argv)
     SalidaBuffer salida(destinoSalida, EsTerminal(STDOUT_FILENO));
     SalidaBuffer diagnosticos(destinoDiagnosticos, EsTerminal(STDERR_FILENO));
     ProcesoLote proceso(opciones, salida, diagnosticos);
+    // An open source, standard input or a file, read with its progress line
+    // unless it is also an output.
+    const auto procesar = [&](int descriptor, std::string_view nombre) {
+        if (FuenteEsSalida(proceso, descriptor, nombre)) {
+            return;
+        }
+        FuenteDescriptor fuente(descriptor);
+        FuenteConAvance contada(fuente, avance);
+        avance.Empezar(nombre, TamanoArchivo(descriptor));
+        proceso.ProcesarFuente(contada, nombre);
+        avance.Terminar();
+    };
     try {
         for (const std::string& archivo : archivos) {
             if (archivo == "-") {
-                if (FuenteEsSalida(proceso, STDIN_FILENO, kNombreEntradaEstandar)) {
-                    continue;
-                }
-                FuenteDescriptor fuente(STDIN_FILENO);
-                FuenteConAvance contada(fuente, avance);
-                avance.Empezar(kNombreEntradaEstandar, TamanoArchivo(STDIN_FILENO));
-                proceso.ProcesarFuente(contada, kNombreEntradaEstandar);
-                avance.Terminar();
+                procesar(STDIN_FILENO, kNombreEntradaEstandar);
                 continue;
             }
             std::string motivo;
@@ -433,15 +438,7 @@ int Principal(int argc, char** argv)
                 proceso.FuenteIlegible(archivo, "no se puede abrir: " + motivo);
                 continue;
             }
-            if (FuenteEsSalida(proceso, descriptor, archivo)) {
-                CerrarDescriptor(descriptor);
-                continue;
-            }
-            FuenteDescriptor fuente(descriptor);
-            FuenteConAvance contada(fuente, avance);
-            avance.Empezar(archivo, TamanoArchivo(descriptor));
-            proceso.ProcesarFuente(contada, archivo);
-            avance.Terminar();
+            procesar(descriptor, archivo);
             CerrarDescriptor(descriptor);
         }
         salida.Vaciar();

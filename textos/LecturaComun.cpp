@@ -96,18 +96,12 @@ std::string SinComasDeMiles(std::string_view texto)
     return sinMiles;
 }
 
-std::string PistaMiles(std::string_view texto)
-{
-    const std::string sinMiles = SinComasDeMiles(texto);
-    return sinMiles.empty() ? std::string() : " (sin separador de miles: " + sinMiles + ")";
-}
-
 }  // namespace
 
 LecturaCoordenada RechazoNumero(std::string mensaje, bool porComa, SeparadorDecimal separador, std::string_view texto,
                                 std::string_view notaComa)
 {
-    if (const std::string miles = separador == SeparadorDecimal::Punto ? PistaMiles(texto) : std::string();
+    if (const std::string miles = separador == SeparadorDecimal::Punto ? PistaSinMiles(texto) : std::string();
         !miles.empty()) {
         // Not a decimal comma: thousands, which the point's numbers do not take.
         mensaje += miles;
@@ -350,7 +344,8 @@ using namespace lectura;
 
 std::string PistaSinMiles(std::string_view Texto)
 {
-    return PistaMiles(Texto);
+    const std::string sinMiles = SinComasDeMiles(Texto);
+    return sinMiles.empty() ? std::string() : " (sin separador de miles: " + sinMiles + ")";
 }
 
 bool EmpiezaComoNumero(std::string_view Texto)

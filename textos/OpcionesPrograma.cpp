@@ -2,6 +2,11 @@
 
 namespace kestrova {
 
+std::string RechazoOpcionDesconocida(std::string_view Argumento)
+{
+    return "opción desconocida: «" + std::string(Argumento) + "»";
+}
+
 EscanerOpciones::EscanerOpciones(const std::vector<std::string_view>& Argumentos,
                                  std::span<const OpcionPrograma> Declaradas)
     : argumentos_(Argumentos), declaradas_(Declaradas)
@@ -40,7 +45,7 @@ PiezaOpciones EscanerOpciones::Siguiente()
             }
         }
         if (opcion == nullptr) {
-            rechazo_ = "opción desconocida: «" + std::string(argumento) + "»";
+            rechazo_ = RechazoOpcionDesconocida(argumento);
             return PiezaOpciones::Rechazo;
         }
         if (opcion->ConValor && !valor_) {

@@ -60,4 +60,8 @@ private:
     std::vector<std::string_view> posicionales_;
 };
 
+// "opción desconocida: «--x»": the refusal of an argument that no option of
+// a command line is, the scanner's and the batch tool's (ArgumentosLote).
+std::string RechazoOpcionDesconocida(std::string_view Argumento);
+
 }  // namespace kestrova
