@@ -199,11 +199,7 @@ std::size_t PuntoSencillo(const unsigned char* Ewkb, std::size_t Bytes)
 // What the layer tool's walk does to the geometry, and the shifted
 // geometry in salida_ as little-endian extended WKB with the target
 // system's SRID, unless refused.
-struct Recorrido {
-    DesenlaceGeometria Desenlace;
-};
-
-Recorrido Recorrer(const unsigned char* Ewkb, std::size_t Bytes, std::string_view Sentido,
+DesenlaceGeometria Recorrer(const unsigned char* Ewkb, std::size_t Bytes, std::string_view Sentido,
                    std::string_view Destino)
 {
     std::int32_t srid = 0;
@@ -214,14 +210,14 @@ Recorrido Recorrer(const unsigned char* Ewkb, std::size_t Bytes, std::string_vie
     }
     const Preparado& preparado = Preparar(Sentido, Destino, srid);
     const auto destino = static_cast<std::uint32_t>(preparado.SistemaDestino->CodigoEpsg);
-    Recorrido recorrido;
+    DesenlaceGeometria desenlace;
     salida_.clear();
     if (const std::size_t inicio = PuntoSencillo(Ewkb, Bytes); inicio != 0) {
         double x = 0.0;
         double y = 0.0;
         std::memcpy(&x, Ewkb + inicio, sizeof x);
         std::memcpy(&y, Ewkb + inicio + 8, sizeof y);
-        if (preparado.Traslado->TrasladarPunto(x, y, recorrido.Desenlace)) {
+        if (preparado.Traslado->TrasladarPunto(x, y, desenlace)) {
             // The point's own type word with the SRID's flag, the target's
             // SRID, the shifted X and Y, its Z and M as they were.
             salida_.resize(kCabecera + kLargoSrid + (Bytes - inicio));
@@ -232,7 +228,7 @@ Recorrido Recorrer(const unsigned char* Ewkb, std::size_t Bytes, std::string_vie
             std::memcpy(salida_.data() + kCabecera + kLargoSrid + 8, &y, sizeof y);
             std::memcpy(salida_.data() + kCabecera + kLargoSrid + 16, Ewkb + inicio + 16, Bytes - inicio - 16);
         }
-        return recorrido;
+        return desenlace;
     }
     // Any other geometry, without its SRID, read and walked by GDAL.
     entrada_.assign(Ewkb, Ewkb + Bytes);
@@ -243,15 +239,26 @@ Recorrido Recorrer(const unsigned char* Ewkb, std::size_t Bytes, std::string_vie
         entrada_[littleEndian ? 4 : 1] = static_cast<unsigned char>(entrada_[littleEndian ? 4 : 1] & ~0x20U);
     }
     const SilencioGdal silencio;
-    preparado.Traslado->Trasladar(entrada_.data(), entrada_.size(), recorrido.Desenlace, salida_);
-    if (recorrido.Desenlace.Motivo.empty()) {
+    preparado.Traslado->Trasladar(entrada_.data(), entrada_.size(), desenlace, salida_);
+    if (desenlace.Motivo.empty()) {
         // GDAL writes ISO WKB: the target system's SRID after its type word.
         const std::array<unsigned char, kLargoSrid> lugar{};
         salida_.insert(salida_.begin() + kCabecera, lugar.begin(), lugar.end());
         salida_[4] = static_cast<unsigned char>(salida_[4] | 0x20U);
         EscribirEnteroLittleEndian(salida_.data() + kCabecera, destino);
     }
-    return recorrido;
+    return desenlace;
+}
+
+// The geometry walked as Recorrer walks it; a refusal of the geometry when
+// the walk refuses it.
+void RecorrerAdmitida(const unsigned char* Ewkb, std::size_t Bytes, std::string_view Sentido,
+                      std::string_view Destino)
+{
+    const DesenlaceGeometria desenlace = Recorrer(Ewkb, Bytes, Sentido, Destino);
+    if (!desenlace.Motivo.empty()) {
+        throw RechazoGeometria{desenlace.Motivo};
+    }
 }
 
 Desenlace Texto(std::string Texto, Respuesta& Salida)
@@ -366,11 +373,8 @@ Desenlace Transformar(const unsigned char* Ewkb, std::size_t Bytes, const char* 
                       const char* Destino, std::size_t LargoDestino, Respuesta& Salida) noexcept
 {
     return Atrapar(Salida, [&] {
-        const Recorrido recorrido =
-            Recorrer(Ewkb, Bytes, std::string_view(Sentido, LargoSentido), std::string_view(Destino, LargoDestino));
-        if (!recorrido.Desenlace.Motivo.empty()) {
-            throw RechazoGeometria{recorrido.Desenlace.Motivo};
-        }
+        RecorrerAdmitida(Ewkb, Bytes, std::string_view(Sentido, LargoSentido),
+                         std::string_view(Destino, LargoDestino));
         Salida.Datos = salida_.data();
         Salida.Bytes = salida_.size();
         return Desenlace::Hecho;
@@ -381,11 +385,8 @@ Desenlace Rechazo(const unsigned char* Ewkb, std::size_t Bytes, const char* Sent
                   const char* Destino, std::size_t LargoDestino, Respuesta& Salida) noexcept
 {
     return Atrapar(Salida, [&] {
-        const Recorrido recorrido =
-            Recorrer(Ewkb, Bytes, std::string_view(Sentido, LargoSentido), std::string_view(Destino, LargoDestino));
-        if (!recorrido.Desenlace.Motivo.empty()) {
-            throw RechazoGeometria{recorrido.Desenlace.Motivo};
-        }
+        RecorrerAdmitida(Ewkb, Bytes, std::string_view(Sentido, LargoSentido),
+                         std::string_view(Destino, LargoDestino));
         return Desenlace::Nulo;
     });
 }
@@ -396,11 +397,11 @@ Desenlace Bandas(const unsigned char* Ewkb, std::size_t Bytes, const char* Senti
     return Atrapar(Salida, [&] {
         const std::string_view sentido(Sentido, LargoSentido);
         try {
-            const Recorrido recorrido = Recorrer(Ewkb, Bytes, sentido, {});
-            if (!recorrido.Desenlace.Motivo.empty()) {
+            const DesenlaceGeometria desenlace = Recorrer(Ewkb, Bytes, sentido, {});
+            if (!desenlace.Motivo.empty()) {
                 return Desenlace::Nulo;
             }
-            return Texto(recorrido.Desenlace.Bandas, Salida);
+            return Texto(desenlace.Bandas, Salida);
         } catch (const RechazoGeometria& rechazo) {
             // A system that is not the direction's has no bands to tell.
             throw std::invalid_argument(rechazo.Motivo);
