@@ -1,5 +1,6 @@
 #include "TrasladoPostgis.h"
 
+#include "ErroresGdal.h"
 #include "GeometriasWkb.h"
 
 #include "NombresSentidos.h"
@@ -70,11 +71,11 @@ std::vector<unsigned char> entrada_;
 std::vector<unsigned char> salida_;
 std::string texto_;
 
-// The name a message gives the geometries of one SRID, where the layer
-// tool names a layer.
-std::string NombreCapa(std::int32_t Srid)
+// How a refusal names the geometries of one SRID, where the layer tool
+// names a layer: "la capa «SRID 4248»".
+std::string SujetoSrid(std::int32_t Srid)
 {
-    return "SRID " + std::to_string(Srid);
+    return "la capa " + Comillas("SRID " + std::to_string(Srid));
 }
 
 SentidoTransformacion LeerSentido(std::string_view Texto)
@@ -110,10 +111,10 @@ const SistemaCapa& SistemaOrigen(std::int32_t Srid, SentidoTransformacion Sentid
     const DatosSentido& datos = DatosDeSentido(Sentido);
     const SistemaSrid& sistema = fila->second;
     if (!sistema.Srs) {
-        throw RechazoGeometria{MotivoSinSistema("la capa «" + NombreCapa(Srid) + "»", "asígnele el de sus datos", Sentido)};
+        throw RechazoGeometria{MotivoSinSistema(SujetoSrid(Srid), "asígnele el de sus datos", Sentido)};
     }
     if (sistema.Sistema == nullptr || sistema.Sistema->Datum != datos.DatumOrigen) {
-        throw RechazoGeometria{MotivoSistemaAjeno("la capa «" + NombreCapa(Srid) + "»", *sistema.Srs, sistema.Sistema, Sentido)};
+        throw RechazoGeometria{MotivoSistemaAjeno(SujetoSrid(Srid), *sistema.Srs, sistema.Sistema, Sentido)};
     }
     return *sistema.Sistema;
 }
