@@ -108,12 +108,11 @@ const SistemaCapa& SistemaOrigen(std::int32_t Srid, SentidoTransformacion Sentid
     if (fila == sistemas_.end()) {
         throw std::logic_error("el SRID " + std::to_string(Srid) + " no se leyó de spatial_ref_sys");
     }
-    const DatosSentido& datos = DatosDeSentido(Sentido);
     const SistemaSrid& sistema = fila->second;
     if (!sistema.Srs) {
-        throw RechazoGeometria{MotivoSinSistema(SujetoSrid(Srid), "asígnele el de sus datos", Sentido)};
+        throw RechazoGeometria{MotivoSinSistema(SujetoSrid(Srid), kRemedioAsignar, Sentido)};
     }
-    if (sistema.Sistema == nullptr || sistema.Sistema->Datum != datos.DatumOrigen) {
+    if (!SistemaDeOrigen(sistema.Sistema, Sentido)) {
         throw RechazoGeometria{MotivoSistemaAjeno(SujetoSrid(Srid), *sistema.Srs, sistema.Sistema, Sentido)};
     }
     return *sistema.Sistema;
