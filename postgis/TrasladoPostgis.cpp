@@ -269,6 +269,13 @@ Desenlace Texto(std::string Texto, Respuesta& Salida)
     return Desenlace::Hecho;
 }
 
+// A text that lives as long as the program, where no memory is to be asked.
+void TextoFijo(const char* Texto, Respuesta& Salida) noexcept
+{
+    Salida.Datos = reinterpret_cast<const unsigned char*>(Texto);
+    Salida.Bytes = std::strlen(Texto);
+}
+
 // Runs `Obra`, telling what it throws in `Salida`.
 template <typename Funcion>
 Desenlace Atrapar(Respuesta& Salida, Funcion&& Obra) noexcept
@@ -280,8 +287,7 @@ Desenlace Atrapar(Respuesta& Salida, Funcion&& Obra) noexcept
         try {
             Texto(rechazo.Motivo, Salida);
         } catch (...) {
-            Salida.Datos = reinterpret_cast<const unsigned char*>("sin memoria");
-            Salida.Bytes = std::strlen("sin memoria");
+            TextoFijo("sin memoria", Salida);
             return Desenlace::Error;
         }
         return Desenlace::Rechazo;
@@ -289,13 +295,11 @@ Desenlace Atrapar(Respuesta& Salida, Funcion&& Obra) noexcept
         try {
             Texto(error.what(), Salida);
         } catch (...) {
-            Salida.Datos = reinterpret_cast<const unsigned char*>("sin memoria");
-            Salida.Bytes = std::strlen("sin memoria");
+            TextoFijo("sin memoria", Salida);
         }
         return Desenlace::Error;
     } catch (...) {
-        Salida.Datos = reinterpret_cast<const unsigned char*>("error desconocido");
-        Salida.Bytes = std::strlen("error desconocido");
+        TextoFijo("error desconocido", Salida);
         return Desenlace::Error;
     }
 }
