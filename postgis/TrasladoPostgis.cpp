@@ -250,17 +250,6 @@ DesenlaceGeometria Recorrer(const unsigned char* Ewkb, std::size_t Bytes, std::s
     return desenlace;
 }
 
-// The geometry walked as Recorrer walks it; a refusal of the geometry when
-// the walk refuses it.
-void RecorrerAdmitida(const unsigned char* Ewkb, std::size_t Bytes, std::string_view Sentido,
-                      std::string_view Destino)
-{
-    const DesenlaceGeometria desenlace = Recorrer(Ewkb, Bytes, Sentido, Destino);
-    if (!desenlace.Motivo.empty()) {
-        throw RechazoGeometria{desenlace.Motivo};
-    }
-}
-
 Desenlace Texto(std::string Texto, Respuesta& Salida)
 {
     texto_ = std::move(Texto);
@@ -302,6 +291,29 @@ Desenlace Atrapar(Respuesta& Salida, Funcion&& Obra) noexcept
         TextoFijo("error desconocido", Salida);
         return Desenlace::Error;
     }
+}
+
+// What Transformar and Rechazo share: the geometry walked, and refused when
+// the walk refuses it; otherwise the shifted geometry in `Salida` (Hecho)
+// when `ConGeometria`, Nulo when not. One instance for each, each called
+// once, so that each is the whole of its function.
+template <bool ConGeometria>
+Desenlace Recorrida(const unsigned char* Ewkb, std::size_t Bytes, std::string_view Sentido, std::string_view Destino,
+                    Respuesta& Salida) noexcept
+{
+    return Atrapar(Salida, [&] {
+        const DesenlaceGeometria desenlace = Recorrer(Ewkb, Bytes, Sentido, Destino);
+        if (!desenlace.Motivo.empty()) {
+            throw RechazoGeometria{desenlace.Motivo};
+        }
+        if constexpr (ConGeometria) {
+            Salida.Datos = salida_.data();
+            Salida.Bytes = salida_.size();
+            return Desenlace::Hecho;
+        } else {
+            return Desenlace::Nulo;
+        }
+    });
 }
 
 }  // namespace
@@ -376,23 +388,15 @@ bool SridRegistrado(std::int32_t Srid) noexcept
 Desenlace Transformar(const unsigned char* Ewkb, std::size_t Bytes, const char* Sentido, std::size_t LargoSentido,
                       const char* Destino, std::size_t LargoDestino, Respuesta& Salida) noexcept
 {
-    return Atrapar(Salida, [&] {
-        RecorrerAdmitida(Ewkb, Bytes, std::string_view(Sentido, LargoSentido),
-                         std::string_view(Destino, LargoDestino));
-        Salida.Datos = salida_.data();
-        Salida.Bytes = salida_.size();
-        return Desenlace::Hecho;
-    });
+    return Recorrida<true>(Ewkb, Bytes, std::string_view(Sentido, LargoSentido),
+                           std::string_view(Destino, LargoDestino), Salida);
 }
 
 Desenlace Rechazo(const unsigned char* Ewkb, std::size_t Bytes, const char* Sentido, std::size_t LargoSentido,
                   const char* Destino, std::size_t LargoDestino, Respuesta& Salida) noexcept
 {
-    return Atrapar(Salida, [&] {
-        RecorrerAdmitida(Ewkb, Bytes, std::string_view(Sentido, LargoSentido),
-                         std::string_view(Destino, LargoDestino));
-        return Desenlace::Nulo;
-    });
+    return Recorrida<false>(Ewkb, Bytes, std::string_view(Sentido, LargoSentido),
+                            std::string_view(Destino, LargoDestino), Salida);
 }
 
 Desenlace Bandas(const unsigned char* Ewkb, std::size_t Bytes, const char* Sentido, std::size_t LargoSentido,
