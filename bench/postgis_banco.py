@@ -90,12 +90,8 @@ def main():
         servidor = Servidor(instalado)
         try:
             servidor.iniciar()
-            conexion = servidor.conectar()
-            conexion.autocommit = True
-            conexion.cursor().execute("CREATE DATABASE banco")
-            conexion.close()
-            conexion = servidor.conectar("banco")
-            conexion.autocommit = True
+            servidor.ejecutar("CREATE DATABASE banco")
+            conexion = servidor.conectar("banco", autocommit=True)
             cursor = conexion.cursor()
             cursor.execute("CREATE EXTENSION kestrova CASCADE")
             # Points over the three bands, as a cadastre holds them.

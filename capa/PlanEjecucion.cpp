@@ -131,7 +131,6 @@ PlanEjecucion PlanearEjecucion(const OpcionesCapa& Opciones)
 void PlanearCapas(PlanEjecucion& Plan, GDALDataset& Entrada, const OpcionesCapa& Opciones,
                   const std::function<void(const std::string&)>& Mensaje)
 {
-    const DatosSentido& datos = DatosDeSentido(Opciones.Sentido);
     std::vector<OGRLayer*> capas;
     if (Opciones.Capas.empty()) {
         for (int i = 0; i < Entrada.GetLayerCount(); ++i) {
@@ -210,7 +209,7 @@ void PlanearCapas(PlanEjecucion& Plan, GDALDataset& Entrada, const OpcionesCapa&
                     geometria.SrsOrigen = SrsDeCodigo(origen->CodigoEpsg);
                 } else {
                     origen = declarado;
-                    if (origen == nullptr || origen->Datum != datos.DatumOrigen) {
+                    if (!SistemaDeOrigen(origen, Opciones.Sentido)) {
                         faltas.push_back(MotivoSistemaAjeno("la capa " + Comillas(nombre), *srs, origen,
                                                             Opciones.Sentido) +
                                          (origen == nullptr || SistemaDelFormato(Entrada)

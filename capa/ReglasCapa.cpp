@@ -100,6 +100,11 @@ const SistemaCapa& SistemaDestino(SentidoTransformacion Sentido, const SistemaCa
     return *destino;
 }
 
+bool SistemaDeOrigen(const SistemaCapa* Sistema, SentidoTransformacion Sentido)
+{
+    return Sistema != nullptr && Sistema->Datum == DatosDeSentido(Sentido).DatumOrigen;
+}
+
 std::string MotivoSinSistema(std::string_view Sujeto, std::string_view Remedio, SentidoTransformacion Sentido)
 {
     return std::string(Sujeto) + " no declara su sistema de coordenadas: " + std::string(Remedio) + ", uno de " +
@@ -129,7 +134,7 @@ const SistemaCapa& SistemaDeDefinicion(SentidoTransformacion Sentido, std::strin
         throw ErrorCapa(MotivoSinSistema(Sujeto, Remedio, Sentido));
     }
     const SistemaCapa* origen = IdentificarSistema(srs, Como);
-    if (origen == nullptr || origen->Datum != DatosDeSentido(Sentido).DatumOrigen) {
+    if (!SistemaDeOrigen(origen, Sentido)) {
         throw ErrorCapa(MotivoSistemaAjeno(Sujeto, srs, origen, Sentido));
     }
     return *origen;

@@ -78,6 +78,15 @@ DestinoElegido ElegirDestino(SentidoTransformacion Sentido, std::optional<FormaD
 const SistemaCapa& SistemaDestino(SentidoTransformacion Sentido, const SistemaCapa& Origen,
                                   const DestinoElegido& Destino);
 
+// Whether `Sistema` (nullptr when a layer's is no known system) is one a
+// layer of direction `Sentido` may be on: one of its source datum. Any other
+// is refused with MotivoSistemaAjeno.
+bool SistemaDeOrigen(const SistemaCapa* Sistema, SentidoTransformacion Sentido);
+
+// The remedy of MotivoSinSistema where no option gives the system: the
+// user's data are to declare it ("asígnele el de sus datos").
+inline constexpr std::string_view kRemedioAsignar = "asígnele el de sus datos";
+
 // The refusal of `Sujeto` that declares no system: "«Sujeto» no declara su
 // sistema de coordenadas: «Remedio», uno de EPSG:4248, ...".
 std::string MotivoSinSistema(std::string_view Sujeto, std::string_view Remedio, SentidoTransformacion Sentido);

@@ -20,6 +20,7 @@ extern "C" {
 
 #include "TrasladoPostgis.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -98,6 +99,32 @@ text* Texto(const kp::Respuesta& Respuesta)
     return cstring_to_text_with_len(reinterpret_cast<const char*>(Respuesta.Datos), static_cast<int>(Respuesta.Bytes));
 }
 
+// The arguments of a call as TrasladoPostgis takes them: the geometry (its
+// SRID's row read for this statement), the direction and, for the functions
+// that take one (`ConDestino`), the target; an empty target otherwise.
+struct Argumentos {
+    const unsigned char* Ewkb;
+    std::size_t Bytes;
+    const char* Sentido;
+    std::size_t LargoSentido;
+    const char* Destino;
+    std::size_t LargoDestino;
+};
+
+Argumentos LeerArgumentos(FunctionCallInfo fcinfo, bool ConDestino)
+{
+    const bytea* ewkb = PG_GETARG_BYTEA_PP(0);
+    const text* sentido = PG_GETARG_TEXT_PP(1);
+    const text* destino = ConDestino ? PG_GETARG_TEXT_PP(2) : nullptr;
+    PrepararSrid(fcinfo, ewkb);
+    return {reinterpret_cast<const unsigned char*>(VARDATA_ANY(ewkb)),
+            VARSIZE_ANY_EXHDR(ewkb),
+            VARDATA_ANY(sentido),
+            VARSIZE_ANY_EXHDR(sentido),
+            destino != nullptr ? VARDATA_ANY(destino) : "",
+            destino != nullptr ? VARSIZE_ANY_EXHDR(destino) : 0};
+}
+
 }  // namespace
 
 extern "C" {
@@ -112,15 +139,11 @@ PG_FUNCTION_INFO_V1(kestrova_bandas_ewkb);
 // destino '' keeps the source's form.
 Datum kestrova_transformar_ewkb(PG_FUNCTION_ARGS)
 {
-    const bytea* ewkb = PG_GETARG_BYTEA_PP(0);
-    const text* sentido = PG_GETARG_TEXT_PP(1);
-    const text* destino = PG_GETARG_TEXT_PP(2);
-    PrepararSrid(fcinfo, ewkb);
+    const Argumentos argumentos = LeerArgumentos(fcinfo, true);
     kp::Respuesta respuesta;
     const kp::Desenlace desenlace =
-        kp::Transformar(reinterpret_cast<const unsigned char*>(VARDATA_ANY(ewkb)), VARSIZE_ANY_EXHDR(ewkb),
-                        VARDATA_ANY(sentido), VARSIZE_ANY_EXHDR(sentido), VARDATA_ANY(destino),
-                        VARSIZE_ANY_EXHDR(destino), respuesta);
+        kp::Transformar(argumentos.Ewkb, argumentos.Bytes, argumentos.Sentido, argumentos.LargoSentido,
+                        argumentos.Destino, argumentos.LargoDestino, respuesta);
     if (desenlace != kp::Desenlace::Hecho) {
         Elevar(respuesta);
     }
@@ -134,15 +157,11 @@ Datum kestrova_transformar_ewkb(PG_FUNCTION_ARGS)
 // NULL when the geometry would be transformed.
 Datum kestrova_rechazo_ewkb(PG_FUNCTION_ARGS)
 {
-    const bytea* ewkb = PG_GETARG_BYTEA_PP(0);
-    const text* sentido = PG_GETARG_TEXT_PP(1);
-    const text* destino = PG_GETARG_TEXT_PP(2);
-    PrepararSrid(fcinfo, ewkb);
+    const Argumentos argumentos = LeerArgumentos(fcinfo, true);
     kp::Respuesta respuesta;
     const kp::Desenlace desenlace =
-        kp::Rechazo(reinterpret_cast<const unsigned char*>(VARDATA_ANY(ewkb)), VARSIZE_ANY_EXHDR(ewkb),
-                    VARDATA_ANY(sentido), VARSIZE_ANY_EXHDR(sentido), VARDATA_ANY(destino), VARSIZE_ANY_EXHDR(destino),
-                    respuesta);
+        kp::Rechazo(argumentos.Ewkb, argumentos.Bytes, argumentos.Sentido, argumentos.LargoSentido,
+                    argumentos.Destino, argumentos.LargoDestino, respuesta);
     if (desenlace == kp::Desenlace::Nulo) {
         PG_RETURN_NULL();
     }
@@ -156,13 +175,10 @@ Datum kestrova_rechazo_ewkb(PG_FUNCTION_ARGS)
 // refused geometry.
 Datum kestrova_bandas_ewkb(PG_FUNCTION_ARGS)
 {
-    const bytea* ewkb = PG_GETARG_BYTEA_PP(0);
-    const text* sentido = PG_GETARG_TEXT_PP(1);
-    PrepararSrid(fcinfo, ewkb);
+    const Argumentos argumentos = LeerArgumentos(fcinfo, false);
     kp::Respuesta respuesta;
-    const kp::Desenlace desenlace = kp::Bandas(reinterpret_cast<const unsigned char*>(VARDATA_ANY(ewkb)),
-                                               VARSIZE_ANY_EXHDR(ewkb), VARDATA_ANY(sentido),
-                                               VARSIZE_ANY_EXHDR(sentido), respuesta);
+    const kp::Desenlace desenlace =
+        kp::Bandas(argumentos.Ewkb, argumentos.Bytes, argumentos.Sentido, argumentos.LargoSentido, respuesta);
     if (desenlace == kp::Desenlace::Nulo) {
         PG_RETURN_NULL();
     }

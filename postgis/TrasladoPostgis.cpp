@@ -1,5 +1,6 @@
 #include "TrasladoPostgis.h"
 
+#include "ErroresGdal.h"
 #include "GeometriasWkb.h"
 
 #include "NombresSentidos.h"
@@ -70,11 +71,11 @@ std::vector<unsigned char> entrada_;
 std::vector<unsigned char> salida_;
 std::string texto_;
 
-// The name a message gives the geometries of one SRID, where the layer
-// tool names a layer.
-std::string NombreCapa(std::int32_t Srid)
+// How a refusal names the geometries of one SRID, where the layer tool
+// names a layer: "la capa «SRID 4248»".
+std::string SujetoSrid(std::int32_t Srid)
 {
-    return "SRID " + std::to_string(Srid);
+    return "la capa " + Comillas("SRID " + std::to_string(Srid));
 }
 
 SentidoTransformacion LeerSentido(std::string_view Texto)
@@ -107,13 +108,12 @@ const SistemaCapa& SistemaOrigen(std::int32_t Srid, SentidoTransformacion Sentid
     if (fila == sistemas_.end()) {
         throw std::logic_error("el SRID " + std::to_string(Srid) + " no se leyó de spatial_ref_sys");
     }
-    const DatosSentido& datos = DatosDeSentido(Sentido);
     const SistemaSrid& sistema = fila->second;
     if (!sistema.Srs) {
-        throw RechazoGeometria{MotivoSinSistema("la capa «" + NombreCapa(Srid) + "»", "asígnele el de sus datos", Sentido)};
+        throw RechazoGeometria{MotivoSinSistema(SujetoSrid(Srid), kRemedioAsignar, Sentido)};
     }
-    if (sistema.Sistema == nullptr || sistema.Sistema->Datum != datos.DatumOrigen) {
-        throw RechazoGeometria{MotivoSistemaAjeno("la capa «" + NombreCapa(Srid) + "»", *sistema.Srs, sistema.Sistema, Sentido)};
+    if (!SistemaDeOrigen(sistema.Sistema, Sentido)) {
+        throw RechazoGeometria{MotivoSistemaAjeno(SujetoSrid(Srid), *sistema.Srs, sistema.Sistema, Sentido)};
     }
     return *sistema.Sistema;
 }
@@ -199,11 +199,7 @@ std::size_t PuntoSencillo(const unsigned char* Ewkb, std::size_t Bytes)
 // What the layer tool's walk does to the geometry, and the shifted
 // geometry in salida_ as little-endian extended WKB with the target
 // system's SRID, unless refused.
-struct Recorrido {
-    DesenlaceGeometria Desenlace;
-};
-
-Recorrido Recorrer(const unsigned char* Ewkb, std::size_t Bytes, std::string_view Sentido,
+DesenlaceGeometria Recorrer(const unsigned char* Ewkb, std::size_t Bytes, std::string_view Sentido,
                    std::string_view Destino)
 {
     std::int32_t srid = 0;
@@ -214,14 +210,14 @@ Recorrido Recorrer(const unsigned char* Ewkb, std::size_t Bytes, std::string_vie
     }
     const Preparado& preparado = Preparar(Sentido, Destino, srid);
     const auto destino = static_cast<std::uint32_t>(preparado.SistemaDestino->CodigoEpsg);
-    Recorrido recorrido;
+    DesenlaceGeometria desenlace;
     salida_.clear();
     if (const std::size_t inicio = PuntoSencillo(Ewkb, Bytes); inicio != 0) {
         double x = 0.0;
         double y = 0.0;
         std::memcpy(&x, Ewkb + inicio, sizeof x);
         std::memcpy(&y, Ewkb + inicio + 8, sizeof y);
-        if (preparado.Traslado->TrasladarPunto(x, y, recorrido.Desenlace)) {
+        if (preparado.Traslado->TrasladarPunto(x, y, desenlace)) {
             // The point's own type word with the SRID's flag, the target's
             // SRID, the shifted X and Y, its Z and M as they were.
             salida_.resize(kCabecera + kLargoSrid + (Bytes - inicio));
@@ -232,7 +228,7 @@ Recorrido Recorrer(const unsigned char* Ewkb, std::size_t Bytes, std::string_vie
             std::memcpy(salida_.data() + kCabecera + kLargoSrid + 8, &y, sizeof y);
             std::memcpy(salida_.data() + kCabecera + kLargoSrid + 16, Ewkb + inicio + 16, Bytes - inicio - 16);
         }
-        return recorrido;
+        return desenlace;
     }
     // Any other geometry, without its SRID, read and walked by GDAL.
     entrada_.assign(Ewkb, Ewkb + Bytes);
@@ -243,15 +239,15 @@ Recorrido Recorrer(const unsigned char* Ewkb, std::size_t Bytes, std::string_vie
         entrada_[littleEndian ? 4 : 1] = static_cast<unsigned char>(entrada_[littleEndian ? 4 : 1] & ~0x20U);
     }
     const SilencioGdal silencio;
-    preparado.Traslado->Trasladar(entrada_.data(), entrada_.size(), recorrido.Desenlace, salida_);
-    if (recorrido.Desenlace.Motivo.empty()) {
+    preparado.Traslado->Trasladar(entrada_.data(), entrada_.size(), desenlace, salida_);
+    if (desenlace.Motivo.empty()) {
         // GDAL writes ISO WKB: the target system's SRID after its type word.
         const std::array<unsigned char, kLargoSrid> lugar{};
         salida_.insert(salida_.begin() + kCabecera, lugar.begin(), lugar.end());
         salida_[4] = static_cast<unsigned char>(salida_[4] | 0x20U);
         EscribirEnteroLittleEndian(salida_.data() + kCabecera, destino);
     }
-    return recorrido;
+    return desenlace;
 }
 
 Desenlace Texto(std::string Texto, Respuesta& Salida)
@@ -260,6 +256,13 @@ Desenlace Texto(std::string Texto, Respuesta& Salida)
     Salida.Datos = reinterpret_cast<const unsigned char*>(texto_.c_str());
     Salida.Bytes = texto_.size();
     return Desenlace::Hecho;
+}
+
+// A text that lives as long as the program, where no memory is to be asked.
+void TextoFijo(const char* Texto, Respuesta& Salida) noexcept
+{
+    Salida.Datos = reinterpret_cast<const unsigned char*>(Texto);
+    Salida.Bytes = std::strlen(Texto);
 }
 
 // Runs `Obra`, telling what it throws in `Salida`.
@@ -273,8 +276,7 @@ Desenlace Atrapar(Respuesta& Salida, Funcion&& Obra) noexcept
         try {
             Texto(rechazo.Motivo, Salida);
         } catch (...) {
-            Salida.Datos = reinterpret_cast<const unsigned char*>("sin memoria");
-            Salida.Bytes = std::strlen("sin memoria");
+            TextoFijo("sin memoria", Salida);
             return Desenlace::Error;
         }
         return Desenlace::Rechazo;
@@ -282,15 +284,36 @@ Desenlace Atrapar(Respuesta& Salida, Funcion&& Obra) noexcept
         try {
             Texto(error.what(), Salida);
         } catch (...) {
-            Salida.Datos = reinterpret_cast<const unsigned char*>("sin memoria");
-            Salida.Bytes = std::strlen("sin memoria");
+            TextoFijo("sin memoria", Salida);
         }
         return Desenlace::Error;
     } catch (...) {
-        Salida.Datos = reinterpret_cast<const unsigned char*>("error desconocido");
-        Salida.Bytes = std::strlen("error desconocido");
+        TextoFijo("error desconocido", Salida);
         return Desenlace::Error;
     }
+}
+
+// What Transformar and Rechazo share: the geometry walked, and refused when
+// the walk refuses it; otherwise the shifted geometry in `Salida` (Hecho)
+// when `ConGeometria`, Nulo when not. One instance for each, each called
+// once, so that each is the whole of its function.
+template <bool ConGeometria>
+Desenlace Recorrida(const unsigned char* Ewkb, std::size_t Bytes, std::string_view Sentido, std::string_view Destino,
+                    Respuesta& Salida) noexcept
+{
+    return Atrapar(Salida, [&] {
+        const DesenlaceGeometria desenlace = Recorrer(Ewkb, Bytes, Sentido, Destino);
+        if (!desenlace.Motivo.empty()) {
+            throw RechazoGeometria{desenlace.Motivo};
+        }
+        if constexpr (ConGeometria) {
+            Salida.Datos = salida_.data();
+            Salida.Bytes = salida_.size();
+            return Desenlace::Hecho;
+        } else {
+            return Desenlace::Nulo;
+        }
+    });
 }
 
 }  // namespace
@@ -365,29 +388,15 @@ bool SridRegistrado(std::int32_t Srid) noexcept
 Desenlace Transformar(const unsigned char* Ewkb, std::size_t Bytes, const char* Sentido, std::size_t LargoSentido,
                       const char* Destino, std::size_t LargoDestino, Respuesta& Salida) noexcept
 {
-    return Atrapar(Salida, [&] {
-        const Recorrido recorrido =
-            Recorrer(Ewkb, Bytes, std::string_view(Sentido, LargoSentido), std::string_view(Destino, LargoDestino));
-        if (!recorrido.Desenlace.Motivo.empty()) {
-            throw RechazoGeometria{recorrido.Desenlace.Motivo};
-        }
-        Salida.Datos = salida_.data();
-        Salida.Bytes = salida_.size();
-        return Desenlace::Hecho;
-    });
+    return Recorrida<true>(Ewkb, Bytes, std::string_view(Sentido, LargoSentido),
+                           std::string_view(Destino, LargoDestino), Salida);
 }
 
 Desenlace Rechazo(const unsigned char* Ewkb, std::size_t Bytes, const char* Sentido, std::size_t LargoSentido,
                   const char* Destino, std::size_t LargoDestino, Respuesta& Salida) noexcept
 {
-    return Atrapar(Salida, [&] {
-        const Recorrido recorrido =
-            Recorrer(Ewkb, Bytes, std::string_view(Sentido, LargoSentido), std::string_view(Destino, LargoDestino));
-        if (!recorrido.Desenlace.Motivo.empty()) {
-            throw RechazoGeometria{recorrido.Desenlace.Motivo};
-        }
-        return Desenlace::Nulo;
-    });
+    return Recorrida<false>(Ewkb, Bytes, std::string_view(Sentido, LargoSentido),
+                            std::string_view(Destino, LargoDestino), Salida);
 }
 
 Desenlace Bandas(const unsigned char* Ewkb, std::size_t Bytes, const char* Sentido, std::size_t LargoSentido,
@@ -396,11 +405,11 @@ Desenlace Bandas(const unsigned char* Ewkb, std::size_t Bytes, const char* Senti
     return Atrapar(Salida, [&] {
         const std::string_view sentido(Sentido, LargoSentido);
         try {
-            const Recorrido recorrido = Recorrer(Ewkb, Bytes, sentido, {});
-            if (!recorrido.Desenlace.Motivo.empty()) {
+            const DesenlaceGeometria desenlace = Recorrer(Ewkb, Bytes, sentido, {});
+            if (!desenlace.Motivo.empty()) {
                 return Desenlace::Nulo;
             }
-            return Texto(recorrido.Desenlace.Bandas, Salida);
+            return Texto(desenlace.Bandas, Salida);
         } catch (const RechazoGeometria& rechazo) {
             // A system that is not the direction's has no bands to tell.
             throw std::invalid_argument(rechazo.Motivo);

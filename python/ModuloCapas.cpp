@@ -96,7 +96,7 @@ int SistemaDeCapa(int Sentido, const std::string& Capa, const std::string& Defin
 {
     return ComoValueError([&] {
         return SistemaDeDefinicion(SentidoDeNumero(Sentido), "la capa " + Comillas(Capa), Definicion,
-                                   "asígnele el de sus datos")
+                                   kRemedioAsignar)
             .CodigoEpsg;
     });
 }

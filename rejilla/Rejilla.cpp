@@ -146,7 +146,9 @@ struct Parte {
 // The sub-grids of `banda` over `parte`, appended to `salida` in file order.
 // `norteNodos`, when given, is where its northern nodes stand (past its
 // northern limit, as far as the nodes of the band to the north begin).
-// Returns the widest PROJ widening of its sub-grids along its southern side.
+// Returns where its own nodes begin along its southern side: the northernmost
+// southern node row of its sub-grids on that side, each standing its
+// widening inside it.
 double Banda(const CaminoNodos& camino, const BandaTraslacion& banda, const Parte& parte,
              std::optional<double> norteNodos, double paso, std::vector<Subrejilla>& salida)
 {
@@ -205,13 +207,13 @@ double Banda(const CaminoNodos& camino, const BandaTraslacion& banda, const Part
                                    kBordeComun.Traves, kBordeComun.Largo, texto + " E"));
         }
     }
-    double ensancheSur = 0.0;
+    double surNodos = sur.Posicion;
     for (std::size_t i = primera; i < salida.size(); ++i) {
         if (std::fabs(salida[i].Sur - Ensanche(salida[i]) - sur.Posicion) < 1e-9) {
-            ensancheSur = std::max(ensancheSur, Ensanche(salida[i]));
+            surNodos = std::max(surNodos, salida[i].Sur);
         }
     }
-    return ensancheSur;
+    return surNodos;
 }
 
 // `valor` taken as `limite` when within kAjusteLimite of it.
@@ -270,9 +272,10 @@ Rejilla ConstruirRejilla(SentidoTransformacion Sentido, const std::optional<Area
     const CaminoNodos camino(Sentido);
     const double paso = PasoMinutos / 60.0;
     Rejilla rejilla{Sentido, {}};
-    // The southern edge of the band before, NaN when it is not in the grid.
+    // The southern edge of the band before, NaN when it is not in the grid,
+    // and where its nodes begin along it.
     double surAnterior = std::nan("");
-    double ensancheAnterior = 0.0;
+    double surNodosAnterior = 0.0;
     for (const BandaTraslacion& banda : bandas) {
         // Degrees south and west, as the bands count.
         double sur = std::min(area.Sur, banda.Hasta);
@@ -292,9 +295,9 @@ Rejilla ConstruirRejilla(SentidoTransformacion Sentido, const std::optional<Area
         const Parte parte{-sur, -norte, -oeste, -este};
         std::optional<double> norteNodos;
         if (surAnterior == norte) {
-            norteNodos = -norte + kHolgura + ensancheAnterior;
+            norteNodos = surNodosAnterior;
         }
-        ensancheAnterior = Banda(camino, banda, parte, norteNodos, paso, rejilla.Subrejillas);
+        surNodosAnterior = Banda(camino, banda, parte, norteNodos, paso, rejilla.Subrejillas);
         surAnterior = sur;
     }
     return rejilla;

@@ -100,6 +100,34 @@ protected:
         fs::remove(directorio_ / ".errores");
         return ejecucion;
     }
+
+    // The layer "muchos.gpkg" of 100000 points on PSAD-56: its writing lasts
+    // well past its first file.
+    void EscribirMuchos()
+    {
+        std::vector<EntidadPrueba> puntos;
+        for (int i = 0; i < 100000; ++i) {
+            puntos.push_back({"POINT (-70." + std::to_string(i % 1000) + " -33." + std::to_string(i % 997) + ")"});
+        }
+        EscribirCapa("muchos.gpkg", "GPKG", "muchos", 4248, puntos, wkbPoint);
+    }
+
+    // Waits, a minute at most, until the run `Pid` has a file of the
+    // output's temporary name on disk; false when it ended first (its status
+    // in `Estado`) or did not get there in time.
+    bool EsperarEscritura(pid_t Pid, int& Estado) const
+    {
+        const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (waitpid(Pid, &Estado, WNOHANG) == 0 && std::chrono::steady_clock::now() < limite) {
+            for (const std::string& archivo : Archivos()) {
+                if (archivo.starts_with(".kestrova-capa-")) {
+                    return true;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
 };
 
 // One example of the help: the command after "$ " and the lines it prints.
@@ -355,28 +383,15 @@ TEST_F(ProgramaCapa, FueraDeSuZonaComoProj)
 // ends by the signal, as the shell expects of it.
 TEST_F(ProgramaCapa, InterrumpidaNoDejaArchivos)
 {
-    // Enough points that the writing lasts well past its first file.
-    std::vector<EntidadPrueba> puntos;
-    for (int i = 0; i < 100000; ++i) {
-        puntos.push_back({"POINT (-70." + std::to_string(i % 1000) + " -33." + std::to_string(i % 997) + ")"});
-    }
-    EscribirCapa("muchos.gpkg", "GPKG", "muchos", 4248, puntos, wkbPoint);
+    EscribirMuchos();
     for (const auto& [senal, salida] : {std::pair{SIGINT, "salida.shp"}, std::pair{SIGTERM, "salida.gpkg"}}) {
         SCOPED_TRACE(salida);
         // The shell gives its place to the tool, which then takes the signal.
         const pid_t pid = Lanzar(std::string("exec kestrova-capa psad56-sirgas muchos.gpkg ") + salida);
         ASSERT_GE(pid, 0);
         // The signal goes once the temporary output is on disk.
-        bool escribiendo = false;
         int estado = 0;
-        const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!escribiendo && waitpid(pid, &estado, WNOHANG) == 0 && std::chrono::steady_clock::now() < limite) {
-            for (const std::string& archivo : Archivos()) {
-                escribiendo = escribiendo || archivo.starts_with(".kestrova-capa-");
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        ASSERT_TRUE(escribiendo) << "la herramienta terminó sin escribir, o no empezó a tiempo";
+        ASSERT_TRUE(EsperarEscritura(pid, estado)) << "la herramienta terminó sin escribir, o no empezó a tiempo";
         kill(pid, senal);
         waitpid(pid, &estado, 0);
         EXPECT_TRUE(WIFSIGNALED(estado) && WTERMSIG(estado) == senal) << estado;
@@ -392,25 +407,13 @@ TEST_F(ProgramaCapa, InterrumpidaNoDejaArchivos)
 // and leaves nothing, the earlier's output whole.
 TEST_F(ProgramaCapa, UnaSalidaQueAparecioMientrasSeEscribiaNoSeReemplaza)
 {
-    std::vector<EntidadPrueba> puntos;
-    for (int i = 0; i < 100000; ++i) {
-        puntos.push_back({"POINT (-70." + std::to_string(i % 1000) + " -33." + std::to_string(i % 997) + ")"});
-    }
-    EscribirCapa("muchos.gpkg", "GPKG", "muchos", 4248, puntos, wkbPoint);
+    EscribirMuchos();
     for (const std::string salida : {"salida.gpkg", "salida.shp"}) {
         SCOPED_TRACE(salida);
         const pid_t pid = Lanzar("exec kestrova-capa psad56-sirgas muchos.gpkg " + salida);
         ASSERT_GE(pid, 0);
-        bool escribiendo = false;
         int estado = 0;
-        const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!escribiendo && waitpid(pid, &estado, WNOHANG) == 0 && std::chrono::steady_clock::now() < limite) {
-            for (const std::string& archivo : Archivos()) {
-                escribiendo = escribiendo || archivo.starts_with(".kestrova-capa-");
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        ASSERT_TRUE(escribiendo) << "la herramienta terminó sin escribir, o no empezó a tiempo";
+        ASSERT_TRUE(EsperarEscritura(pid, estado)) << "la herramienta terminó sin escribir, o no empezó a tiempo";
         std::ofstream(Ruta(salida)) << "del usuario";
         waitpid(pid, &estado, 0);
         EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 2) << estado;

@@ -133,9 +133,7 @@ class Servidor_(unittest.TestCase):
 
     @classmethod
     def conexion(cls):
-        conexion = cls.servidor.conectar("kestrova")
-        conexion.autocommit = True
-        return conexion
+        return cls.servidor.conectar("kestrova", autocommit=True)
 
 
 class ContraCapaYProj(Servidor_):
@@ -482,9 +480,7 @@ class Rejillas(Servidor_):
         sin_rejillas = Servidor(os.environ["KESTROVA_INSTALADO"], PROJ_PROPIO)
         try:
             sin_rejillas.iniciar()
-            with closing(sin_rejillas.conectar()) as conexion:
-                conexion.autocommit = True
-                conexion.cursor().execute("CREATE EXTENSION postgis")
+            sin_rejillas.ejecutar("CREATE EXTENSION postgis")
             proceso = psql(sin_rejillas, "postgres", self.ARCHIVO)
             self.assertEqual(proceso.returncode, 3)
             self.assertIn("kestrova_rejillas: el PROJ del servidor no aplica la rejilla kestrova_psad56_sirgas.tif",
@@ -500,11 +496,8 @@ def main():
     servidor = Servidor(os.environ["KESTROVA_INSTALADO"], PROJ_DATA)
     try:
         servidor.iniciar()
-        with closing(servidor.conectar()) as conexion:
-            conexion.autocommit = True
-            conexion.cursor().execute("CREATE DATABASE kestrova")
-        with closing(servidor.conectar("kestrova")) as conexion:
-            conexion.autocommit = True
+        servidor.ejecutar("CREATE DATABASE kestrova")
+        with closing(servidor.conectar("kestrova", autocommit=True)) as conexion:
             cursor = conexion.cursor()
             cursor.execute("CREATE EXTENSION kestrova CASCADE")
             # The systems this PostGIS does not list yet, as PROJ defines them.

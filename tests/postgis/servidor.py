@@ -32,14 +32,21 @@ class Servidor:
         self.usuario = None
         self.registro = None
 
+    def _previo(self):
+        """What a child runs before the server's program: it becomes the
+        `postgres` user when the test runs as root; None otherwise."""
+        if self.usuario is None:
+            return None
+
+        def previo():
+            os.setgid(self.usuario.pw_gid)
+            os.setgroups([])
+            os.setuid(self.usuario.pw_uid)
+        return previo
+
     def _como_postgres(self, orden, **opciones):
-        previo = None
-        if self.usuario is not None:
-            def previo():
-                os.setgid(self.usuario.pw_gid)
-                os.setgroups([])
-                os.setuid(self.usuario.pw_uid)
-        return subprocess.run(orden, preexec_fn=previo, check=True, capture_output=True, text=True, **opciones)
+        return subprocess.run(orden, preexec_fn=self._previo(), check=True, capture_output=True, text=True,
+                              **opciones)
 
     def _arbol(self):
         """The server's programs, libraries and shared files under self.raiz,
@@ -56,7 +63,7 @@ class Servidor:
         os.makedirs(propio(binarios))
         for programa in ("postgres", "initdb", "pg_ctl"):
             shutil.copy2(os.path.join(binarios, programa), propio(binarios))
-        for origen, extra in ((librerias, ""), (compartidos, "")):
+        for origen in (librerias, compartidos):
             os.makedirs(propio(origen), exist_ok=True)
             for nombre in os.listdir(origen):
                 if nombre != "extension":
@@ -92,17 +99,11 @@ class Servidor:
         entorno = dict(os.environ)
         if self.proj_data:
             entorno["PROJ_DATA"] = self.proj_data
-        previo = None
-        if self.usuario is not None:
-            def previo():
-                os.setgid(self.usuario.pw_gid)
-                os.setgroups([])
-                os.setuid(self.usuario.pw_uid)
         self.registro = open(os.path.join(self.raiz, "servidor.log"), "w")
         self.proceso = subprocess.Popen(
             [os.path.join(binarios, "postgres"), "-D", datos, "-c", "listen_addresses=",
              "-c", "unix_socket_directories=" + self.socket, "-c", "fsync=off", "-c", "lc_messages=C.UTF-8"],
-            preexec_fn=previo, env=entorno, stdout=self.registro, stderr=subprocess.STDOUT)
+            preexec_fn=self._previo(), env=entorno, stdout=self.registro, stderr=subprocess.STDOUT)
         limite = time.monotonic() + 60
         while True:
             try:
@@ -117,8 +118,19 @@ class Servidor:
         with open(os.path.join(self.raiz, "servidor.log")) as archivo:
             return archivo.read()
 
-    def conectar(self, base="postgres"):
-        return psycopg2.connect(host=self.socket, user="postgres", dbname=base)
+    def conectar(self, base="postgres", autocommit=False):
+        conexion = psycopg2.connect(host=self.socket, user="postgres", dbname=base)
+        conexion.autocommit = autocommit
+        return conexion
+
+    def ejecutar(self, orden, base="postgres"):
+        """Runs one statement outside a transaction (CREATE DATABASE, CREATE
+        EXTENSION) on a connection of its own."""
+        conexion = self.conectar(base, autocommit=True)
+        try:
+            conexion.cursor().execute(orden)
+        finally:
+            conexion.close()
 
     def detener(self):
         if self.proceso is not None and self.proceso.poll() is None:
