@@ -13,5 +13,12 @@ if(NOT TARGET kestrova_avisos)
     target_compile_options(kestrova_avisos INTERFACE
       -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion -Wold-style-cast
       $<$<BOOL:${KESTROVA_WERROR}>:-Werror>)
+    # GCC 12 at -O3 warns of an overlapping memcpy inside libstdc++'s
+    # operator+ of a literal and a temporary string, a copy that cannot
+    # overlap (GCC bug 105329): -Wrestrict is kept for every other compiler.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12
+       AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+      target_compile_options(kestrova_avisos INTERFACE -Wno-restrict)
+    endif()
   endif()
 endif()
