@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace kestrova {
 
@@ -143,6 +145,26 @@ bool Leida(const LecturaCoordenada& lectura, const DisposicionTabla& disposicion
     return false;
 }
 
+// Where the first byte below 0x20 or of 0x7F may be: eight bytes at a time
+// up to the first group that holds one (a byte below n, for n up to 0x80,
+// sets the high bit of (w - n per byte) & ~w; 0x7F is a zero after an
+// exclusive or with 0x7F), the bytes after it being left to a byte's look.
+std::size_t PrimeroSinControl(std::string_view texto)
+{
+    constexpr std::uint64_t kUnos = 0x0101010101010101ULL;
+    constexpr std::uint64_t kAltos = 0x8080808080808080ULL;
+    std::size_t i = 0;
+    for (; i + 8 <= texto.size(); i += 8) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, texto.data() + i, 8);
+        const std::uint64_t x = w ^ (kUnos * 0x7F);
+        if ((((w - kUnos * 0x20) & ~w) | ((x - kUnos) & ~x)) & kAltos) {
+            break;
+        }
+    }
+    return i;
+}
+
 }  // namespace
 
 std::string NombresOpcionesTabla::Columna(std::string_view Clave) const
@@ -254,8 +276,11 @@ void AnalizarFila(std::string_view Fila, const DisposicionTabla& Disposicion, co
 {
     ReiniciarLinea(Resultado);
     Lectura.ComillaAbierta = false;
-    const std::size_t primero = Fila.find_first_not_of(" \t");
-    if (primero == std::string_view::npos || Fila[primero] == '#') {
+    std::size_t primero = 0;
+    while (primero < Fila.size() && (Fila[primero] == ' ' || Fila[primero] == '\t')) {
+        ++primero;
+    }
+    if (primero == Fila.size() || Fila[primero] == '#') {
         Lectura.Campos.clear();
         return;
     }
@@ -269,12 +294,20 @@ void AnalizarFila(std::string_view Fila, const DisposicionTabla& Disposicion, co
         Rechazar(Resultado, std::move(mensaje));
         return;
     }
-    // A record's line ends can only be inside its quoted fields.
-    for (const char c : Fila) {
+    // A record's line ends can only be inside its quoted fields; a record
+    // without one needs no look for them in its columns below.
+    bool saltos = false;
+    std::size_t i = PrimeroSinControl(Fila);
+    for (; i < Fila.size(); ++i) {
+        const char c = Fila[i];
         const auto byte = static_cast<unsigned char>(c);
-        if ((byte < 0x20 && c != '\t' && c != '\n' && c != '\r') || byte == 0x7F) {
-            Rechazar(Resultado, std::string(kMensajeControl));
-            return;
+        if (byte < 0x20 || byte == 0x7F) [[unlikely]] {
+            if (c == '\n' || c == '\r') {
+                saltos = true;
+            } else if (c != '\t') {
+                Rechazar(Resultado, std::string(kMensajeControl));
+                return;
+            }
         }
     }
     const std::size_t columnas = Disposicion.Nombres.size();
@@ -296,7 +329,7 @@ void AnalizarFila(std::string_view Fila, const DisposicionTabla& Disposicion, co
         leidas = {Disposicion.Latitud, Disposicion.Longitud};
         cuantas = 2;
     }
-    for (std::size_t k = 0; k < cuantas; ++k) {
+    for (std::size_t k = 0; saltos && k < cuantas; ++k) {
         const std::size_t columna = leidas[k];
         if (columna < Lectura.Campos.size() &&
             Lectura.Campos[columna].Valor.find_first_of("\r\n") != std::string_view::npos) {

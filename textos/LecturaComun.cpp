@@ -127,26 +127,6 @@ LecturaCoordenada Aceptacion()
     return {true, {}, PistaLectura::Ninguna};
 }
 
-bool EsDigito(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-bool EsLetra(char c)
-{
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-bool EsBlanco(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-char Minuscula(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool IgualSinMayusculas(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size()) {

@@ -36,10 +36,28 @@ LecturaCoordenada RechazoNoEntero(std::string mensaje, ParteRechazada parte);
 LecturaCoordenada RechazoNumero(std::string mensaje, bool porComa, SeparadorDecimal separador, std::string_view texto,
                                 std::string_view notaComa = " (el separador decimal es la coma)");
 
-bool EsDigito(char c);
-bool EsLetra(char c);  // ASCII
-bool EsBlanco(char c);  // blank or tab
-char Minuscula(char c);
+// The character classes of the readers, inline: every reading asks them of
+// each character.
+inline bool EsDigito(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+inline bool EsLetra(char c)  // ASCII
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+inline bool EsBlanco(char c)  // blank or tab
+{
+    return c == ' ' || c == '\t';
+}
+
+inline char Minuscula(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 bool IgualSinMayusculas(std::string_view a, std::string_view b);
 
 // The fields of a text, split at blanks and tabs.

@@ -114,6 +114,13 @@ LecturaCoordenada GradosEnCampos(std::span<const std::string_view> campos, std::
 LecturaCoordenada LeerGradosDecimales(std::string_view Texto, Coordenada Cual, SeparadorDecimal Separador,
                                       double& Grados)
 {
+    // A plain number alone, a table's usual cell: the outcome of its one
+    // field below, without the split.
+    double llano = 0.0;
+    bool signo = false;
+    if (DecimalLlano(Texto, CaracterSeparador(Separador), llano, signo)) {
+        return SentidoDecimal(Texto, llano, signo, Hemisferio::Ninguno, {}, Cual, Grados);
+    }
     const Campos campos = Partir(Texto);
     if (campos.Cuantos == 0) {
         return Rechazo("está vacía");

@@ -381,7 +381,9 @@ PuntoLeido PuntoDe(const AnguloLeido& Latitud, const AnguloLeido& Longitud)
 
 bool TieneMarcasSexagesimales(std::span<const std::string_view> Campos)
 {
-    // Each field on its own: one that holds anything else is passed over.
+    // Each field on its own: one that holds anything else is passed over,
+    // though a mark at its start stays with the number before it ("33 °x").
+    // The first field that leaves a mark or a letter answers.
     Componentes componentes;
     componentes.Campos = Campos;
     for (std::size_t k = 0; k < Campos.size(); ++k) {
@@ -389,10 +391,10 @@ bool TieneMarcasSexagesimales(std::span<const std::string_view> Campos)
         if (!CortarCampo(k, componentes)) {
             componentes.Cuantos = antes;
         }
-    }
-    for (std::size_t k = 0; k < componentes.Cuantos; ++k) {
-        if (componentes.Lista[k].EsHemisferio || componentes.Lista[k].Marca != Unidad::Ninguna) {
-            return true;
+        for (std::size_t j = antes > 0 ? antes - 1 : 0; j < componentes.Cuantos; ++j) {
+            if (componentes.Lista[j].EsHemisferio || componentes.Lista[j].Marca != Unidad::Ninguna) {
+                return true;
+            }
         }
     }
     return false;

@@ -198,6 +198,10 @@ TEST(TablaLote, ReadsTheCoordinatesOfARowFromTheirColumns)
         {"8,Coma,\"-33,45\",-70.66",
          "columna «Latitud»: «-33,45» no es un número de grados decimales (el separador decimal es el punto); "
          "--coma-decimal lee la coma como separador decimal"},
+        // A control byte wherever it stands in the row: a binary file.
+        {"9\x01,a,-33.45,-70.66", "la línea contiene caracteres de control (¿es un archivo binario?)"},
+        {"10,Ñuñoa lejos,-33.45,-70.66,nota\x1F", "la línea contiene caracteres de control (¿es un archivo binario?)"},
+        {"11,a\tb,-33.45\x7F,-70.66", "la línea contiene caracteres de control (¿es un archivo binario?)"},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.fila);
@@ -205,6 +209,9 @@ TEST(TablaLote, ReadsTheCoordinatesOfARowFromTheirColumns)
         EXPECT_EQ(linea.Clase, ClaseLinea::Rechazada);
         EXPECT_EQ(linea.Mensaje, caso.mensaje);
     }
+    // Tabs and bytes of accented letters are no control characters.
+    AnalizarFila("13,\tÑuñoa ñandú\t,-33.45,-70.66,«ü»", disposicion, kGd, lectura, linea);
+    EXPECT_EQ(linea.Clase, ClaseLinea::Punto) << linea.Mensaje;
     AnalizarFila("6,\"sin cerrar,-33.45,-70.66", disposicion, kGd, lectura, linea);
     EXPECT_TRUE(lectura.ComillaAbierta);
     EXPECT_EQ(CamposQueFaltan(disposicion, lectura), 3u);

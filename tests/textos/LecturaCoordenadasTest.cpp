@@ -122,7 +122,9 @@ TEST(LecturaCoordenadas, TellsAPlainListOfNumbersFromMarkedCoordinates)
         SCOPED_TRACE(texto);
         EXPECT_FALSE(TieneMarcasSexagesimales(Campos(texto)));
     }
-    for (const char* texto : {"33°", "S", "8s", "70 O", "27'", "33d"}) {
+    // A mark that opens a field stays with the number before it, even when
+    // the rest of that field is not understood.
+    for (const char* texto : {"33°", "S", "8s", "70 O", "27'", "33d", "33 °x", "33 ' abc", "1e1 2 °?"}) {
         SCOPED_TRACE(texto);
         EXPECT_TRUE(TieneMarcasSexagesimales(Campos(texto)));
     }
