@@ -26,10 +26,11 @@ FORMAS = [
     ("gms", "transformar_gms", r"\(anonymous namespace\)::TransformarGms\("),
     ("utm", "transformar_utm", r"\(anonymous namespace\)::TransformarUtmPy\("),
 ]
-# The loop of one part of the columns (the function of a thread), or the
-# whole of TransformarColumnas where the compiler kept it out of line.
+# The loop of one part of the columns (TransformarParte), or on builds before
+# it the function of a thread, or the whole of TransformarColumnas where the
+# compiler kept it out of line.
 BUCLE = [r"kestrova::TransformarColumnas\(", r"kestrova::\(anonymous namespace\)::EnPartes<",
-         r"kestrova::\(anonymous namespace\)::TransformarParte"]
+         r"void kestrova::\(anonymous namespace\)::TransformarParte<", r"kestrova::\(anonymous namespace\)::TransformarParte<"]
 CAMINO = [r"kestrova::CaminoPunto::Transformar\(kestrova::PuntoLeido const&"]
 NUCLEO = [r"kestrova::TransformacionPreparada::", r"kestrova::InversaUtm", r"kestrova::ProyeccionUtmExacta"]
 

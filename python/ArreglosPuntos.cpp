@@ -13,7 +13,9 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// Writes the outcome of element `i`.
+// Writes the outcome of element `i`. The columns' addresses are its own
+// copy, so that the loop keeps them at hand rather than read them again
+// after every store into a column.
 class EscritorElementos {
 public:
     EscritorElementos(const ColumnasResultado& Salida, ParteColumnas& Parte) : salida_(Salida), parte_(Parte) {}
@@ -52,21 +54,44 @@ private:
 
     std::uint32_t NumeroBanda(const BandaTraslacion& Banda)
     {
-        for (const auto& [numero, texto] : parte_.NumerosBanda) {
-            if (numero == Banda.Numero) {
-                return texto;
-            }
+        std::vector<std::uint32_t>& numeros = parte_.NumerosBanda;
+        const auto indice = static_cast<std::size_t>(Banda.Numero);
+        if (indice < numeros.size() && numeros[indice] != 0) {
+            return numeros[indice];
         }
+        return NuevaBanda(Banda);
+    }
+
+    // The text number of a band met for the first time.
+    std::uint32_t NuevaBanda(const BandaTraslacion& Banda)
+    {
+        std::vector<std::uint32_t>& numeros = parte_.NumerosBanda;
+        const auto indice = static_cast<std::size_t>(Banda.Numero);
         const std::uint32_t texto = parte_.Bandas.Numero(TextoBanda(Banda));
-        parte_.NumerosBanda.emplace_back(Banda.Numero, texto);
+        if (indice >= numeros.size()) {
+            numeros.resize(indice + 1, 0);
+        }
+        numeros[indice] = texto;
         return texto;
     }
 
-    const ColumnasResultado& salida_;
+    const ColumnasResultado salida_;
     ParteColumnas& parte_;
 };
 
-// `Leer(i)` gives element `i` as a PuntoLeido.
+// The loop of one part: `Leer(i)` gives element `i` as a PuntoLeido. Out of
+// line, one call a part, so that a profile names the loop of every form
+// (bench/python_instrucciones.sh).
+template <class Lector>
+[[gnu::noinline]] void TransformarParte(const CaminoPunto& Camino, std::optional<std::int16_t> Huso,
+                                        const Lector& Leer, const ColumnasResultado& Salida, ParteColumnas& Parte)
+{
+    EscritorElementos escritor(Salida, Parte);
+    for (std::size_t i = Parte.Desde; i < Parte.Hasta; ++i) {
+        escritor.Punto(i, Camino.Transformar(Leer(i), Huso));
+    }
+}
+
 template <class Lector>
 std::vector<ParteColumnas> EnPartes(const OpcionesColumnas& Opciones, std::size_t Elementos, const Lector& Leer,
                                     const ColumnasResultado& Salida)
@@ -84,11 +109,7 @@ std::vector<ParteColumnas> EnPartes(const OpcionesColumnas& Opciones, std::size_
     std::vector<std::exception_ptr> fallos(cuantas);
     const auto transformar = [&](std::size_t p) {
         try {
-            ParteColumnas& parte = partes[p];
-            EscritorElementos escritor(Salida, parte);
-            for (std::size_t i = parte.Desde; i < parte.Hasta; ++i) {
-                escritor.Punto(i, camino.Transformar(Leer(i), Opciones.Huso));
-            }
+            TransformarParte(camino, Opciones.Huso, Leer, Salida, partes[p]);
         } catch (...) {
             fallos[p] = std::current_exception();
         }
