@@ -79,16 +79,20 @@ private:
     ParteColumnas& parte_;
 };
 
-// The loop of one part: `Leer(i)` gives element `i` as a PuntoLeido. Out of
-// line, one call a part, so that a profile names the loop of every form
-// (bench/python_instrucciones.sh).
+// The loop of one part. Every element of a call has the same form, so that
+// one point read stays in place and `Leer(i, Punto)` sets only the numbers of
+// element `i` in it: the rest is what the form's constructor made it, the
+// same for every element. Out of line, one call a part, so that a profile
+// names the loop of every form (bench/python_instrucciones.sh).
 template <class Lector>
 [[gnu::noinline]] void TransformarParte(const CaminoPunto& Camino, std::optional<std::int16_t> Huso,
                                         const Lector& Leer, const ColumnasResultado& Salida, ParteColumnas& Parte)
 {
     EscritorElementos escritor(Salida, Parte);
+    PuntoLeido punto;
     for (std::size_t i = Parte.Desde; i < Parte.Hasta; ++i) {
-        escritor.Punto(i, Camino.Transformar(Leer(i), Huso));
+        Leer(i, punto);
+        escritor.Punto(i, Camino.Transformar(punto, Huso));
     }
 }
 
@@ -153,8 +157,11 @@ std::vector<ParteColumnas> TransformarColumnas(const OpcionesColumnas& Opciones,
                                                const ColumnasGradosDecimales& Entrada,
                                                const ColumnasResultado& Salida)
 {
-    const auto leer = [&Entrada](std::size_t i) {
-        return PuntoLeido::DeGradosConSigno(Entrada.Latitud[i], Entrada.Longitud[i]);
+    const auto leer = [&Entrada](std::size_t i, PuntoLeido& Punto) {
+        const PuntoLeido leido = PuntoLeido::DeGradosConSigno(Entrada.Latitud[i], Entrada.Longitud[i]);
+        Punto.Forma = leido.Forma;
+        Punto.Latitud = leido.Latitud;
+        Punto.Longitud = leido.Longitud;
     };
     return EnPartes(Opciones, Elementos, leer, Salida);
 }
@@ -163,12 +170,11 @@ std::vector<ParteColumnas> TransformarColumnas(const OpcionesColumnas& Opciones,
                                                const ColumnasSexagesimales& Entrada,
                                                const ColumnasResultado& Salida)
 {
-    const auto leer = [&Entrada](std::size_t i) {
-        PuntoLeido punto;
+    const auto leer = [&Entrada](std::size_t i, PuntoLeido& Punto) {
+        Punto.Forma = FormaPunto::Sexagesimal;
         for (std::size_t c = 0; c < 6; ++c) {
-            punto.Sexagesimal[c] = Entrada.Campos[c][i];
+            Punto.Sexagesimal[c] = Entrada.Campos[c][i];
         }
-        return punto;
     };
     return EnPartes(Opciones, Elementos, leer, Salida);
 }
@@ -176,8 +182,13 @@ std::vector<ParteColumnas> TransformarColumnas(const OpcionesColumnas& Opciones,
 std::vector<ParteColumnas> TransformarColumnas(const OpcionesColumnas& Opciones, std::size_t Elementos,
                                                const ColumnasUtm& Entrada, const ColumnasResultado& Salida)
 {
-    const auto leer = [&Entrada](std::size_t i) {
-        return PuntoLeido::DeCuadricula(Entrada.Zona[i], Entrada.Norte[i], Entrada.Este[i]);
+    const auto leer = [&Entrada](std::size_t i, PuntoLeido& Punto) {
+        const PuntoLeido leido = PuntoLeido::DeCuadricula(Entrada.Zona[i], Entrada.Norte[i], Entrada.Este[i]);
+        Punto.Forma = leido.Forma;
+        Punto.Zona = leido.Zona;
+        Punto.Norte = leido.Norte;
+        Punto.Este = leido.Este;
+        Punto.BandaLatitud = leido.BandaLatitud;
     };
     return EnPartes(Opciones, Elementos, leer, Salida);
 }

@@ -28,6 +28,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -168,7 +169,7 @@ unsigned HilosDeObjeto(py::handle Objeto)
 // a part, every element set here (numpy hands an object array out zeroed,
 // and no element stays so).
 py::array ColumnaTextos(std::size_t Elementos, const std::vector<ParteColumnas>& Partes,
-                        const std::vector<std::uint32_t>& Numeros, TablaTextos ParteColumnas::*Tabla)
+                        const std::uint32_t* Numeros, TablaTextos ParteColumnas::*Tabla)
 {
     py::array columna(py::dtype("O"), std::vector<py::ssize_t>{static_cast<py::ssize_t>(Elementos)});
     auto* const datos = static_cast<PyObject**>(columna.mutable_data());
@@ -204,11 +205,12 @@ py::dict Transformar(py::handle Sentido, py::handle Huso, py::handle Hilos, std:
     py::array_t<double> este(n);
     py::array_t<std::int8_t> estado(n);
     py::array_t<std::int32_t> operacion(n);
-    std::vector<std::uint32_t> mensajes(Elementos);
-    std::vector<std::uint32_t> bandas(Elementos);
+    // Every element's numbers are set by the loop: no fill beforehand.
+    const auto mensajes = std::make_unique_for_overwrite<std::uint32_t[]>(Elementos);
+    const auto bandas = std::make_unique_for_overwrite<std::uint32_t[]>(Elementos);
     const ColumnasResultado salida{latitud.mutable_data(), longitud.mutable_data(), zona.mutable_data(),
                                    norte.mutable_data(),   este.mutable_data(),     estado.mutable_data(),
-                                   operacion.mutable_data(), mensajes.data(),       bandas.data()};
+                                   operacion.mutable_data(), mensajes.get(),        bandas.get()};
     std::vector<ParteColumnas> partes;
     {
         const py::gil_scoped_release sinGil;
@@ -220,8 +222,8 @@ py::dict Transformar(py::handle Sentido, py::handle Huso, py::handle Hilos, std:
     resultado["zona"] = zona;
     resultado["norte"] = norte;
     resultado["este"] = este;
-    resultado["mensaje"] = ColumnaTextos(Elementos, partes, mensajes, &ParteColumnas::Mensajes);
-    resultado["banda"] = ColumnaTextos(Elementos, partes, bandas, &ParteColumnas::Bandas);
+    resultado["mensaje"] = ColumnaTextos(Elementos, partes, mensajes.get(), &ParteColumnas::Mensajes);
+    resultado["banda"] = ColumnaTextos(Elementos, partes, bandas.get(), &ParteColumnas::Bandas);
     resultado["operacion_epsg"] = operacion;
     resultado["estado"] = estado;
     return resultado;
