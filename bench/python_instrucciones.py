@@ -26,11 +26,15 @@ FORMAS = [
     ("gms", "transformar_gms", r"\(anonymous namespace\)::TransformarGms\("),
     ("utm", "transformar_utm", r"\(anonymous namespace\)::TransformarUtmPy\("),
 ]
-# The loop of one part of the columns (TransformarParte), or on builds before
-# it the function of a thread, or the whole of TransformarColumnas where the
-# compiler kept it out of line.
-BUCLE = [r"kestrova::TransformarColumnas\(", r"kestrova::\(anonymous namespace\)::EnPartes<",
-         r"void kestrova::\(anonymous namespace\)::TransformarParte<", r"kestrova::\(anonymous namespace\)::TransformarParte<"]
+# The loop over the elements: the first of these that the profile names, from
+# the innermost (the loop of one part, TransformarParte) to the builds before
+# it (the function of a thread, or TransformarColumnas where the compiler kept
+# it out of line).
+BUCLES = [
+    [r"(void )?kestrova::\(anonymous namespace\)::TransformarParte<"],
+    [r"kestrova::\(anonymous namespace\)::EnPartes<.*::\{lambda"],
+    [r"kestrova::TransformarColumnas\("],
+]
 CAMINO = [r"kestrova::CaminoPunto::Transformar\(kestrova::PuntoLeido const&"]
 NUCLEO = [r"kestrova::TransformacionPreparada::", r"kestrova::InversaUtm", r"kestrova::ProyeccionUtmExacta"]
 
@@ -51,7 +55,7 @@ def partes(ruta, llamada):
     _, llamadas, _ = leer_perfil(ruta)
     return {
         "llamada": entradas(llamadas, [llamada]),
-        "bucle": entradas(llamadas, BUCLE),
+        "bucle": next((c for c in (entradas(llamadas, b) for b in BUCLES) if c), 0),
         "camino": entradas(llamadas, CAMINO),
         "núcleo": entradas(llamadas, NUCLEO),
     }
@@ -60,6 +64,9 @@ def partes(ruta, llamada):
 def por_punto(carpeta, k, forma, llamada, n):
     con = partes(f"{carpeta}/cg-python-{k}-{forma}.out", llamada)
     sin = partes(f"{carpeta}/cg-python-{k}-{forma}-vacio.out", llamada)
+    if not con["llamada"]:
+        sys.exit("el perfil no nombra las funciones del módulo (una compilación Release se despoja de sus "
+                 "símbolos): use git:REVISIÓN, que compila el módulo sin despojarlo")
     return {parte: (con[parte] - sin[parte]) / n for parte in con}
 
 
