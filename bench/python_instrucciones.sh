@@ -16,6 +16,8 @@
 # Not run by CI: run it and read the figures.
 set -euo pipefail
 raiz="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+source "$raiz/scripts/dependencias.sh"
+kestrova_instalar banco
 
 puntos=50000
 if [ "${1:-}" = "--puntos" ]; then
