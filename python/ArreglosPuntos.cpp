@@ -13,7 +13,9 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-// Writes the outcome of element `i`.
+// Writes the outcome of element `i`. The columns' addresses are its own
+// copy, so that the loop keeps them at hand rather than read them again
+// after every store into a column.
 class EscritorElementos {
 public:
     EscritorElementos(const ColumnasResultado& Salida, ParteColumnas& Parte) : salida_(Salida), parte_(Parte) {}
@@ -52,21 +54,48 @@ private:
 
     std::uint32_t NumeroBanda(const BandaTraslacion& Banda)
     {
-        for (const auto& [numero, texto] : parte_.NumerosBanda) {
-            if (numero == Banda.Numero) {
-                return texto;
-            }
+        std::vector<std::uint32_t>& numeros = parte_.NumerosBanda;
+        const auto indice = static_cast<std::size_t>(Banda.Numero);
+        if (indice < numeros.size() && numeros[indice] != 0) {
+            return numeros[indice];
         }
+        return NuevaBanda(Banda);
+    }
+
+    // The text number of a band met for the first time.
+    std::uint32_t NuevaBanda(const BandaTraslacion& Banda)
+    {
+        std::vector<std::uint32_t>& numeros = parte_.NumerosBanda;
+        const auto indice = static_cast<std::size_t>(Banda.Numero);
         const std::uint32_t texto = parte_.Bandas.Numero(TextoBanda(Banda));
-        parte_.NumerosBanda.emplace_back(Banda.Numero, texto);
+        if (indice >= numeros.size()) {
+            numeros.resize(indice + 1, 0);
+        }
+        numeros[indice] = texto;
         return texto;
     }
 
-    const ColumnasResultado& salida_;
+    const ColumnasResultado salida_;
     ParteColumnas& parte_;
 };
 
-// `Leer(i)` gives element `i` as a PuntoLeido.
+// The loop of one part. Every element of a call has the same form, so that
+// one point read stays in place and `Leer(i, Punto)` sets only the numbers of
+// element `i` in it: the rest is what the form's constructor made it, the
+// same for every element. Out of line, one call a part, so that a profile
+// names the loop of every form (bench/python_instrucciones.sh).
+template <class Lector>
+[[gnu::noinline]] void TransformarParte(const CaminoPunto& Camino, std::optional<std::int16_t> Huso,
+                                        const Lector& Leer, const ColumnasResultado& Salida, ParteColumnas& Parte)
+{
+    EscritorElementos escritor(Salida, Parte);
+    PuntoLeido punto;
+    for (std::size_t i = Parte.Desde; i < Parte.Hasta; ++i) {
+        Leer(i, punto);
+        escritor.Punto(i, Camino.Transformar(punto, Huso));
+    }
+}
+
 template <class Lector>
 std::vector<ParteColumnas> EnPartes(const OpcionesColumnas& Opciones, std::size_t Elementos, const Lector& Leer,
                                     const ColumnasResultado& Salida)
@@ -84,11 +113,7 @@ std::vector<ParteColumnas> EnPartes(const OpcionesColumnas& Opciones, std::size_
     std::vector<std::exception_ptr> fallos(cuantas);
     const auto transformar = [&](std::size_t p) {
         try {
-            ParteColumnas& parte = partes[p];
-            EscritorElementos escritor(Salida, parte);
-            for (std::size_t i = parte.Desde; i < parte.Hasta; ++i) {
-                escritor.Punto(i, camino.Transformar(Leer(i), Opciones.Huso));
-            }
+            TransformarParte(camino, Opciones.Huso, Leer, Salida, partes[p]);
         } catch (...) {
             fallos[p] = std::current_exception();
         }
@@ -132,8 +157,11 @@ std::vector<ParteColumnas> TransformarColumnas(const OpcionesColumnas& Opciones,
                                                const ColumnasGradosDecimales& Entrada,
                                                const ColumnasResultado& Salida)
 {
-    const auto leer = [&Entrada](std::size_t i) {
-        return PuntoLeido::DeGradosConSigno(Entrada.Latitud[i], Entrada.Longitud[i]);
+    const auto leer = [&Entrada](std::size_t i, PuntoLeido& Punto) {
+        const PuntoLeido leido = PuntoLeido::DeGradosConSigno(Entrada.Latitud[i], Entrada.Longitud[i]);
+        Punto.Forma = leido.Forma;
+        Punto.Latitud = leido.Latitud;
+        Punto.Longitud = leido.Longitud;
     };
     return EnPartes(Opciones, Elementos, leer, Salida);
 }
@@ -142,12 +170,11 @@ std::vector<ParteColumnas> TransformarColumnas(const OpcionesColumnas& Opciones,
                                                const ColumnasSexagesimales& Entrada,
                                                const ColumnasResultado& Salida)
 {
-    const auto leer = [&Entrada](std::size_t i) {
-        PuntoLeido punto;
+    const auto leer = [&Entrada](std::size_t i, PuntoLeido& Punto) {
+        Punto.Forma = FormaPunto::Sexagesimal;
         for (std::size_t c = 0; c < 6; ++c) {
-            punto.Sexagesimal[c] = Entrada.Campos[c][i];
+            Punto.Sexagesimal[c] = Entrada.Campos[c][i];
         }
-        return punto;
     };
     return EnPartes(Opciones, Elementos, leer, Salida);
 }
@@ -155,8 +182,13 @@ std::vector<ParteColumnas> TransformarColumnas(const OpcionesColumnas& Opciones,
 std::vector<ParteColumnas> TransformarColumnas(const OpcionesColumnas& Opciones, std::size_t Elementos,
                                                const ColumnasUtm& Entrada, const ColumnasResultado& Salida)
 {
-    const auto leer = [&Entrada](std::size_t i) {
-        return PuntoLeido::DeCuadricula(Entrada.Zona[i], Entrada.Norte[i], Entrada.Este[i]);
+    const auto leer = [&Entrada](std::size_t i, PuntoLeido& Punto) {
+        const PuntoLeido leido = PuntoLeido::DeCuadricula(Entrada.Zona[i], Entrada.Norte[i], Entrada.Este[i]);
+        Punto.Forma = leido.Forma;
+        Punto.Zona = leido.Zona;
+        Punto.Norte = leido.Norte;
+        Punto.Este = leido.Este;
+        Punto.BandaLatitud = leido.BandaLatitud;
     };
     return EnPartes(Opciones, Elementos, leer, Salida);
 }

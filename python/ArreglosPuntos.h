@@ -85,8 +85,9 @@ struct ParteColumnas {
     std::size_t Hasta = 0;
     TablaTextos Mensajes;
     TablaTextos Bandas;
-    // The text number of each band number met, so that TextoBanda runs once.
-    std::vector<std::pair<std::int16_t, std::uint32_t>> NumerosBanda;
+    // The text number of each band met, by the band's number (0 where none
+    // was met yet), so that TextoBanda runs once a band.
+    std::vector<std::uint32_t> NumerosBanda;
 };
 
 struct OpcionesColumnas {

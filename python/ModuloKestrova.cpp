@@ -28,6 +28,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -104,17 +105,19 @@ std::optional<long long> Entero(py::handle Objeto)
 SentidoTransformacion SentidoDeObjeto(py::handle Objeto)
 {
     if (py::isinstance<py::str>(Objeto)) {
+        // By name alone: a number comes as a Python integer, not as its text.
         const auto nombre = Objeto.cast<std::string>();
-        for (const DatosSentido& datos : kSentidos) {
-            if (datos.Nombre == nombre) {
-                return datos.Sentido;
-            }
+        const std::optional<SentidoTransformacion> sentido = SentidoDeNombre(nombre);
+        if (!sentido || DatosDeSentido(*sentido).Nombre != nombre) {
+            throw py::value_error(RechazoSentido(nombre));
         }
-        throw py::value_error(RechazoSentido(nombre));
+        return *sentido;
     }
     if (const std::optional<long long> numero = Entero(Objeto)) {
-        if (*numero >= 0 && *numero < static_cast<long long>(kSentidos.size())) {
-            return kSentidos[static_cast<std::size_t>(*numero)].Sentido;
+        // A number beyond an int is beyond the table too.
+        const auto indice = static_cast<int>(std::clamp<long long>(*numero, INT_MIN, INT_MAX));
+        if (const std::optional<SentidoTransformacion> sentido = SentidoDeIndice(indice)) {
+            return *sentido;
         }
         throw py::value_error(RechazoSentido(std::to_string(*numero)));
     }
@@ -162,24 +165,28 @@ unsigned HilosDeObjeto(py::handle Objeto)
     return static_cast<unsigned>(std::min<long long>(*hilos, 4096));
 }
 
-// A column of texts: an object array of str, one object per distinct text.
+// A column of texts: an object array of str, one object per distinct text of
+// a part, every element set here (numpy hands an object array out zeroed,
+// and no element stays so).
 py::array ColumnaTextos(std::size_t Elementos, const std::vector<ParteColumnas>& Partes,
-                        const std::vector<std::uint32_t>& Numeros, TablaTextos ParteColumnas::*Tabla)
+                        const std::uint32_t* Numeros, TablaTextos ParteColumnas::*Tabla)
 {
-    py::array columna = py::module_::import("numpy").attr("full")(Elementos, "", "dtype"_a = "object");
+    py::array columna(py::dtype("O"), std::vector<py::ssize_t>{static_cast<py::ssize_t>(Elementos)});
     auto* const datos = static_cast<PyObject**>(columna.mutable_data());
     for (const ParteColumnas& parte : Partes) {
         std::vector<py::str> textos;
         for (const std::string& texto : (parte.*Tabla).Textos()) {
             textos.emplace_back(texto);
         }
+        std::vector<PyObject*> objetos;
+        objetos.reserve(textos.size());
+        for (const py::str& texto : textos) {
+            objetos.push_back(texto.ptr());
+        }
         for (std::size_t i = parte.Desde; i < parte.Hasta; ++i) {
-            const std::uint32_t numero = Numeros[i];
-            if (numero != 0) {
-                const py::handle anterior(datos[i]);
-                datos[i] = textos[numero].inc_ref().ptr();
-                anterior.dec_ref();
-            }
+            PyObject* const texto = objetos[Numeros[i]];
+            Py_INCREF(texto);
+            datos[i] = texto;
         }
     }
     return columna;
@@ -198,11 +205,12 @@ py::dict Transformar(py::handle Sentido, py::handle Huso, py::handle Hilos, std:
     py::array_t<double> este(n);
     py::array_t<std::int8_t> estado(n);
     py::array_t<std::int32_t> operacion(n);
-    std::vector<std::uint32_t> mensajes(Elementos);
-    std::vector<std::uint32_t> bandas(Elementos);
+    // Every element's numbers are set by the loop: no fill beforehand.
+    const auto mensajes = std::make_unique_for_overwrite<std::uint32_t[]>(Elementos);
+    const auto bandas = std::make_unique_for_overwrite<std::uint32_t[]>(Elementos);
     const ColumnasResultado salida{latitud.mutable_data(), longitud.mutable_data(), zona.mutable_data(),
                                    norte.mutable_data(),   este.mutable_data(),     estado.mutable_data(),
-                                   operacion.mutable_data(), mensajes.data(),       bandas.data()};
+                                   operacion.mutable_data(), mensajes.get(),        bandas.get()};
     std::vector<ParteColumnas> partes;
     {
         const py::gil_scoped_release sinGil;
@@ -214,8 +222,8 @@ py::dict Transformar(py::handle Sentido, py::handle Huso, py::handle Hilos, std:
     resultado["zona"] = zona;
     resultado["norte"] = norte;
     resultado["este"] = este;
-    resultado["mensaje"] = ColumnaTextos(Elementos, partes, mensajes, &ParteColumnas::Mensajes);
-    resultado["banda"] = ColumnaTextos(Elementos, partes, bandas, &ParteColumnas::Bandas);
+    resultado["mensaje"] = ColumnaTextos(Elementos, partes, mensajes.get(), &ParteColumnas::Mensajes);
+    resultado["banda"] = ColumnaTextos(Elementos, partes, bandas.get(), &ParteColumnas::Bandas);
     resultado["operacion_epsg"] = operacion;
     resultado["estado"] = estado;
     return resultado;
