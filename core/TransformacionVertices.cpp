@@ -203,7 +203,7 @@ void TransformacionPreparada::Desplaza(double phi, double lambda, std::optional<
     const CoordenadasUtm utm = ProyeccionUtm(destinoUtm_, resultado.Zona, phiDestino, lambdaDestino);
     resultado.Norte = utm.Norte;
     resultado.Este = utm.Este;
-    resultado.Precision.assign(traslacion.Precision);
+    resultado.Precision = traslacion.Precision;
     resultado.Banda = traslacion.Banda;
     resultado.Estado = EstadoTransformacion::Calculado;
 }

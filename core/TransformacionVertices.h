@@ -33,7 +33,9 @@ struct ResultadoTransformacion {
     std::int16_t Zona = 0;              // UTM zone of the shifted longitude
     double Norte = 0.0;                 // UTM northing on the target ellipsoid, metres
     double Este = 0.0;                  // UTM easting on the target ellipsoid, metres
-    std::string Precision;              // accuracy of the shift, " +/-  5.0 m."
+    // The accuracy of the shift, " +/-  5.0 m." (kPrecisionTraslacion, a
+    // static text: a result copies no characters), empty unless Calculado.
+    std::string_view Precision;
     // The shifted position in decimal degrees (south and west positive), the
     // values that LatitudDestino and LongitudDestino are taken from.
     double LatitudDecimal = 0.0;

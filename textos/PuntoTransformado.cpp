@@ -80,6 +80,33 @@ bool EsEntero(double valor)
     return std::isfinite(valor);
 }
 
+// The accept path of the checks of one sexagesimal angle: its degrees whole
+// within `grados`, its minutes whole from 0 to 59 and its seconds, as the
+// nearest float, from 0 to below 60; then `angulo` holds it as the window
+// does. It accepts exactly what the whole-number checks and ComprobarAngulo
+// accept and gives the same angle: within those ranges the truncation to an
+// int is exact and equals a whole value only, and from -1 to 61 the nearest
+// float is SimplePrecision's. False for any other value (a NaN fails every
+// comparison), which the full checks then refuse or, for a value they
+// accept that this does not (seconds just below 0 that round to a float 0),
+// accept.
+bool AnguloAceptado(const double* v, RangoGrados grados, AnguloSexagesimal& angulo)
+{
+    const auto entero = [](double valor, double minimo, double maximo) {
+        return valor >= minimo && valor <= maximo && static_cast<double>(static_cast<int>(valor)) == valor;
+    };
+    if (!entero(v[0], grados.Minimo, grados.Maximo) || !entero(v[1], 0.0, kMinutosMaximos) ||
+        !(v[2] >= -1.0 && v[2] < 61.0)) {
+        return false;
+    }
+    const auto segundos = static_cast<float>(v[2]);
+    if (!(segundos >= 0.0f && segundos < kSegundosLimite)) {
+        return false;
+    }
+    angulo = {static_cast<std::int16_t>(v[0]), static_cast<std::int16_t>(v[1]), segundos};
+    return true;
+}
+
 }  // namespace
 
 std::string MensajeNoEntero(ParteRechazada Parte)
@@ -197,6 +224,15 @@ PuntoTransformado CaminoPunto::Transformar(const PuntoLeido& Punto, std::optiona
 PuntoTransformado CaminoPunto::RutaSexagesimal(const PuntoLeido& Punto, std::optional<std::int16_t> Zona) const
 {
     const std::array<double, 6>& v = Punto.Sexagesimal;
+    // Nearly every point passes: a few comparisons, and the checks below
+    // only for one that does not.
+    {
+        AnguloSexagesimal latitud;
+        AnguloSexagesimal longitud;
+        if (AnguloAceptado(&v[0], kGradosLatitud, latitud) && AnguloAceptado(&v[3], kGradosLongitud, longitud)) {
+            return Transformar(latitud, longitud, Zona);
+        }
+    }
     // The degrees and minutes whole; a value that is not finite is left to
     // the ranges, which refuse it with its box's message.
     constexpr std::array<std::size_t, 4> kEnteros{0, 1, 3, 4};
@@ -311,8 +347,10 @@ PuntoTransformado CaminoPunto::RutaCuadricula(const PuntoLeido& Punto, std::opti
         return Rechazo(error_, MotivoRechazo::Datum);
     }
     // A northing and an easting that look swapped, told so rather than by
-    // the grid inverse's fault.
-    if (std::isfinite(Punto.Norte) && std::isfinite(Punto.Este)) {
+    // the grid inverse's fault (the test of ComprobarCuadricula, which words
+    // the message; finite values only).
+    if (Punto.Norte < kNorteSospechoso && Punto.Este > kNorteSospechoso && std::isfinite(Punto.Norte) &&
+        std::isfinite(Punto.Este)) {
         const LecturaCoordenada cuadricula = ComprobarCuadricula(Punto.Norte, Punto.Este);
         if (cuadricula.Motivo == MotivoRechazo::NorteEste) {
             return Rechazo(cuadricula.Mensaje, MotivoRechazo::NorteEste);
