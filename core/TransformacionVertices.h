@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -108,6 +109,10 @@ private:
                   ResultadoTransformacion& resultado) const;
 
     std::optional<SentidoTransformacion> sentido_;
+    // The direction's bands and their translations (none without a
+    // direction), for ParametrosTransformacion's lookup without its calls.
+    std::span<const BandaTraslacion> bandas_;
+    std::span<const Traslacion> traslaciones_;
     double rad_;       // degrees to radians
     double s1_;        // sin 1", the sine of one arc second
     double a0_, e20_;  // source ellipsoid (the flattenings enter only T)
