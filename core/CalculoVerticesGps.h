@@ -97,6 +97,18 @@ inline ZonaMeridiano ZonaUtm(double Longitud)
     return zona;
 }
 
+// Whether ZonaUtm(Longitud).Zona is `Zona`, a zone from 1 to 60, in two
+// comparisons: floor(Longitud/6) is 30 - Zona exactly when Longitud/6 lies
+// from 30 - Zona to below the next whole number. False wherever ZonaUtm
+// throws instead (a longitude that is not finite, or whose zone or meridian
+// leaves 16 bits: none lies in such a zone).
+inline bool EnZonaUtm(double Longitud, std::int16_t Zona)
+{
+    const double k = 30.0 - Zona;
+    const double x = Longitud / kAnchoZonaUtm;
+    return x >= k && x < k + 1.0;
+}
+
 // UTM grid coordinates, southern hemisphere.
 struct CoordenadasUtm {
     double Norte = 0.0;  // northing, metres, false northing 10 000 000

@@ -411,7 +411,9 @@ PuntoTransformado CaminoPunto::RutaCuadricula(const PuntoLeido& Punto, std::opti
         bool enSuZona = false;
         try {
             posicion = InversaUtm(inversaOrigen_, zona, Punto.Norte, Punto.Este);
-            enSuZona = ZonaUtm(posicion.Longitud).Zona == zona;
+            // The zone of the position (ZonaUtm) is the grid's: the inverse
+            // took the zone from 1 to 60.
+            enSuZona = EnZonaUtm(posicion.Longitud, zona);
         } catch (const ErrorCalculo&) {
         }
         if (!enSuZona) {
