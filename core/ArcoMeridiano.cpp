@@ -44,21 +44,6 @@ CoeficientesArco CoeficientesArcoMeridiano(double a, double e2)
     return coeficientes;
 }
 
-double ArcoMeridiano(const CoeficientesArco& Coeficientes, double Latitud)
-{
-    ExigeFinito(Latitud, "la latitud");
-
-    const double pi = 4.0 * std::atan(1.0);
-    const double rad = pi / 180.0;
-    const double phi = Latitud * rad;
-
-    const CoeficientesArco& k = Coeficientes;
-    const double S = k.Factor * (k.A0 * phi - k.B0 * std::sin(2.0 * phi) + k.C0 * std::sin(4.0 * phi) -
-                                 k.D0 * std::sin(6.0 * phi) + k.E0 * std::sin(8.0 * phi) - k.F0 * std::sin(10.0 * phi));
-    ExigeFinito(S, "el arco de meridiano");
-    return S;
-}
-
 double ArcoMeridiano(double a, double e2, double Latitud)
 {
     // The checks in the order of the arguments: the ellipsoid's, then the

@@ -8,6 +8,10 @@
 // it gives is exactly 10 000 000 - 0.9996 * ArcoMeridiano.
 #pragma once
 
+#include "ErrorCalculo.h"
+
+#include <cmath>
+
 namespace kestrova {
 
 // What the arc takes of the ellipsoid: the factor (1 - e2) a and the
@@ -26,8 +30,21 @@ CoeficientesArco CoeficientesArcoMeridiano(double a, double e2);
 // Meridian arc from the equator to `Latitud` (decimal degrees) on that
 // ellipsoid, in metres: the same operations, in the same order, as the
 // routine below. Throws ErrorCalculo when the latitude or the arc is not
-// finite.
-double ArcoMeridiano(const CoeficientesArco& Coeficientes, double Latitud);
+// finite. Inline: every projection of a point takes its arc.
+inline double ArcoMeridiano(const CoeficientesArco& Coeficientes, double Latitud)
+{
+    ExigeFinito(Latitud, "la latitud");
+
+    const double pi = 4.0 * std::atan(1.0);
+    const double rad = pi / 180.0;
+    const double phi = Latitud * rad;
+
+    const CoeficientesArco& k = Coeficientes;
+    const double S = k.Factor * (k.A0 * phi - k.B0 * std::sin(2.0 * phi) + k.C0 * std::sin(4.0 * phi) -
+                                 k.D0 * std::sin(6.0 * phi) + k.E0 * std::sin(8.0 * phi) - k.F0 * std::sin(10.0 * phi));
+    ExigeFinito(S, "el arco de meridiano");
+    return S;
+}
 
 // Meridian arc from the equator to `Latitud` (decimal degrees) on the
 // ellipsoid of semi-major axis `a` (metres) and first eccentricity squared

@@ -82,35 +82,6 @@ bool ParametrosElipsoide(std::string_view Datum, Elipsoide& E)
     return false;
 }
 
-double GradosDecimales(const AnguloSexagesimal& Angulo)
-{
-    const double segundos = static_cast<double>(Angulo.Segundos);  // exact widening
-    const double grados = (Angulo.Minutos / 60.0 + Angulo.Grados) + segundos / 3600.0;
-    ExigeFinito(grados, "los grados decimales del ángulo");
-    return grados;
-}
-
-AnguloSexagesimal GradosSexagesimales(double x)
-{
-    AnguloSexagesimal angulo;
-    angulo.Grados = PisoEntero16(x, "los grados");
-    const double m = (x - angulo.Grados) * 60.0;
-    angulo.Minutos = PisoEntero16(m, "los minutos");
-    // (m - Minutos) lies in [0, 1), so the seconds fit a float; the nearest
-    // float may be 60 itself, and nothing is carried into the minutes.
-    angulo.Segundos = static_cast<float>((m - angulo.Minutos) * 60.0);
-    return angulo;
-}
-
-ZonaMeridiano ZonaUtm(double Longitud)
-{
-    const std::int16_t k = PisoEntero16(Longitud / kAnchoZonaUtm, "el número de husos al oeste de Greenwich");
-    ZonaMeridiano zona;
-    zona.Zona = Entero16(30LL - k, "el número de zona");
-    zona.MeridianoCentral = Entero16(static_cast<long long>(kAnchoZonaUtm) * k + 3, "el meridiano central");
-    return zona;
-}
-
 ElipsoideUtm PrepararElipsoideUtm(double a, double e2)
 {
     ExigeFinito(a, "el semieje mayor");

@@ -15,6 +15,9 @@
 #pragma once
 
 #include "ArcoMeridiano.h"
+#include "Conversiones.h"
+#include "CuadriculaUtm.h"
+#include "ErrorCalculo.h"
 
 #include <cstdint>
 #include <string_view>
@@ -44,7 +47,9 @@ struct Elipsoide {
 bool ParametrosElipsoide(std::string_view Datum, Elipsoide& E);
 
 // (Minutos/60 + Grados) + Segundos/3600, each field with its own sign.
-// Throws ErrorCalculo when the seconds are not finite.
+// Throws ErrorCalculo when the seconds are not finite. Inline, with the two
+// below: every point of a batch takes them, and a call costs as much as
+// their checks.
 double GradosDecimales(const AnguloSexagesimal& Angulo);
 
 // Decimal degrees to degrees, minutes and seconds by successive floors.
@@ -62,6 +67,47 @@ struct ZonaMeridiano {
 // Zone 30 - k and meridian 6k + 3 with k = floor(Longitud/6). Throws
 // ErrorCalculo when k, the zone or the meridian leaves the 16-bit range.
 ZonaMeridiano ZonaUtm(double Longitud);
+
+inline double GradosDecimales(const AnguloSexagesimal& Angulo)
+{
+    const double segundos = static_cast<double>(Angulo.Segundos);  // exact widening
+    const double grados = (Angulo.Minutos / 60.0 + Angulo.Grados) + segundos / 3600.0;
+    ExigeFinito(grados, "los grados decimales del ángulo");
+    return grados;
+}
+
+inline AnguloSexagesimal GradosSexagesimales(double x)
+{
+    AnguloSexagesimal angulo;
+    angulo.Grados = PisoEntero16(x, "los grados");
+    const double m = (x - angulo.Grados) * 60.0;
+    angulo.Minutos = PisoEntero16(m, "los minutos");
+    // (m - Minutos) lies in [0, 1), so the seconds fit a float; the nearest
+    // float may be 60 itself, and nothing is carried into the minutes.
+    angulo.Segundos = static_cast<float>((m - angulo.Minutos) * 60.0);
+    return angulo;
+}
+
+inline ZonaMeridiano ZonaUtm(double Longitud)
+{
+    const std::int16_t k = PisoEntero16(Longitud / kAnchoZonaUtm, "el número de husos al oeste de Greenwich");
+    ZonaMeridiano zona;
+    zona.Zona = Entero16(30LL - k, "el número de zona");
+    zona.MeridianoCentral = Entero16(static_cast<long long>(kAnchoZonaUtm) * k + 3, "el meridiano central");
+    return zona;
+}
+
+// Whether ZonaUtm(Longitud).Zona is `Zona`, a zone from 1 to 60, in two
+// comparisons: floor(Longitud/6) is 30 - Zona exactly when Longitud/6 lies
+// from 30 - Zona to below the next whole number. False wherever ZonaUtm
+// throws instead (a longitude that is not finite, or whose zone or meridian
+// leaves 16 bits: none lies in such a zone).
+inline bool EnZonaUtm(double Longitud, std::int16_t Zona)
+{
+    const double k = 30.0 - Zona;
+    const double x = Longitud / kAnchoZonaUtm;
+    return x >= k && x < k + 1.0;
+}
 
 // UTM grid coordinates, southern hemisphere.
 struct CoordenadasUtm {

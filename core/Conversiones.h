@@ -24,11 +24,13 @@ namespace kestrova {
 // in the message. Inline: every point converts its degrees and minutes.
 inline std::int16_t PisoEntero16(double x, const char* que)
 {
-    if (!std::isfinite(x)) [[unlikely]] {
-        FallaConversion(que);
-    }
-    // floor(x) lies in the range exactly when x lies in [-32768, 32768).
+    // floor(x) lies in the range exactly when x lies in [-32768, 32768),
+    // which no infinity or NaN does: one test on the way of every value,
+    // and the fault's own message only off it.
     if (!(x >= -32768.0 && x < 32768.0)) [[unlikely]] {
+        if (!std::isfinite(x)) {
+            FallaConversion(que);
+        }
         Desborde16(que);
     }
     // There the truncation toward zero is exact in an int; below zero it is

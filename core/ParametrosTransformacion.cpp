@@ -123,41 +123,50 @@ constexpr std::array<BandaTraslacion, 4> kLimitesSirgasASad69 = Limites(kSirgasA
 constexpr std::array<BandaTraslacion, 3> kLimitesPsad56ASirgas = Limites(kPsad56ASirgas);
 constexpr std::array<BandaTraslacion, 4> kLimitesSad69ASirgas = Limites(kSad69ASirgas);
 
-// The one choice of band, for the translations and for the band itself: the
-// first band, in ascending latitude, that holds |Latitud|, by exact
-// comparisons with the whole-degree limits. None for a NaN.
-std::optional<std::size_t> IndiceBanda(SentidoTransformacion Sentido, double Latitud)
+// The translations of each band as the lookup gives them.
+template <std::size_t N>
+constexpr std::array<Traslacion, N> Traslaciones(const std::array<Banda, N>& bandas)
 {
-    const double phi = std::fabs(Latitud);
-    const std::span<const Banda> bandas = BandasDe(Sentido);
-    for (std::size_t i = 0; i < bandas.size(); ++i) {
-        const Banda& banda = bandas[i];
-        const bool ultima = i + 1 == bandas.size();
-        if (phi >= banda.Desde && (phi < banda.Hasta || (ultima && phi <= banda.Hasta))) {
-            return i;
-        }
+    std::array<Traslacion, N> traslaciones{};
+    for (std::size_t i = 0; i < N; ++i) {
+        traslaciones[i] = {bandas[i].DeltaX, bandas[i].DeltaY, bandas[i].deltaZ, true, kPrecisionTraslacion,
+                           static_cast<std::int16_t>(i + 1)};
     }
-    return std::nullopt;
+    return traslaciones;
+}
+
+constexpr std::array<Traslacion, 3> kTraslacionesSirgasAPsad56 = Traslaciones(kSirgasAPsad56);
+constexpr std::array<Traslacion, 4> kTraslacionesSirgasASad69 = Traslaciones(kSirgasASad69);
+constexpr std::array<Traslacion, 3> kTraslacionesPsad56ASirgas = Traslaciones(kPsad56ASirgas);
+constexpr std::array<Traslacion, 4> kTraslacionesSad69ASirgas = Traslaciones(kSad69ASirgas);
+
+std::optional<std::size_t> IndiceBandaDe(SentidoTransformacion Sentido, double Latitud)
+{
+    return IndiceBanda(BandasTraslacion(Sentido), Latitud);
 }
 
 }  // namespace
 
 Traslacion ParametrosTransformacion(std::optional<SentidoTransformacion> Sentido, double Latitud)
 {
-    Traslacion traslacion;
     if (!Sentido) {
-        return traslacion;
+        return {};
     }
-    if (const std::optional<std::size_t> indice = IndiceBanda(*Sentido, Latitud)) {
-        const Banda& banda = BandasDe(*Sentido)[*indice];
-        traslacion.DeltaX = banda.DeltaX;
-        traslacion.DeltaY = banda.DeltaY;
-        traslacion.deltaZ = banda.deltaZ;
-        traslacion.TieneParametros = true;
-        traslacion.Precision = kPrecisionTraslacion;
-        traslacion.Banda = static_cast<std::int16_t>(*indice + 1);
+    if (const std::optional<std::size_t> indice = IndiceBandaDe(*Sentido, Latitud)) {
+        return TraslacionesBandas(*Sentido)[*indice];
     }
-    return traslacion;
+    return {};
+}
+
+std::span<const Traslacion> TraslacionesBandas(SentidoTransformacion Sentido)
+{
+    switch (Sentido) {
+    case SentidoTransformacion::SirgasAPsad56: return kTraslacionesSirgasAPsad56;
+    case SentidoTransformacion::SirgasASad69: return kTraslacionesSirgasASad69;
+    case SentidoTransformacion::Psad56ASirgas: return kTraslacionesPsad56ASirgas;
+    case SentidoTransformacion::Sad69ASirgas: return kTraslacionesSad69ASirgas;
+    }
+    return {};
 }
 
 std::span<const BandaTraslacion> BandasTraslacion(SentidoTransformacion Sentido)
@@ -176,7 +185,7 @@ std::optional<BandaTraslacion> BandaDeLatitud(std::optional<SentidoTransformacio
     if (!Sentido) {
         return std::nullopt;
     }
-    if (const std::optional<std::size_t> indice = IndiceBanda(*Sentido, Latitud)) {
+    if (const std::optional<std::size_t> indice = IndiceBandaDe(*Sentido, Latitud)) {
         return BandasTraslacion(*Sentido)[*indice];
     }
     return std::nullopt;
@@ -228,7 +237,7 @@ double DistanciaEnBanda(SentidoTransformacion Sentido, std::size_t Indice, doubl
 
 double DistanciaLimiteBanda(std::optional<SentidoTransformacion> Sentido, double Latitud)
 {
-    const std::optional<std::size_t> indice = Sentido ? IndiceBanda(*Sentido, Latitud) : std::nullopt;
+    const std::optional<std::size_t> indice = Sentido ? IndiceBandaDe(*Sentido, Latitud) : std::nullopt;
     if (!indice) {
         return std::numeric_limits<double>::quiet_NaN();
     }

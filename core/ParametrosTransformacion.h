@@ -8,6 +8,8 @@
 #pragma once
 
 #include <array>
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -87,6 +89,30 @@ struct BandaTraslacion {
 // without gap or overlap. A reverse direction has the limits and codes of its
 // forward one.
 std::span<const BandaTraslacion> BandasTraslacion(SentidoTransformacion Sentido);
+
+// The one choice of band, for the translations and for the band itself: the
+// index in `Bandas` (a direction's, BandasTraslacion) of the first band, in
+// ascending latitude, that holds |Latitud|, by exact comparisons with the
+// whole-degree limits; none for a NaN. Inline: a batch chooses the band of
+// every point.
+inline std::optional<std::size_t> IndiceBanda(std::span<const BandaTraslacion> Bandas, double Latitud)
+{
+    const double phi = std::fabs(Latitud);
+    for (std::size_t i = 0; i < Bandas.size(); ++i) {
+        const BandaTraslacion& banda = Bandas[i];
+        const bool ultima = i + 1 == Bandas.size();
+        if (phi >= banda.Desde && (phi < banda.Hasta || (ultima && phi <= banda.Hasta))) {
+            return i;
+        }
+    }
+    return std::nullopt;
+}
+
+// The translations of each band of `Sentido`, in the order of
+// BandasTraslacion, as ParametrosTransformacion gives them for a latitude
+// that the band holds: a batch holds the two tables and chooses the band of
+// each point with IndiceBanda.
+std::span<const Traslacion> TraslacionesBandas(SentidoTransformacion Sentido);
 
 // The band whose translations ParametrosTransformacion(Sentido, Latitud)
 // gives (the same test chooses both), or none where that lookup finds none.

@@ -46,6 +46,10 @@ TransformacionPreparada::TransformacionPreparada(std::optional<SentidoTransforma
                                                  std::string_view DatumOrigen, std::string_view DatumDestino)
     : sentido_(Sentido)
 {
+    if (Sentido) {
+        bandas_ = BandasTraslacion(*Sentido);
+        traslaciones_ = TraslacionesBandas(*Sentido);
+    }
     // Constants: sin 1" is the sine of one arc second.
     const double pi = 4.0 * std::atan(1.0);
     const double rad = pi / 180.0;
@@ -175,11 +179,13 @@ void TransformacionPreparada::Desplaza(double phi, double lambda, std::optional<
     const double QM = 1.0 / denominadorM;
     const double QN = 1.0 / denominadorN;
 
-    const Traslacion traslacion = ParametrosTransformacion(sentido_, phi);
-    if (!traslacion.TieneParametros) {
+    // The translations that ParametrosTransformacion(sentido_, phi) gives.
+    const std::optional<std::size_t> banda = IndiceBanda(bandas_, phi);
+    if (!banda) {
         SoloEstado(resultado, EstadoTransformacion::SinParametros);
         return;
     }
+    const Traslacion& traslacion = traslaciones_[*banda];
     const double dX = traslacion.DeltaX;
     const double dY = traslacion.DeltaY;
     const double dZ = traslacion.deltaZ;
@@ -203,7 +209,7 @@ void TransformacionPreparada::Desplaza(double phi, double lambda, std::optional<
     const CoordenadasUtm utm = ProyeccionUtm(destinoUtm_, resultado.Zona, phiDestino, lambdaDestino);
     resultado.Norte = utm.Norte;
     resultado.Este = utm.Este;
-    resultado.Precision.assign(traslacion.Precision);
+    resultado.Precision = traslacion.Precision;
     resultado.Banda = traslacion.Banda;
     resultado.Estado = EstadoTransformacion::Calculado;
 }

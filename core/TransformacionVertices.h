@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -33,7 +34,9 @@ struct ResultadoTransformacion {
     std::int16_t Zona = 0;              // UTM zone of the shifted longitude
     double Norte = 0.0;                 // UTM northing on the target ellipsoid, metres
     double Este = 0.0;                  // UTM easting on the target ellipsoid, metres
-    std::string Precision;              // accuracy of the shift, " +/-  5.0 m."
+    // The accuracy of the shift, " +/-  5.0 m." (kPrecisionTraslacion, a
+    // static text: a result copies no characters), empty unless Calculado.
+    std::string_view Precision;
     // The shifted position in decimal degrees (south and west positive), the
     // values that LatitudDestino and LongitudDestino are taken from.
     double LatitudDecimal = 0.0;
@@ -106,6 +109,10 @@ private:
                   ResultadoTransformacion& resultado) const;
 
     std::optional<SentidoTransformacion> sentido_;
+    // The direction's bands and their translations (none without a
+    // direction), for ParametrosTransformacion's lookup without its calls.
+    std::span<const BandaTraslacion> bandas_;
+    std::span<const Traslacion> traslaciones_;
     double rad_;       // degrees to radians
     double s1_;        // sin 1", the sine of one arc second
     double a0_, e20_;  // source ellipsoid (the flattenings enter only T)

@@ -219,16 +219,24 @@ inline ComprobacionEntrada ComprobarAngulo(Coordenada Cual, const std::array<dou
     return {};
 }
 
-// A position in decimal degrees, south or west positive, within the degrees
-// that the boxes admit with any minutes and seconds below the next degree.
+// Whether a position in decimal degrees, south or west positive, lies within
+// the degrees that the boxes admit with any minutes and seconds below the
+// next degree: the test of the check below, for a road that words no
+// message for the points that pass.
+inline bool GradosDecimalesAdmitidos(Coordenada Cual, double Grados)
+{
+    const RangoGrados& rango = Cual == Coordenada::Latitud ? kGradosLatitud : kGradosLongitud;
+    // A NaN fails both comparisons.
+    return Grados >= rango.Minimo && Grados < rango.Maximo + 1;
+}
+
+// The check of that position, with its refusal.
 inline ComprobacionEntrada ComprobarGradosDecimales(Coordenada Cual, double Grados)
 {
-    const bool latitud = Cual == Coordenada::Latitud;
-    const RangoGrados& rango = latitud ? kGradosLatitud : kGradosLongitud;
-    // A NaN fails both comparisons.
-    if (Grados >= rango.Minimo && Grados < rango.Maximo + 1) {
+    if (GradosDecimalesAdmitidos(Cual, Grados)) {
         return {};
     }
+    const bool latitud = Cual == Coordenada::Latitud;
     return {false, latitud ? kMensajeLatitud : kMensajeLongitudDecimal,
             std::isfinite(Grados) ? MotivoRechazo::FueraDeRango : MotivoRechazo::NoEsNumero,
             ParteDeCuadro(Cual, 0)};

@@ -68,6 +68,16 @@ PuntoTransformado Rechazo(std::string_view mensaje, MotivoRechazo motivo,
     return punto;
 }
 
+// The refusal of a position in decimal degrees by its check: a value that is
+// no number is told so, not the range.
+void RechazarComprobacion(PuntoTransformado& punto, const ComprobacionEntrada& comprobacion)
+{
+    Rechazar(punto,
+             comprobacion.Motivo == MotivoRechazo::NoEsNumero ? MensajeSinVentana(comprobacion, 0.0)
+                                                             : std::string(comprobacion.Mensaje),
+             comprobacion.Motivo, comprobacion.Parte);
+}
+
 // A finite whole number, without a call into the C library: below 2^52 the
 // truncation to 64 bits is exact and equals a whole value only; from 2^52
 // up every double is whole.
@@ -78,6 +88,31 @@ bool EsEntero(double valor)
         return static_cast<double>(static_cast<std::int64_t>(valor)) == valor;
     }
     return std::isfinite(valor);
+}
+
+// The accept path of the checks of one sexagesimal angle: its degrees whole
+// within `grados`, its minutes whole from 0 to 59 and its seconds from 0 to
+// a hair below 60; then `angulo` holds it as the window does. What it
+// accepts, the whole-number checks and ComprobarAngulo accept, with the same
+// angle: within those ranges the truncation to an int is exact and equals a
+// whole value only, and there the nearest float is SimplePrecision's. False
+// for any other value (a NaN fails every comparison), which the full checks
+// then refuse or, for the few they accept that this does not (seconds just
+// below 0 or just below 60 whose float is 0 or below 60), accept.
+bool AnguloAceptado(const double* v, RangoGrados grados, AnguloSexagesimal& angulo)
+{
+    const auto entero = [](double valor, double minimo, double maximo) {
+        return valor >= minimo && valor <= maximo && static_cast<double>(static_cast<int>(valor)) == valor;
+    };
+    // Below this the nearest float is below 60 (the float below 60 is 60 less
+    // 2^-18); the few seconds from here to 60 take the full checks.
+    constexpr double kSegundosPorDebajo = 59.9999;
+    if (!entero(v[0], grados.Minimo, grados.Maximo) || !entero(v[1], 0.0, kMinutosMaximos) ||
+        !(v[2] >= 0.0 && v[2] < kSegundosPorDebajo)) {
+        return false;
+    }
+    angulo = {static_cast<std::int16_t>(v[0]), static_cast<std::int16_t>(v[1]), static_cast<float>(v[2])};
+    return true;
 }
 
 }  // namespace
@@ -151,26 +186,38 @@ void CaminoPunto::TomarBanda(PuntoTransformado& Punto, double Latitud, double Lo
     Informar(Punto, Latitud, Longitud);
 }
 
-void CaminoPunto::Calcular(PuntoTransformado& Punto, double Latitud, double Longitud,
-                           std::optional<std::int16_t> Zona) const
+bool CaminoPunto::ProyectarEnZona(PuntoTransformado& Punto, std::int16_t Zona) const
+{
+    ResultadoTransformacion& resultado = Punto.Resultado;
+    if (Zona == ZonaUtm(resultado.LongitudDecimal).Zona) {
+        return true;
+    }
+    const CoordenadasUtm utm =
+        ProyeccionUtmExacta(exactaDestino_, Zona, resultado.LatitudDecimal, resultado.LongitudDecimal);
+    if (LejosDelMeridiano(utm.Este)) {
+        Punto.Resultado = {};
+        Rechazar(Punto, MensajeLejosDelMeridiano(Zona), MotivoRechazo::FueraDeRango);
+        return false;
+    }
+    resultado.Norte = utm.Norte;
+    resultado.Este = utm.Este;
+    return true;
+}
+
+// Inline here, as the two below: each point of a batch passes through them,
+// and their calls would cost as much as what they do for it.
+inline void CaminoPunto::Calcular(PuntoTransformado& Punto, double Latitud, double Longitud,
+                                  std::optional<std::int16_t> Zona) const
 {
     try {
         preparada_->Transforma(Latitud, Longitud, Zona, Punto.Resultado);
-        TomarBanda(Punto, Latitud, Longitud);
-        ResultadoTransformacion& resultado = Punto.Resultado;
+        if (conBanda_) {
+            TomarBanda(Punto, Latitud, Longitud);
+        }
         // The core's figures in the point's own zone; in another, the exact
         // projection's.
-        if (Zona && resultado.Estado == EstadoTransformacion::Calculado &&
-            *Zona != ZonaUtm(resultado.LongitudDecimal).Zona) {
-            const CoordenadasUtm utm =
-                ProyeccionUtmExacta(exactaDestino_, *Zona, resultado.LatitudDecimal, resultado.LongitudDecimal);
-            if (LejosDelMeridiano(utm.Este)) {
-                Punto.Resultado = {};
-                Rechazar(Punto, MensajeLejosDelMeridiano(*Zona), MotivoRechazo::FueraDeRango);
-                return;
-            }
-            resultado.Norte = utm.Norte;
-            resultado.Este = utm.Este;
+        if (Zona && Punto.Resultado.Estado == EstadoTransformacion::Calculado && !ProyectarEnZona(Punto, *Zona)) {
+            return;
         }
     } catch (const ErrorCalculo& error) {
         Punto.Resultado = {};
@@ -181,11 +228,118 @@ void CaminoPunto::Calcular(PuntoTransformado& Punto, double Latitud, double Long
     Clasificar(Punto);
 }
 
+void CaminoPunto::TransformarConPosicion(PuntoTransformado& Punto, const AnguloSexagesimal& Latitud,
+                                         const AnguloSexagesimal& Longitud, std::optional<std::int16_t> Zona) const
+{
+    // The source position once both angles give one: its band is reported
+    // even when the request then fails.
+    bool conPosicion = false;
+    double latitud = 0.0;
+    double longitud = 0.0;
+    try {
+        latitud = GradosDecimales(Latitud);
+        longitud = GradosDecimales(Longitud);
+        conPosicion = true;
+        if (Zona) {
+            Calcular(Punto, latitud, longitud, Zona);
+            return;
+        }
+        preparada_->Transforma(Latitud, Longitud, Punto.Resultado);
+        TomarBanda(Punto, latitud, longitud);
+    } catch (const ErrorCalculo& error) {
+        Punto.Resultado = {};
+        if (conPosicion) {
+            Informar(Punto, latitud, longitud);
+        }
+        Rechazar(Punto, error.what(), MotivoRechazo::Calculo);
+        return;
+    }
+    Clasificar(Punto);
+}
+
+inline PuntoTransformado CaminoPunto::TransformarAngulos(const AnguloSexagesimal& Latitud,
+                                                         const AnguloSexagesimal& Longitud,
+                                                         std::optional<std::int16_t> Zona) const
+{
+    // Every return gives this one point, built in the caller's place.
+    PuntoTransformado punto;
+    if (!preparada_) [[unlikely]] {
+        Rechazar(punto, error_, MotivoRechazo::Datum);
+        return punto;
+    }
+    if (Zona || conBanda_) {
+        TransformarConPosicion(punto, Latitud, Longitud, Zona);
+        return punto;
+    }
+    try {
+        preparada_->Transforma(Latitud, Longitud, punto.Resultado);
+    } catch (const ErrorCalculo& error) {
+        // No fault arises within the ranges of the boxes; text pasted past
+        // them (an exponent beyond single precision) gets here.
+        punto.Resultado = {};
+        Rechazar(punto, error.what(), MotivoRechazo::Calculo);
+        return punto;
+    }
+    Clasificar(punto);
+    return punto;
+}
+
+void CaminoPunto::RechazarGrados(PuntoTransformado& Punto, double Latitud, double Longitud) const
+{
+    // In the order of the boxes; the band is known once the latitude passes.
+    const ComprobacionEntrada latitud = ComprobarGradosDecimales(Coordenada::Latitud, Latitud);
+    if (!latitud.Aceptado) {
+        RechazarComprobacion(Punto, latitud);
+        return;
+    }
+    Informar(Punto, Latitud, Longitud);
+    RechazarComprobacion(Punto, ComprobarGradosDecimales(Coordenada::Longitud, Longitud));
+}
+
+void CaminoPunto::ComprobarBanda(PuntoTransformado& Punto, char BandaLatitud, double Latitud)
+{
+    // A band other than the point's: the zone's letters were not the point's.
+    if (std::string banda = ComprobarBandaLatitud(BandaLatitud, Latitud); !banda.empty()) {
+        Punto.Resultado = {};
+        Rechazar(Punto, banda, MotivoRechazo::FueraDeRango, ParteRechazada::Zona);
+    }
+}
+
+inline PuntoTransformado CaminoPunto::RutaGrados(double Latitud, double Longitud, std::optional<std::int16_t> Zona,
+                                                 char BandaLatitud) const
+{
+    // Every return gives this one point, built in the caller's place.
+    PuntoTransformado punto;
+    if (!preparada_) [[unlikely]] {
+        Rechazar(punto, error_, MotivoRechazo::Datum);
+        return punto;
+    }
+    if (!GradosDecimalesAdmitidos(Coordenada::Latitud, Latitud) ||
+        !GradosDecimalesAdmitidos(Coordenada::Longitud, Longitud)) [[unlikely]] {
+        RechazarGrados(punto, Latitud, Longitud);
+        return punto;
+    }
+    Calcular(punto, Latitud, Longitud, Zona);
+    if (BandaLatitud != 0 && punto.Desenlace == DesenlacePunto::Transformado) {
+        ComprobarBanda(punto, BandaLatitud, Latitud);
+    }
+    return punto;
+}
+
 PuntoTransformado CaminoPunto::Transformar(const PuntoLeido& Punto, std::optional<std::int16_t> Zona) const
 {
     switch (Punto.Forma) {
-    case FormaPunto::Sexagesimal:
+    case FormaPunto::Sexagesimal: {
+        // Nearly every point passes its checks: a few comparisons, and the
+        // full checks (RutaSexagesimal) only for one that does not.
+        AnguloSexagesimal latitud;
+        AnguloSexagesimal longitud;
+        if (AnguloAceptado(&Punto.Sexagesimal[0], kGradosLatitud, latitud) &&
+            AnguloAceptado(&Punto.Sexagesimal[3], kGradosLongitud, longitud)) {
+            return TransformarAngulos(latitud, longitud, Zona);
+        }
         return RutaSexagesimal(Punto, Zona);
+    }
     case FormaPunto::GradosDecimales:
         return RutaGrados(Punto.Latitud, Punto.Longitud, Zona);
     case FormaPunto::Cuadricula:
@@ -217,86 +371,13 @@ PuntoTransformado CaminoPunto::RutaSexagesimal(const PuntoLeido& Punto, std::opt
                                                      static_cast<int>(ParteRechazada::LatitudGrados));
         return Rechazo(MensajeSinVentana(comprobacion, v[indice]), comprobacion.Motivo, comprobacion.Parte);
     }
-    return Transformar(latitud, longitud, Zona);
+    return TransformarAngulos(latitud, longitud, Zona);
 }
 
 PuntoTransformado CaminoPunto::Transformar(const AnguloSexagesimal& Latitud, const AnguloSexagesimal& Longitud,
                                            std::optional<std::int16_t> Zona) const
 {
-    // Every return gives this one point, built in the caller's place.
-    PuntoTransformado punto;
-    if (!preparada_) {
-        Rechazar(punto, error_, MotivoRechazo::Datum);
-        return punto;
-    }
-    // The source position once both angles give one: its band is reported
-    // even when the request then fails.
-    bool conPosicion = false;
-    double latitud = 0.0;
-    double longitud = 0.0;
-    try {
-        if (Zona || conBanda_) {
-            latitud = GradosDecimales(Latitud);
-            longitud = GradosDecimales(Longitud);
-            conPosicion = true;
-            if (Zona) {
-                Calcular(punto, latitud, longitud, Zona);
-                return punto;
-            }
-            preparada_->Transforma(Latitud, Longitud, punto.Resultado);
-            TomarBanda(punto, latitud, longitud);
-        } else {
-            preparada_->Transforma(Latitud, Longitud, punto.Resultado);
-        }
-    } catch (const ErrorCalculo& error) {
-        // No fault arises within the ranges of the boxes; text pasted past
-        // them (an exponent beyond single precision) gets here.
-        punto.Resultado = {};
-        if (conPosicion) {
-            Informar(punto, latitud, longitud);
-        }
-        Rechazar(punto, error.what(), MotivoRechazo::Calculo);
-        return punto;
-    }
-    Clasificar(punto);
-    return punto;
-}
-
-PuntoTransformado CaminoPunto::RutaGrados(double Latitud, double Longitud, std::optional<std::int16_t> Zona,
-                                          char BandaLatitud) const
-{
-    // Every return gives this one point, built in the caller's place.
-    PuntoTransformado punto;
-    if (!preparada_) {
-        Rechazar(punto, error_, MotivoRechazo::Datum);
-        return punto;
-    }
-    // In the order of the boxes; the band is known once the latitude passes.
-    // A value that is no number is told so, not the range.
-    const auto mensaje = [](const ComprobacionEntrada& comprobacion) {
-        return comprobacion.Motivo == MotivoRechazo::NoEsNumero ? MensajeSinVentana(comprobacion, 0.0)
-                                                                : std::string(comprobacion.Mensaje);
-    };
-    const ComprobacionEntrada latitud = ComprobarGradosDecimales(Coordenada::Latitud, Latitud);
-    if (!latitud.Aceptado) {
-        Rechazar(punto, mensaje(latitud), latitud.Motivo, latitud.Parte);
-        return punto;
-    }
-    const ComprobacionEntrada longitud = ComprobarGradosDecimales(Coordenada::Longitud, Longitud);
-    if (!longitud.Aceptado) {
-        Informar(punto, Latitud, Longitud);
-        Rechazar(punto, mensaje(longitud), longitud.Motivo, longitud.Parte);
-        return punto;
-    }
-    Calcular(punto, Latitud, Longitud, Zona);
-    if (BandaLatitud != 0 && punto.Desenlace == DesenlacePunto::Transformado) {
-        // A band other than the point's: the zone's letters were not the point's.
-        if (std::string banda = ComprobarBandaLatitud(BandaLatitud, Latitud); !banda.empty()) {
-            punto.Resultado = {};
-            Rechazar(punto, banda, MotivoRechazo::FueraDeRango, ParteRechazada::Zona);
-        }
-    }
-    return punto;
+    return TransformarAngulos(Latitud, Longitud, Zona);
 }
 
 PuntoTransformado CaminoPunto::RutaCuadricula(const PuntoLeido& Punto, std::optional<std::int16_t> Zona) const
@@ -311,8 +392,10 @@ PuntoTransformado CaminoPunto::RutaCuadricula(const PuntoLeido& Punto, std::opti
         return Rechazo(error_, MotivoRechazo::Datum);
     }
     // A northing and an easting that look swapped, told so rather than by
-    // the grid inverse's fault.
-    if (std::isfinite(Punto.Norte) && std::isfinite(Punto.Este)) {
+    // the grid inverse's fault (the test of ComprobarCuadricula, which words
+    // the message; finite values only).
+    if (Punto.Norte < kNorteSospechoso && Punto.Este > kNorteSospechoso && std::isfinite(Punto.Norte) &&
+        std::isfinite(Punto.Este)) {
         const LecturaCoordenada cuadricula = ComprobarCuadricula(Punto.Norte, Punto.Este);
         if (cuadricula.Motivo == MotivoRechazo::NorteEste) {
             return Rechazo(cuadricula.Mensaje, MotivoRechazo::NorteEste);
@@ -328,7 +411,9 @@ PuntoTransformado CaminoPunto::RutaCuadricula(const PuntoLeido& Punto, std::opti
         bool enSuZona = false;
         try {
             posicion = InversaUtm(inversaOrigen_, zona, Punto.Norte, Punto.Este);
-            enSuZona = ZonaUtm(posicion.Longitud).Zona == zona;
+            // The zone of the position (ZonaUtm) is the grid's: the inverse
+            // took the zone from 1 to 60.
+            enSuZona = EnZonaUtm(posicion.Longitud, zona);
         } catch (const ErrorCalculo&) {
         }
         if (!enSuZona) {

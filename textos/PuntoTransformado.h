@@ -191,11 +191,23 @@ public:
                                   std::optional<std::int16_t> Zona = std::nullopt) const;
 
 private:
+    // The full checks of a sexagesimal point that the few comparisons of the
+    // accept path did not pass; then as TransformarAngulos.
     PuntoTransformado RutaSexagesimal(const PuntoLeido& Punto, std::optional<std::int16_t> Zona) const;
+    // The window's road, the one above, for angles already checked.
+    PuntoTransformado TransformarAngulos(const AnguloSexagesimal& Latitud, const AnguloSexagesimal& Longitud,
+                                         std::optional<std::int16_t> Zona) const;
+    // Its request where the point reports its band or goes into a forced zone.
+    void TransformarConPosicion(PuntoTransformado& Punto, const AnguloSexagesimal& Latitud,
+                                const AnguloSexagesimal& Longitud, std::optional<std::int16_t> Zona) const;
     // `BandaLatitud`: the band that came with a grid zone, checked once transformed.
     PuntoTransformado RutaGrados(double Latitud, double Longitud, std::optional<std::int16_t> Zona,
                                  char BandaLatitud = 0) const;
     PuntoTransformado RutaCuadricula(const PuntoLeido& Punto, std::optional<std::int16_t> Zona) const;
+    // The refusal of a position in decimal degrees outside the boxes' degrees.
+    void RechazarGrados(PuntoTransformado& Punto, double Latitud, double Longitud) const;
+    // The latitude band that came with a grid zone, against the transformed point.
+    static void ComprobarBanda(PuntoTransformado& Punto, char BandaLatitud, double Latitud);
     // The band, its EPSG operation and the source position of `Punto`.
     void Informar(PuntoTransformado& Punto, double Latitud, double Longitud) const;
     // The same from the core's outcome in Punto.Resultado, which names the
@@ -205,6 +217,10 @@ private:
     // that is not the shifted longitude's own, and the outcome sorted, with
     // the band (TomarBanda, or Informar where the request fails).
     void Calcular(PuntoTransformado& Punto, double Latitud, double Longitud, std::optional<std::int16_t> Zona) const;
+    // The exact projection of a transformed point into `Zona` when that is
+    // not its shifted longitude's zone; false, with the refusal in `Punto`,
+    // beyond 3 900 km of the zone's central meridian.
+    bool ProyectarEnZona(PuntoTransformado& Punto, std::int16_t Zona) const;
 
     std::optional<SentidoTransformacion> sentido_;
     bool conBanda_;

@@ -13,7 +13,7 @@ TextosResultado TextosDeResultado(const ResultadoTransformacion& Resultado, cons
             TextoZona(Resultado.Zona),
             TextoNorte(Resultado.Norte, Separadores),
             TextoEste(Resultado.Este, Separadores),
-            Resultado.Precision};
+            std::string(Resultado.Precision)};
 }
 
 std::size_t LongitudFilaResultado(const SeparadoresRegionales& Separadores)

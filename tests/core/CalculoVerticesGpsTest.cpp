@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace kestrova {
 namespace {
@@ -117,6 +118,38 @@ TEST(ZonaUtm, ResultsOutsideSixteenBitsAreAnOverflow)
     // k itself does not fit.
     EXPECT_THROW(ZonaUtm(6.0 * 40000), ErrorCalculo);
     EXPECT_THROW(ZonaUtm(std::numeric_limits<double>::quiet_NaN()), ErrorCalculo);
+}
+
+TEST(EnZonaUtm, AgreesWithZonaUtmAndIsFalseWhereItThrows)
+{
+    std::vector<double> longitudes = {70.6,
+                                      -0.5,
+                                      -0.0,
+                                      DBL_MIN,
+                                      6.0 * 5462,
+                                      6.0 * 40000,
+                                      -6.0 * 40000,
+                                      1e300,
+                                      -1e300,
+                                      std::numeric_limits<double>::quiet_NaN(),
+                                      std::numeric_limits<double>::infinity(),
+                                      -std::numeric_limits<double>::infinity()};
+    // Every zone's edges, and the doubles either side of them.
+    for (int borde = -372; borde <= 372; borde += 6) {
+        const double b = borde;
+        longitudes.insert(longitudes.end(), {b, std::nextafter(b, -1e9), std::nextafter(b, 1e9), b + 3.0});
+    }
+    for (const double longitud : longitudes) {
+        SCOPED_TRACE(longitud);
+        int zona = 0;  // none where ZonaUtm throws
+        try {
+            zona = ZonaUtm(longitud).Zona;
+        } catch (const ErrorCalculo&) {
+        }
+        for (std::int16_t z = 1; z <= 60; ++z) {
+            EXPECT_EQ(EnZonaUtm(longitud, z), zona == z) << "zona " << z;
+        }
+    }
 }
 
 TEST(ProyeccionUtm, OnTheCentralMeridianTheEastingIsTheFalseEasting)

@@ -70,7 +70,7 @@ TEST(EscritorResultados, WritesThePointsTextsInBothFormats)
             EXPECT_EQ(escrito, "P1\t" + TextoSexagesimal(resultado.LatitudDestino, regional) + "\t" +
                                          TextoSexagesimal(resultado.LongitudDestino, regional) + "\t" +
                                          TextoZona(resultado.Zona) + "\t" + TextoNorte(resultado.Norte, regional) +
-                                         "\t" + TextoEste(resultado.Este, regional) + "\t" + resultado.Precision +
+                                         "\t" + TextoEste(resultado.Este, regional) + "\t" + std::string(resultado.Precision) +
                                          "\n");
         }
     }

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <limits>
@@ -58,6 +59,52 @@ TEST(CaminoPunto, SexagesimalInputIsTheRequestBitForBit)
             ASSERT_TRUE(punto.Banda);
             EXPECT_LE(punto.Banda->Desde, grados);
             EXPECT_TRUE(punto.Mensaje.empty());
+        }
+    }
+}
+
+// At the edges of every box the six fields are accepted exactly where the
+// window's checks accept their boxes (ComprobarAngulo, with the whole
+// degrees and minutes), with the angles the window holds, and refused
+// elsewhere; around 60 seconds and 0 what decides is the nearest float.
+TEST(CaminoPunto, SixFieldsAreAcceptedWhereTheWindowsChecksAcceptThem)
+{
+    const CaminoPunto camino(SentidoTransformacion::SirgasAPsad56);
+    const double casiSesenta = std::nextafter(60.0, 0.0);
+    const std::array<double, 3> latitudes[] = {
+        {17, 0, 0}, {60, 59, 59.5}, {16, 59, 59.9}, {61, 0, 0}, {33, -0.0, 0}, {33, 59, 0}, {33, 60, 0},
+        {33, 0.5, 0}, {33, 0, -0.0}, {33, 0, -1e-50}, {33, 0, -1e-6}, {33, 0, 59.9999}, {33, 0, 59.99999},
+        {33, 0, 59.999998}, {33, 0, casiSesenta}, {33, 0, 60}, {33, 0, kNaN}, {32.999999999, 0, 0}};
+    const std::array<double, 3> longitudes[] = {{66, 0, 0}, {75, 59, 59.99999}, {65, 59, 0}, {76, 0, 0},
+                                                {70, 0, 59.999998}, {70.5, 0, 0}};
+    for (const std::array<double, 3>& a : latitudes) {
+        for (const std::array<double, 3>& b : longitudes) {
+            SCOPED_TRACE(testing::Message() << a[0] << " " << a[1] << " " << a[2] << " | " << b[0] << " " << b[1]
+                                            << " " << b[2]);
+            PuntoLeido leido;
+            leido.Sexagesimal = {a[0], a[1], a[2], b[0], b[1], b[2]};
+            const PuntoTransformado punto = camino.Transformar(leido);
+            AnguloSexagesimal latitud;
+            AnguloSexagesimal longitud;
+            const auto entero = [](double v) { return std::isfinite(v) && v == std::floor(v); };
+            const bool aceptado = entero(a[0]) && entero(a[1]) && entero(b[0]) && entero(b[1]) &&
+                                  ComprobarAngulo(Coordenada::Latitud, a, latitud).Aceptado &&
+                                  ComprobarAngulo(Coordenada::Longitud, b, longitud).Aceptado;
+            const bool porSusCuadros = punto.Motivo == MotivoRechazo::NoEsEntero ||
+                                       punto.Motivo == MotivoRechazo::FueraDeRango ||
+                                       punto.Motivo == MotivoRechazo::NoEsNumero;
+            ASSERT_EQ(!porSusCuadros, aceptado) << punto.Mensaje;
+            if (aceptado) {
+                // Then the window's own road, its band or its refusal for
+                // lack of one (60 degrees) too.
+                const PuntoTransformado ventana = camino.Transformar(latitud, longitud);
+                EXPECT_EQ(punto.Desenlace, ventana.Desenlace);
+                EXPECT_EQ(punto.Motivo, ventana.Motivo);
+                EXPECT_EQ(std::bit_cast<std::uint64_t>(punto.Resultado.Norte),
+                          std::bit_cast<std::uint64_t>(ventana.Resultado.Norte));
+                EXPECT_EQ(std::bit_cast<std::uint64_t>(punto.Resultado.Este),
+                          std::bit_cast<std::uint64_t>(ventana.Resultado.Este));
+            }
         }
     }
 }
