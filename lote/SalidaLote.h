@@ -81,6 +81,15 @@ public:
         return datos_.get() + tamano_;
     }
     void Confirmar(const char* Fin) { tamano_ = static_cast<std::size_t>(Fin - datos_.get()); }
+    // Confirmar of a whole line written in place, its line end included;
+    // then as FinLinea.
+    void ConfirmarLinea(const char* Fin)
+    {
+        Confirmar(Fin);
+        if (interactiva_ || tamano_ >= kUmbral) {
+            Vaciar();
+        }
+    }
 
     // Whole lines already written elsewhere (a batch's output): appended, or
     // passed on at once after what is collected when they would fill the
@@ -89,7 +98,14 @@ public:
 
     // Closes a line: passes the buffer on when it is full or the destination
     // is interactive.
-    void FinLinea(std::string_view Fin = "\n");
+    void FinLinea(std::string_view Fin = "\n")
+    {
+        // Inline, so that the line end of a caller is stored without a call.
+        Agregar(Fin);
+        if (interactiva_ || tamano_ >= kUmbral) {
+            Vaciar();
+        }
+    }
     // Passes everything collected on to the destination.
     void Vaciar();
 
@@ -160,12 +176,15 @@ private:
     static constexpr int kDecimalesMetros = 3;
 
     void CampoCsv(std::string_view Texto, char Separador = ',');
-    void EscribirPunto(bool TieneIdentificador, std::string_view Identificador, const ResultadoTransformacion& Resultado,
-                       const InformeBanda* Banda);
-    // ",banda,operacion,km" with the given delimiter.
-    void ColumnasBanda(const InformeBanda& Banda, char Separador);
-    // The CSV's numbers of a point, each after a delimiter.
-    void NumerosCsv(const ResultadoTransformacion& Resultado, char Separador);
+    void PuntoCsv(std::string_view Identificador, const ResultadoTransformacion& Resultado, const InformeBanda& Banda);
+    // ",banda,operacion,km" with the given delimiter, at `Destino` with room
+    // for longitudBanda_ bytes; returns the end.
+    char* ColumnasBanda(char* Destino, const InformeBanda& Banda, char Separador);
+    // The CSV's numbers of a point, each after a delimiter, at `Destino` with
+    // room for longitudNumeros_ bytes; returns the end.
+    char* NumerosCsv(char* Destino, const ResultadoTransformacion& Resultado, char Separador) const;
+    // The line end of the format.
+    std::string_view FinDeFila() const { return formato_ == FormatoSalida::Csv ? "\r\n" : "\n"; }
     void FinFila();
 
     std::vector<char> textos_;  // the window's texts of a table row, before they are quoted
@@ -174,12 +193,17 @@ private:
     FormatoSalida formato_;
     SeparadoresRegionales separadores_;
     std::size_t longitudNumeros_ = 0;  // the most that the numbers of a point take, with their separators
+    std::size_t longitudBanda_ = 0;    // the most that the band's columns take, with their separators
     // The text of the last band written ("26-36"), which the next points of
     // a file nearly always share, and the bits of its limits.
     std::uint64_t bandaDesde_ = 0;
     std::uint64_t bandaHasta_ = 0;
     std::array<char, kLongitudBanda> textoBanda_{};
     std::size_t largoBanda_ = 0;  // 0: none written yet
+    // The text of the last EPSG operation written, likewise.
+    int operacion_ = 0;
+    std::array<char, 16> textoOperacion_{};
+    std::size_t largoOperacion_ = 0;
 };
 
 }  // namespace kestrova

@@ -16,6 +16,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <optional>
 #include <string_view>
@@ -152,7 +153,9 @@ std::string TextoZona(std::int16_t Zona);
 // Each Escribir... routine writes the text of the Texto... routine of the
 // same name at `Destino` and returns the end of what it wrote. `Destino` must
 // have room for the bound of the Longitud... routine beside it, which holds
-// for every value (the longest degrees, an infinity, the largest double).
+// for every value (the longest degrees, an infinity, the largest double);
+// the routine may write anywhere within that room, past the end it returns
+// too.
 
 std::size_t LongitudSexagesimal(const SeparadoresRegionales& Separadores);
 char* EscribirSexagesimal(char* Destino, const AnguloSexagesimal& Angulo, const SeparadoresRegionales& Separadores);
@@ -163,6 +166,46 @@ char* EscribirEste(char* Destino, double Este, const SeparadoresRegionales& Sepa
 
 inline constexpr std::size_t kLongitudZona = 6;  // "-32768"
 char* EscribirZona(char* Destino, std::int16_t Zona);
+
+// The five numbers of a result in the order of the window's labels, latitude,
+// longitude, zone, northing and easting, each followed by `Separador`, then
+// the text `Fin`: the bytes of the five routines above and the separators,
+// in one call (the batch tool's line). The bound leaves out `Fin`.
+std::size_t LongitudNumerosResultado(const SeparadoresRegionales& Separadores);
+char* EscribirNumerosResultado(char* Destino, const AnguloSexagesimal& Latitud, const AnguloSexagesimal& Longitud,
+                               std::int16_t Zona, double Norte, double Este, const SeparadoresRegionales& Separadores,
+                               char Separador, std::string_view Fin);
+
+// Copies `Texto` to `Destino` and returns the end; a short text (an
+// identifier, the accuracy's text) without a call of memcpy.
+inline char* CopiarTexto(char* Destino, std::string_view Texto)
+{
+    const std::size_t n = Texto.size();
+    const char* origen = Texto.data();
+    if (n >= 8 && n <= 16) {
+        // Its first eight bytes and its last eight, which may overlap.
+        char a[8];
+        char b[8];
+        std::memcpy(a, origen, 8);
+        std::memcpy(b, origen + n - 8, 8);
+        std::memcpy(Destino, a, 8);
+        std::memcpy(Destino + n - 8, b, 8);
+    } else if (n >= 4 && n < 8) {
+        char a[4];
+        char b[4];
+        std::memcpy(a, origen, 4);
+        std::memcpy(b, origen + n - 4, 4);
+        std::memcpy(Destino, a, 4);
+        std::memcpy(Destino + n - 4, b, 4);
+    } else if (n > 0 && n < 4) {
+        Destino[0] = origen[0];
+        Destino[n / 2] = origen[n / 2];
+        Destino[n - 1] = origen[n - 1];
+    } else if (n > 16) {
+        std::memcpy(Destino, origen, n);
+    }
+    return Destino + n;
+}
 
 // --- Fixed decimals, apart from the window's texts ---------------------------
 

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace kestrova {
 
@@ -28,8 +29,13 @@ TextosResultado TextosDeResultado(const ResultadoTransformacion& Resultado, cons
 // buffer with room for LongitudFilaResultado(Separadores) plus the size of
 // Resultado.Precision; returns the end of what it wrote.
 std::size_t LongitudFilaResultado(const SeparadoresRegionales& Separadores);
-char* EscribirFilaResultado(char* Destino, const ResultadoTransformacion& Resultado,
-                            const SeparadoresRegionales& Separadores, char Separador);
+inline char* EscribirFilaResultado(char* Destino, const ResultadoTransformacion& Resultado,
+                                   const SeparadoresRegionales& Separadores, char Separador)
+{
+    return EscribirNumerosResultado(Destino, Resultado.LatitudDestino, Resultado.LongitudDestino, Resultado.Zona,
+                                    Resultado.Norte, Resultado.Este, Separadores, Separador,
+                                    std::string_view(Resultado.Precision.data(), Resultado.Precision.size()));
+}
 
 // The latitudes of a band, "26-36" (whole degrees south, as in the table),
 // in a string or into a caller's buffer with room for kLongitudBanda bytes.
