@@ -10,7 +10,11 @@
 namespace kestrova {
 
 SalidaBuffer::SalidaBuffer(DestinoBytes& Destino, bool Interactiva)
-    : destino_(Destino), interactiva_(Interactiva), datos_(new char[2 * kUmbral]), capacidad_(2 * kUmbral)
+    : destino_(Destino),
+      interactiva_(Interactiva),
+      umbral_(Interactiva ? 1 : kUmbral),
+      datos_(new char[2 * kUmbral]),
+      capacidad_(2 * kUmbral)
 {
 }
 

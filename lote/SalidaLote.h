@@ -86,7 +86,7 @@ public:
     void ConfirmarLinea(const char* Fin)
     {
         Confirmar(Fin);
-        if (interactiva_ || tamano_ >= kUmbral) {
+        if (tamano_ >= umbral_) {
             Vaciar();
         }
     }
@@ -102,7 +102,7 @@ public:
     {
         // Inline, so that the line end of a caller is stored without a call.
         Agregar(Fin);
-        if (interactiva_ || tamano_ >= kUmbral) {
+        if (tamano_ >= umbral_) {
             Vaciar();
         }
     }
@@ -116,6 +116,9 @@ private:
 
     DestinoBytes& destino_;
     bool interactiva_;
+    // The size at which a line's end passes the buffer on: kUmbral, or 1
+    // for an interactive destination (every line), one comparison a line.
+    std::size_t umbral_;
     std::unique_ptr<char[]> datos_;
     std::size_t tamano_ = 0;
     std::size_t capacidad_ = 0;
@@ -176,6 +179,10 @@ private:
     static constexpr int kDecimalesMetros = 3;
 
     void CampoCsv(std::string_view Texto, char Separador = ',');
+    // Apart from Punto, so that the window's line keeps a short call.
+#if defined(__GNUC__) || defined(__clang__)
+    [[gnu::noinline]]
+#endif
     void PuntoCsv(std::string_view Identificador, const ResultadoTransformacion& Resultado, const InformeBanda& Banda);
     // ",banda,operacion,km" with the given delimiter, at `Destino` with room
     // for longitudBanda_ bytes; returns the end.

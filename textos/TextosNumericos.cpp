@@ -59,6 +59,7 @@
 
 #include "ConversionDecimal.h"
 #include "Conversiones.h"
+#include "TransformacionVertices.h"
 
 #include <algorithm>
 #include <array>
@@ -244,20 +245,27 @@ KESTROVA_EN_LINEA char* PrimerGrupo(char* destino, std::uint32_t grupo)
 template <typename Grupos>
 KESTROVA_EN_LINEA char* EnteroAgrupadoCorto(char* destino, std::uint32_t valor, Grupos grupos)
 {
-    if (valor < 1000) {
-        return PrimerGrupo(destino, valor);
+    if (valor >= 1000000) {
+        // A northing: seven digits, the first alone.
+        const std::uint32_t alto = valor / 1000000;
+        const std::uint32_t resto = valor - alto * 1000000;
+        const std::uint32_t medio = resto / 1000;
+        if (alto < 10) {
+            *destino++ = static_cast<char>('0' + alto);
+        } else {
+            destino = PrimerGrupo(destino, alto);
+        }
+        destino = Poner(destino, grupos);
+        destino = Poner(TresCifras(destino, medio), grupos);
+        return TresCifras(destino, resto - medio * 1000);
     }
-    if (valor < 1000000) {
+    if (valor >= 1000) {
+        // An easting: six digits, two groups of three.
         const std::uint32_t alto = valor / 1000;
-        destino = Poner(PrimerGrupo(destino, alto), grupos);
-        return TresCifras(destino, valor - alto * 1000);
+        destino = alto >= 100 ? TresCifras(destino, alto) : PrimerGrupo(destino, alto);
+        return TresCifras(Poner(destino, grupos), valor - alto * 1000);
     }
-    const std::uint32_t alto = valor / 1000000;
-    const std::uint32_t resto = valor - alto * 1000000;
-    const std::uint32_t medio = resto / 1000;
-    destino = Poner(PrimerGrupo(destino, alto), grupos);
-    destino = Poner(TresCifras(destino, medio), grupos);
-    return TresCifras(destino, resto - medio * 1000);
+    return PrimerGrupo(destino, valor);
 }
 
 // std::nearbyint(x) for 0 <= x < 2^52 (see the file's opening comment).
@@ -497,7 +505,7 @@ KESTROVA_EN_LINEA char* Metros(char* destino, double metros, Decimal decimal, Gr
 
 // The five numbers of a result, each followed by `separador`, then `fin`.
 template <typename Decimal, typename Grupos>
-char* NumerosResultado(char* p, const AnguloSexagesimal& latitud, const AnguloSexagesimal& longitud,
+KESTROVA_EN_LINEA char* NumerosResultado(char* p, const AnguloSexagesimal& latitud, const AnguloSexagesimal& longitud,
                        std::int16_t zona, double norte, double este, Decimal decimal, Grupos grupos, char separador,
                        std::string_view fin)
 {
@@ -600,16 +608,18 @@ std::size_t LongitudNumerosResultado(const SeparadoresRegionales& Separadores)
     return 2 * LongitudSexagesimal(Separadores) + kLongitudZona + 2 * LongitudMetros(Separadores) + 5;
 }
 
-char* EscribirNumerosResultado(char* Destino, const AnguloSexagesimal& Latitud, const AnguloSexagesimal& Longitud,
-                               std::int16_t Zona, double Norte, double Este, const SeparadoresRegionales& Separadores,
-                               char Separador, std::string_view Fin)
+char* EscribirNumerosResultado(char* Destino, const ResultadoTransformacion& Resultado,
+                               const SeparadoresRegionales& Separadores, char Separador)
 {
+    const std::string_view precision(Resultado.Precision.data(), Resultado.Precision.size());
     if (SeparadoresDeUnByte(Separadores)) {
-        return NumerosResultado(Destino, Latitud, Longitud, Zona, Norte, Este, Separadores.Decimal[0],
-                                Separadores.Grupos[0], Separador, Fin);
+        return NumerosResultado(Destino, Resultado.LatitudDestino, Resultado.LongitudDestino, Resultado.Zona,
+                                Resultado.Norte, Resultado.Este, Separadores.Decimal[0], Separadores.Grupos[0],
+                                Separador, precision);
     }
-    return NumerosResultado(Destino, Latitud, Longitud, Zona, Norte, Este, std::string_view(Separadores.Decimal),
-                            std::string_view(Separadores.Grupos), Separador, Fin);
+    return NumerosResultado(Destino, Resultado.LatitudDestino, Resultado.LongitudDestino, Resultado.Zona,
+                            Resultado.Norte, Resultado.Este, std::string_view(Separadores.Decimal),
+                            std::string_view(Separadores.Grupos), Separador, precision);
 }
 
 std::size_t LongitudDecimalFijo(int Decimales)

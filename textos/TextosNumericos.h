@@ -23,6 +23,8 @@
 
 namespace kestrova {
 
+struct ResultadoTransformacion;
+
 // The user's regional separators for the display of results. Either may be
 // more than one byte of UTF-8 (a no-break space as digit-group separator).
 struct SeparadoresRegionales {
@@ -169,12 +171,12 @@ char* EscribirZona(char* Destino, std::int16_t Zona);
 
 // The five numbers of a result in the order of the window's labels, latitude,
 // longitude, zone, northing and easting, each followed by `Separador`, then
-// the text `Fin`: the bytes of the five routines above and the separators,
-// in one call (the batch tool's line). The bound leaves out `Fin`.
+// its accuracy's text: the bytes of the five routines above, the separators
+// and the text, in one call (EscribirFilaResultado, the batch tool's line).
+// The bound leaves out the accuracy's text.
 std::size_t LongitudNumerosResultado(const SeparadoresRegionales& Separadores);
-char* EscribirNumerosResultado(char* Destino, const AnguloSexagesimal& Latitud, const AnguloSexagesimal& Longitud,
-                               std::int16_t Zona, double Norte, double Este, const SeparadoresRegionales& Separadores,
-                               char Separador, std::string_view Fin);
+char* EscribirNumerosResultado(char* Destino, const ResultadoTransformacion& Resultado,
+                               const SeparadoresRegionales& Separadores, char Separador);
 
 // Copies `Texto` to `Destino` and returns the end; a short text (an
 // identifier, the accuracy's text) without a call of memcpy.

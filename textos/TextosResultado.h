@@ -8,7 +8,6 @@
 
 #include <cstddef>
 #include <string>
-#include <string_view>
 
 namespace kestrova {
 
@@ -32,9 +31,7 @@ std::size_t LongitudFilaResultado(const SeparadoresRegionales& Separadores);
 inline char* EscribirFilaResultado(char* Destino, const ResultadoTransformacion& Resultado,
                                    const SeparadoresRegionales& Separadores, char Separador)
 {
-    return EscribirNumerosResultado(Destino, Resultado.LatitudDestino, Resultado.LongitudDestino, Resultado.Zona,
-                                    Resultado.Norte, Resultado.Este, Separadores, Separador,
-                                    std::string_view(Resultado.Precision.data(), Resultado.Precision.size()));
+    return EscribirNumerosResultado(Destino, Resultado, Separadores, Separador);
 }
 
 // The latitudes of a band, "26-36" (whole degrees south, as in the table),

@@ -6,6 +6,7 @@
 // decimals alike. Each new text is written into a buffer of exactly its
 // bound, so that the sanitizer build catches a write beyond it.
 #include "TextosNumericos.h"
+#include "TextosResultado.h"
 
 #include "ConversionDecimal.h"
 
@@ -537,7 +538,7 @@ TEST(EscrituraRapida, FixedDecimalsAreThoseOfTheFormerWriter)
     }
 }
 
-TEST(EscrituraRapida, AResultsNumbersAreTheFiveTextsJoined)
+TEST(EscrituraRapida, AResultsRowIsItsFiveTextsJoined)
 {
     std::mt19937_64 azar(24);
     std::uniform_real_distribution<float> segundos(-61.0f, 61.0f);
@@ -545,33 +546,32 @@ TEST(EscrituraRapida, AResultsNumbersAreTheFiveTextsJoined)
     std::uniform_int_distribution<int> entero(-200, 200);
     for (int i = 0; i < 20000; ++i) {
         const auto corto = [&] { return static_cast<std::int16_t>(entero(azar)); };
-        const AnguloSexagesimal latitud{corto(), corto(), segundos(azar)};
-        const AnguloSexagesimal longitud{corto(), corto(), segundos(azar)};
-        const std::int16_t zona = corto();
-        const double norte = metros(azar);
-        const double este = i % 100 == 0 ? std::numeric_limits<double>::infinity() : metros(azar);
-        const std::string fin = i % 2 == 0 ? " +/-  5.0 m." : std::string(static_cast<std::size_t>(i % 40), 'x');
+        ResultadoTransformacion resultado;
+        resultado.LatitudDestino = {corto(), corto(), segundos(azar)};
+        resultado.LongitudDestino = {corto(), corto(), segundos(azar)};
+        resultado.Zona = corto();
+        resultado.Norte = metros(azar);
+        resultado.Este = i % 100 == 0 ? std::numeric_limits<double>::infinity() : metros(azar);
+        // The accuracy's text of every length around the short copies.
+        resultado.Precision = i % 2 == 0 ? " +/-  5.0 m." : std::string(static_cast<std::size_t>(i % 40), 'x');
         for (const SeparadoresRegionales& separadores : kSeparadores) {
             Comparar(
-                LongitudNumerosResultado(separadores) + fin.size(),
+                LongitudFilaResultado(separadores) + resultado.Precision.size(),
                 [&](char* d) {
-                    d = anterior::EscribirSexagesimal(d, latitud, separadores);
+                    d = anterior::EscribirSexagesimal(d, resultado.LatitudDestino, separadores);
                     *d++ = '\t';
-                    d = anterior::EscribirSexagesimal(d, longitud, separadores);
+                    d = anterior::EscribirSexagesimal(d, resultado.LongitudDestino, separadores);
                     *d++ = '\t';
-                    d = anterior::EscribirZona(d, zona);
+                    d = anterior::EscribirZona(d, resultado.Zona);
                     *d++ = '\t';
-                    d = anterior::EscribirNorte(d, norte, separadores);
+                    d = anterior::EscribirNorte(d, resultado.Norte, separadores);
                     *d++ = '\t';
-                    d = anterior::EscribirEste(d, este, separadores);
+                    d = anterior::EscribirEste(d, resultado.Este, separadores);
                     *d++ = '\t';
-                    std::memcpy(d, fin.data(), fin.size());
-                    return d + fin.size();
+                    std::memcpy(d, resultado.Precision.data(), resultado.Precision.size());
+                    return d + resultado.Precision.size();
                 },
-                [&](char* d) {
-                    return EscribirNumerosResultado(d, latitud, longitud, zona, norte, este, separadores, '\t', fin);
-                },
-                std::to_string(i));
+                [&](char* d) { return EscribirFilaResultado(d, resultado, separadores, '\t'); }, std::to_string(i));
         }
     }
 }
