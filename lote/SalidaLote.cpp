@@ -87,50 +87,48 @@ void EscritorResultados::CampoCsv(std::string_view Texto, char Separador)
 char* EscritorResultados::ColumnasBanda(char* p, const InformeBanda& Banda, char Separador)
 {
     *p++ = Separador;
-    if (Banda.Banda) {
-        const auto bits = [](double x) {
-            std::uint64_t b = 0;
-            std::memcpy(&b, &x, sizeof b);
-            return b;
-        };
-        const std::uint64_t desde = bits(Banda.Banda->Desde);
-        const std::uint64_t hasta = bits(Banda.Banda->Hasta);
-        if (largoBanda_ == 0 || desde != bandaDesde_ || hasta != bandaHasta_) {
-            largoBanda_ = static_cast<std::size_t>(EscribirBanda(textoBanda_.data(), *Banda.Banda) - textoBanda_.data());
-            bandaDesde_ = desde;
-            bandaHasta_ = hasta;
-        }
-        p = CopiarTexto(p, std::string_view(textoBanda_.data(), largoBanda_));
+    if (!Banda.Banda) {
+        *p++ = Separador;
+        *p++ = Separador;
+        return p;
     }
+    const BandaTraslacion& banda = *Banda.Banda;
+    const int operacion = Banda.OperacionEpsg;
+    const double distancia = Banda.DistanciaKm;
+    const auto bits = [](double x) {
+        std::uint64_t b = 0;
+        std::memcpy(&b, &x, sizeof b);
+        return b;
+    };
+    const std::uint64_t desde = bits(banda.Desde);
+    const std::uint64_t hasta = bits(banda.Hasta);
+    if (largoBanda_ == 0 || desde != bandaDesde_ || hasta != bandaHasta_) {
+        largoBanda_ = static_cast<std::size_t>(EscribirBanda(textoBanda_.data(), banda) - textoBanda_.data());
+        bandaDesde_ = desde;
+        bandaHasta_ = hasta;
+    }
+    p = CopiarTexto(p, std::string_view(textoBanda_.data(), largoBanda_));
     *p++ = Separador;
-    if (Banda.Banda && Banda.OperacionEpsg != 0) {
-        if (largoOperacion_ == 0 || Banda.OperacionEpsg != operacion_) {
+    if (operacion != 0) {
+        if (largoOperacion_ == 0 || operacion != operacion_) {
             char* const inicio = textoOperacion_.data();
             largoOperacion_ = static_cast<std::size_t>(
-                std::to_chars(inicio, inicio + textoOperacion_.size(), Banda.OperacionEpsg).ptr - inicio);
-            operacion_ = Banda.OperacionEpsg;
+                std::to_chars(inicio, inicio + textoOperacion_.size(), operacion).ptr - inicio);
+            operacion_ = operacion;
         }
         p = CopiarTexto(p, std::string_view(textoOperacion_.data(), largoOperacion_));
     }
     *p++ = Separador;
-    if (Banda.Banda && std::isfinite(Banda.DistanciaKm)) {
-        p = EscribirDecimalFijo(p, Banda.DistanciaKm, kDecimalesMetros);
+    if (std::isfinite(distancia)) {
+        p = EscribirDecimalFijo(p, distancia, kDecimalesMetros);
     }
     return p;
 }
 
 char* EscritorResultados::NumerosCsv(char* p, const ResultadoTransformacion& Resultado, char Separador) const
 {
-    *p++ = Separador;
-    p = EscribirDecimalFijo(p, LatitudConSigno(Resultado), kDecimalesGrados);
-    *p++ = Separador;
-    p = EscribirDecimalFijo(p, LongitudConSigno(Resultado), kDecimalesGrados);
-    *p++ = Separador;
-    p = EscribirZona(p, Resultado.Zona);
-    *p++ = Separador;
-    p = EscribirDecimalFijo(p, Resultado.Norte, kDecimalesMetros);
-    *p++ = Separador;
-    return EscribirDecimalFijo(p, Resultado.Este, kDecimalesMetros);
+    return EscribirNumerosFijos(p, LatitudConSigno(Resultado), LongitudConSigno(Resultado), Resultado.Zona,
+                                Resultado.Norte, Resultado.Este, kDecimalesGrados, kDecimalesMetros, Separador);
 }
 
 void EscritorResultados::FinFila()

@@ -631,7 +631,7 @@ std::size_t LongitudDecimalFijo(int Decimales)
 namespace {
 
 // EscribirDecimalFijo for any count of decimals.
-char* DecimalFijoGeneral(char* Destino, double Valor, int Decimales)
+KESTROVA_FUERA_DE_LINEA char* DecimalFijoGeneral(char* Destino, double Valor, int Decimales)
 {
     constexpr int kMaximoDirecto = 10;
     const double escala = kPotenciasDiez[std::clamp(Decimales, 0, kMaximoDirecto)];
@@ -676,7 +676,7 @@ char* DecimalFijoGeneral(char* Destino, double Valor, int Decimales)
 // from the magnitude (see the file's opening comment): the same rounding,
 // the digits three at a time.
 template <int Decimales>
-char* DecimalFijo(char* destino, double valor)
+KESTROVA_EN_LINEA char* DecimalFijo(char* destino, double valor)
 {
     static_assert(Decimales == 3 || Decimales == 9);
     constexpr double escala = kPotenciasDiez[Decimales];
@@ -687,7 +687,7 @@ char* DecimalFijo(char* destino, double valor)
     }
     double entero = RedondeoEntero(y);
     const double diferencia = y - entero;  // exact
-    if (diferencia == 0.5 || diferencia == -0.5) {
+    if (std::fabs(diferencia) == 0.5) {
         const double resto = std::fma(magnitud, escala, -y);
         if (diferencia == 0.5 && resto > 0.0) {
             entero += 1.0;
@@ -695,7 +695,8 @@ char* DecimalFijo(char* destino, double valor)
             entero -= 1.0;
         }
     }
-    const auto cifras = static_cast<std::uint64_t>(entero);
+    // Below 2^52, and so a 64-bit signed whole number.
+    const auto cifras = static_cast<std::uint64_t>(static_cast<std::int64_t>(entero));
     constexpr std::uint64_t divisor = kPotenciasDiezEnteras[Decimales];
     const std::uint64_t enteros = cifras / divisor;
     std::uint64_t fraccion = cifras - enteros * divisor;
@@ -721,6 +722,34 @@ char* DecimalFijo(char* destino, double valor)
 }
 
 }  // namespace
+
+char* EscribirNumerosFijos(char* Destino, double Latitud, double Longitud, std::int16_t Zona, double Norte,
+                           double Este, int DecimalesGrados, int DecimalesMetros, char Separador)
+{
+    char* p = Destino;
+    if (DecimalesGrados == 9 && DecimalesMetros == 3) {
+        *p++ = Separador;
+        p = DecimalFijo<9>(p, Latitud);
+        *p++ = Separador;
+        p = DecimalFijo<9>(p, Longitud);
+        *p++ = Separador;
+        p = EscribirEntero16(p, Zona, false);
+        *p++ = Separador;
+        p = DecimalFijo<3>(p, Norte);
+        *p++ = Separador;
+        return DecimalFijo<3>(p, Este);
+    }
+    *p++ = Separador;
+    p = EscribirDecimalFijo(p, Latitud, DecimalesGrados);
+    *p++ = Separador;
+    p = EscribirDecimalFijo(p, Longitud, DecimalesGrados);
+    *p++ = Separador;
+    p = EscribirEntero16(p, Zona, false);
+    *p++ = Separador;
+    p = EscribirDecimalFijo(p, Norte, DecimalesMetros);
+    *p++ = Separador;
+    return EscribirDecimalFijo(p, Este, DecimalesMetros);
+}
 
 char* EscribirDecimalFijo(char* Destino, double Valor, int Decimales)
 {

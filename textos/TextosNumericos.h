@@ -203,7 +203,22 @@ inline char* CopiarTexto(char* Destino, std::string_view Texto)
         Destino[0] = origen[0];
         Destino[n / 2] = origen[n / 2];
         Destino[n - 1] = origen[n - 1];
-    } else if (n > 16) {
+    } else if (n > 16 && n <= 32) {
+        char a[16];
+        char b[16];
+        std::memcpy(a, origen, 16);
+        std::memcpy(b, origen + n - 16, 16);
+        std::memcpy(Destino, a, 16);
+        std::memcpy(Destino + n - 16, b, 16);
+    } else if (n > 32 && n <= 64) {
+        // A table's row of a point: its first 32 bytes and its last.
+        char a[32];
+        char b[32];
+        std::memcpy(a, origen, 32);
+        std::memcpy(b, origen + n - 32, 32);
+        std::memcpy(Destino, a, 32);
+        std::memcpy(Destino + n - 32, b, 32);
+    } else if (n > 64) {
         std::memcpy(Destino, origen, n);
     }
     return Destino + n;
@@ -218,5 +233,12 @@ inline char* CopiarTexto(char* Destino, std::string_view Texto)
 // `Destino` must have room for LongitudDecimalFijo(Decimales) bytes.
 std::size_t LongitudDecimalFijo(int Decimales);
 char* EscribirDecimalFijo(char* Destino, double Valor, int Decimales);
+
+// The numbers of a result in CSV, each after `Separador`: latitude and
+// longitude with `DecimalesGrados`, the zone, northing and easting with
+// `DecimalesMetros`, as EscribirDecimalFijo and EscribirZona write them, in
+// one call; room for the bounds of the five and the five separators.
+char* EscribirNumerosFijos(char* Destino, double Latitud, double Longitud, std::int16_t Zona, double Norte,
+                           double Este, int DecimalesGrados, int DecimalesMetros, char Separador);
 
 }  // namespace kestrova

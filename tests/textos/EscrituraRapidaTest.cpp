@@ -24,6 +24,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace kestrova {
@@ -553,7 +554,7 @@ TEST(EscrituraRapida, AResultsRowIsItsFiveTextsJoined)
         resultado.Norte = metros(azar);
         resultado.Este = i % 100 == 0 ? std::numeric_limits<double>::infinity() : metros(azar);
         // The accuracy's text of every length around the short copies.
-        resultado.Precision = i % 2 == 0 ? " +/-  5.0 m." : std::string(static_cast<std::size_t>(i % 40), 'x');
+        resultado.Precision = i % 2 == 0 ? " +/-  5.0 m." : std::string(static_cast<std::size_t>(i % 80), 'x');
         for (const SeparadoresRegionales& separadores : kSeparadores) {
             Comparar(
                 LongitudFilaResultado(separadores) + resultado.Precision.size(),
@@ -572,6 +573,33 @@ TEST(EscrituraRapida, AResultsRowIsItsFiveTextsJoined)
                     return d + resultado.Precision.size();
                 },
                 [&](char* d) { return EscribirFilaResultado(d, resultado, separadores, '\t'); }, std::to_string(i));
+        }
+        // The CSV's numbers, with the batch tool's decimals and with others.
+        const double latitud = -segundos(azar) * 1.5;
+        const double longitud = i % 97 == 0 ? std::nan("") : -segundos(azar) * 3.0;
+        for (const auto& decimales : {std::pair{9, 3}, std::pair{4, 2}, std::pair{9, 9}}) {
+            const int grados = decimales.first;
+            const int enMetros = decimales.second;
+            Comparar(
+                2 * LongitudDecimalFijo(grados) + kLongitudZona + 2 * LongitudDecimalFijo(enMetros) + 5,
+                [&](char* d) {
+                    for (const double x : {latitud, longitud}) {
+                        *d++ = ';';
+                        d = anterior::EscribirDecimalFijo(d, x, grados);
+                    }
+                    *d++ = ';';
+                    d = anterior::EscribirZona(d, resultado.Zona);
+                    for (const double x : {resultado.Norte, resultado.Este}) {
+                        *d++ = ';';
+                        d = anterior::EscribirDecimalFijo(d, x, enMetros);
+                    }
+                    return d;
+                },
+                [&](char* d) {
+                    return EscribirNumerosFijos(d, latitud, longitud, resultado.Zona, resultado.Norte, resultado.Este,
+                                                grados, enMetros, ';');
+                },
+                std::to_string(i));
         }
     }
 }
