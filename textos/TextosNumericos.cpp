@@ -699,7 +699,8 @@ KESTROVA_EN_LINEA char* DecimalFijo(char* destino, double valor)
     const auto cifras = static_cast<std::uint64_t>(static_cast<std::int64_t>(entero));
     constexpr std::uint64_t divisor = kPotenciasDiezEnteras[Decimales];
     const std::uint64_t enteros = cifras / divisor;
-    std::uint64_t fraccion = cifras - enteros * divisor;
+    // Below 10^9: 32-bit arithmetic for its digits.
+    auto fraccion = static_cast<std::uint32_t>(cifras - enteros * divisor);
     char* p = destino;
     if (std::signbit(valor)) {
         *p++ = '-';
@@ -711,9 +712,9 @@ KESTROVA_EN_LINEA char* DecimalFijo(char* destino, double valor)
     }
     *p++ = '.';
     if constexpr (Decimales == 9) {
-        const std::uint64_t alto = fraccion / 1000000;
+        const std::uint32_t alto = fraccion / 1000000;
         fraccion -= alto * 1000000;
-        const std::uint64_t medio = fraccion / 1000;
+        const std::uint32_t medio = fraccion / 1000;
         p = TresCifras(p, alto);
         p = TresCifras(p, medio);
         fraccion -= medio * 1000;

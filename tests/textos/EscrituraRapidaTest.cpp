@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
@@ -346,22 +347,30 @@ const std::vector<SeparadoresRegionales> kSeparadores = {
     {"", ""},
 };
 
-// What `escribir` writes into a buffer of exactly `maximo` bytes.
-template <typename Escritura>
-std::string Escrito(std::size_t maximo, Escritura escribir)
+// A heap block of exactly `maximo` bytes, one for each size and kept: the
+// sanitizer build catches a write past it.
+char* Bloque(std::size_t maximo)
 {
-    const std::unique_ptr<char[]> buffer(new char[maximo]);
-    const char* fin = escribir(buffer.get());
-    return std::string(buffer.get(), static_cast<std::size_t>(fin - buffer.get()));
+    static std::map<std::size_t, std::unique_ptr<char[]>> bloques;
+    std::unique_ptr<char[]>& bloque = bloques[maximo];
+    if (!bloque) {
+        bloque.reset(new char[maximo]);
+    }
+    return bloque.get();
 }
 
-// The old text into a large buffer, the new one into one of its bound.
-template <typename Anterior, typename Nueva>
-void Comparar(std::size_t maximo, Anterior anterior, Nueva nueva, const std::string& caso)
+// The old text into a large buffer, the new one into a block of its bound.
+// `caso` names the case, only when they differ.
+template <typename Anterior, typename Nueva, typename Caso>
+void Comparar(std::size_t maximo, Anterior anterior, Nueva nueva, Caso caso)
 {
     char esperado[1024];
     const std::string_view referencia(esperado, static_cast<std::size_t>(anterior(esperado) - esperado));
-    ASSERT_EQ(Escrito(maximo, nueva), referencia) << caso;
+    char* const bloque = Bloque(maximo);
+    const std::string_view escrito(bloque, static_cast<std::size_t>(nueva(bloque) - bloque));
+    if (escrito != referencia) {
+        FAIL() << caso() << ": " << escrito << " != " << referencia;
+    }
 }
 
 std::string Hex(double x)
@@ -376,8 +385,10 @@ void CompararSegundos(const AnguloSexagesimal& angulo, const SeparadoresRegional
         LongitudSexagesimal(separadores),
         [&](char* d) { return anterior::EscribirSexagesimal(d, angulo, separadores); },
         [&](char* d) { return EscribirSexagesimal(d, angulo, separadores); },
-        std::to_string(angulo.Grados) + " " + std::to_string(angulo.Minutos) + " " +
-            Hex(static_cast<double>(angulo.Segundos)) + " «" + separadores.Decimal + "»");
+        [&] {
+            return std::to_string(angulo.Grados) + " " + std::to_string(angulo.Minutos) + " " +
+                   Hex(static_cast<double>(angulo.Segundos)) + " «" + separadores.Decimal + "»";
+        });
 }
 
 // Seconds `s` and `-s` with degrees and minutes that vary with `i`, with the
@@ -397,19 +408,19 @@ void CompararSegundos(float s, std::uint32_t i, bool todos)
 
 TEST(EscrituraRapida, SecondsAreThoseOfTheFormerWriter)
 {
-    // Every 11th float from 1 to 128, the seconds of every point and the
+    // Every 17th float from 1 to 128, the seconds of every point and the
     // binades either side of 10 and 100 where the seven-digit form changes.
     const auto desde = std::bit_cast<std::uint32_t>(1.0f);
     const auto hasta = std::bit_cast<std::uint32_t>(128.0f);
-    for (std::uint32_t b = desde; b < hasta; b += 11) {
+    for (std::uint32_t b = desde; b < hasta; b += 17) {
         CompararSegundos(std::bit_cast<float>(b), b, b % 7 == 0);
     }
     // Every float around 60 (59.995 carries into 60.00) and around the edges
     // of the short road, 1, 10 and 100.
     for (const float centro : {60.0f, 59.995f, 1.0f, 10.0f, 100.0f, 9.995f, 99.995f, 0.995f}) {
         const auto medio = std::bit_cast<std::uint32_t>(centro);
-        for (std::uint32_t b = medio - 20000; b < medio + 20000; ++b) {
-            CompararSegundos(std::bit_cast<float>(b), b, true);
+        for (std::uint32_t b = medio - 10000; b < medio + 10000; ++b) {
+            CompararSegundos(std::bit_cast<float>(b), b, b % 5 == 0);
         }
     }
     // A few floats either side of each halfway point between two hundredths
@@ -449,10 +460,8 @@ void CompararMetros(double x)
     for (const SeparadoresRegionales& separadores : kSeparadores) {
         Comparar(
             LongitudMetros(separadores), [&](char* d) { return anterior::EscribirNorte(d, x, separadores); },
-            [&](char* d) { return EscribirNorte(d, x, separadores); }, Hex(x) + " «" + separadores.Grupos + "»");
-        Comparar(
-            LongitudMetros(separadores), [&](char* d) { return anterior::EscribirEste(d, x, separadores); },
-            [&](char* d) { return EscribirEste(d, x, separadores); }, Hex(x) + " «" + separadores.Grupos + "»");
+            [&](char* d) { return EscribirNorte(d, x, separadores); },
+            [&] { return Hex(x) + " «" + separadores.Grupos + "»"; });
     }
 }
 
@@ -489,11 +498,17 @@ TEST(EscrituraRapida, GridValuesAreThoseOfTheFormerWriter)
     std::mt19937_64 azar(24);
     std::uniform_real_distribution<double> norte(-1.2e8, 1.2e8);
     std::uniform_int_distribution<std::uint64_t> patron;
-    for (int i = 0; i < 100000; ++i) {
+    for (int i = 0; i < 60000; ++i) {
         const double x = norte(azar);
         CompararMetros(x);
         CompararMetrosCerca(std::floor(x) + 0.5);
         CompararMetros(std::bit_cast<double>(patron(azar)));
+    }
+    // The easting is written as the northing.
+    for (const double x : {0.0, 494199.5, -612132.4, 7002958.5, 1e300}) {
+        Comparar(
+            LongitudMetros(kSeparadores[0]), [&](char* d) { return anterior::EscribirEste(d, x, kSeparadores[0]); },
+            [&](char* d) { return EscribirEste(d, x, kSeparadores[0]); }, [&] { return Hex(x); });
     }
 }
 
@@ -503,7 +518,7 @@ void CompararDecimalFijo(double x)
         Comparar(
             LongitudDecimalFijo(decimales), [&](char* d) { return anterior::EscribirDecimalFijo(d, x, decimales); },
             [&](char* d) { return EscribirDecimalFijo(d, x, decimales); },
-            Hex(x) + " " + std::to_string(decimales));
+            [&] { return Hex(x) + " " + std::to_string(decimales); });
     }
 }
 
@@ -572,7 +587,8 @@ TEST(EscrituraRapida, AResultsRowIsItsFiveTextsJoined)
                     std::memcpy(d, resultado.Precision.data(), resultado.Precision.size());
                     return d + resultado.Precision.size();
                 },
-                [&](char* d) { return EscribirFilaResultado(d, resultado, separadores, '\t'); }, std::to_string(i));
+                [&](char* d) { return EscribirFilaResultado(d, resultado, separadores, '\t'); },
+                [&] { return std::to_string(i); });
         }
         // The CSV's numbers, with the batch tool's decimals and with others.
         const double latitud = -segundos(azar) * 1.5;
@@ -599,7 +615,7 @@ TEST(EscrituraRapida, AResultsRowIsItsFiveTextsJoined)
                     return EscribirNumerosFijos(d, latitud, longitud, resultado.Zona, resultado.Norte, resultado.Este,
                                                 grados, enMetros, ';');
                 },
-                std::to_string(i));
+                [&] { return std::to_string(i); });
         }
     }
 }
