@@ -10,7 +10,11 @@
 namespace kestrova {
 
 SalidaBuffer::SalidaBuffer(DestinoBytes& Destino, bool Interactiva)
-    : destino_(Destino), interactiva_(Interactiva), datos_(new char[2 * kUmbral]), capacidad_(2 * kUmbral)
+    : destino_(Destino),
+      interactiva_(Interactiva),
+      umbral_(Interactiva ? 1 : kUmbral),
+      datos_(new char[2 * kUmbral]),
+      capacidad_(2 * kUmbral)
 {
 }
 
@@ -26,19 +30,6 @@ void SalidaBuffer::Crecer(std::size_t Cuantos)
     std::memcpy(datos.get(), datos_.get(), tamano_);
     datos_ = std::move(datos);
     capacidad_ = nueva;
-}
-
-void SalidaBuffer::FinLinea(std::string_view Fin)
-{
-    // A line end of one byte without a call of memcpy: once for every point.
-    if (Fin.size() == 1) {
-        Agregar(Fin.front());
-    } else {
-        Agregar(Fin);
-    }
-    if (interactiva_ || tamano_ >= kUmbral) {
-        Vaciar();
-    }
 }
 
 void SalidaBuffer::AgregarLineas(std::string_view Lineas)
@@ -71,6 +62,9 @@ EscritorResultados::EscritorResultados(SalidaBuffer& Salida, FormatoSalida Forma
     } else {
         longitudNumeros_ = LongitudFilaResultado(separadores_);
     }
+    // Three delimiters, the band, a code of at most eleven characters and a
+    // distance.
+    longitudBanda_ = 3 + kLongitudBanda + 11 + LongitudDecimalFijo(kDecimalesMetros);
 }
 
 void EscritorResultados::Cabecera()
@@ -90,92 +84,99 @@ void EscritorResultados::CampoCsv(std::string_view Texto, char Separador)
     EscribirCampoCsv(salida_, Texto, Separador);
 }
 
-void EscritorResultados::ColumnasBanda(const InformeBanda& Banda, char Separador)
+char* EscritorResultados::ColumnasBanda(char* p, const InformeBanda& Banda, char Separador)
 {
-    // Two whole degrees, a code of at most ten digits and a distance, with
-    // their delimiters.
-    char* p = salida_.Reservar(64 + LongitudDecimalFijo(kDecimalesMetros));
     *p++ = Separador;
-    if (Banda.Banda) {
-        const auto bits = [](double x) {
-            std::uint64_t b = 0;
-            std::memcpy(&b, &x, sizeof b);
-            return b;
-        };
-        const std::uint64_t desde = bits(Banda.Banda->Desde);
-        const std::uint64_t hasta = bits(Banda.Banda->Hasta);
-        if (largoBanda_ == 0 || desde != bandaDesde_ || hasta != bandaHasta_) {
-            largoBanda_ = static_cast<std::size_t>(EscribirBanda(textoBanda_.data(), *Banda.Banda) - textoBanda_.data());
-            bandaDesde_ = desde;
-            bandaHasta_ = hasta;
+    if (!Banda.Banda) {
+        *p++ = Separador;
+        *p++ = Separador;
+        return p;
+    }
+    const BandaTraslacion& banda = *Banda.Banda;
+    const int operacion = Banda.OperacionEpsg;
+    const double distancia = Banda.DistanciaKm;
+    const auto bits = [](double x) {
+        std::uint64_t b = 0;
+        std::memcpy(&b, &x, sizeof b);
+        return b;
+    };
+    const std::uint64_t desde = bits(banda.Desde);
+    const std::uint64_t hasta = bits(banda.Hasta);
+    if (largoBanda_ == 0 || desde != bandaDesde_ || hasta != bandaHasta_) {
+        largoBanda_ = static_cast<std::size_t>(EscribirBanda(textoBanda_.data(), banda) - textoBanda_.data());
+        bandaDesde_ = desde;
+        bandaHasta_ = hasta;
+    }
+    p = CopiarTexto(p, std::string_view(textoBanda_.data(), largoBanda_));
+    *p++ = Separador;
+    if (operacion != 0) {
+        if (largoOperacion_ == 0 || operacion != operacion_) {
+            char* const inicio = textoOperacion_.data();
+            largoOperacion_ = static_cast<std::size_t>(
+                std::to_chars(inicio, inicio + textoOperacion_.size(), operacion).ptr - inicio);
+            operacion_ = operacion;
         }
-        std::memcpy(p, textoBanda_.data(), largoBanda_);
-        p += largoBanda_;
+        p = CopiarTexto(p, std::string_view(textoOperacion_.data(), largoOperacion_));
     }
     *p++ = Separador;
-    if (Banda.Banda && Banda.OperacionEpsg != 0) {
-        p = std::to_chars(p, p + 11, Banda.OperacionEpsg).ptr;
+    if (std::isfinite(distancia)) {
+        p = EscribirDecimalFijo(p, distancia, kDecimalesMetros);
     }
-    *p++ = Separador;
-    if (Banda.Banda && std::isfinite(Banda.DistanciaKm)) {
-        p = EscribirDecimalFijo(p, Banda.DistanciaKm, kDecimalesMetros);
-    }
-    salida_.Confirmar(p);
+    return p;
 }
 
-void EscritorResultados::NumerosCsv(const ResultadoTransformacion& Resultado, char Separador)
+char* EscritorResultados::NumerosCsv(char* p, const ResultadoTransformacion& Resultado, char Separador) const
 {
-    char* p = salida_.Reservar(longitudNumeros_);
-    *p++ = Separador;
-    p = EscribirDecimalFijo(p, LatitudConSigno(Resultado), kDecimalesGrados);
-    *p++ = Separador;
-    p = EscribirDecimalFijo(p, LongitudConSigno(Resultado), kDecimalesGrados);
-    *p++ = Separador;
-    p = EscribirZona(p, Resultado.Zona);
-    *p++ = Separador;
-    p = EscribirDecimalFijo(p, Resultado.Norte, kDecimalesMetros);
-    *p++ = Separador;
-    p = EscribirDecimalFijo(p, Resultado.Este, kDecimalesMetros);
-    salida_.Confirmar(p);
+    return EscribirNumerosFijos(p, LatitudConSigno(Resultado), LongitudConSigno(Resultado), Resultado.Zona,
+                                Resultado.Norte, Resultado.Este, kDecimalesGrados, kDecimalesMetros, Separador);
 }
 
 void EscritorResultados::FinFila()
 {
-    salida_.FinLinea(formato_ == FormatoSalida::Csv ? "\r\n" : "\n");
+    salida_.FinLinea(FinDeFila());
 }
 
 void EscritorResultados::Punto(bool TieneIdentificador, std::string_view Identificador,
                                const ResultadoTransformacion& Resultado)
 {
-    EscribirPunto(TieneIdentificador, Identificador, Resultado, nullptr);
+    if (formato_ == FormatoSalida::Csv) {
+        PuntoCsv(Identificador, Resultado, InformeBanda());
+        return;
+    }
+    // The whole line in place, in one stretch of the buffer as long as the
+    // bounds of its parts together.
+    char* p = salida_.Reservar(Identificador.size() + 1 + longitudNumeros_ + Resultado.Precision.size() + 1);
+    if (TieneIdentificador) {
+        p = CopiarTexto(p, Identificador);
+        *p++ = '\t';
+    }
+    p = EscribirFilaResultado(p, Resultado, separadores_, '\t');
+    *p++ = '\n';
+    salida_.ConfirmarLinea(p);
 }
 
 void EscritorResultados::Punto(bool TieneIdentificador, std::string_view Identificador,
                                const ResultadoTransformacion& Resultado, const InformeBanda& Banda)
 {
-    EscribirPunto(TieneIdentificador, Identificador, Resultado, &Banda);
-}
-
-void EscritorResultados::EscribirPunto(bool TieneIdentificador, std::string_view Identificador,
-                                       const ResultadoTransformacion& Resultado, const InformeBanda* Banda)
-{
-    // The numbers and the separators between them are written in place, in
-    // one stretch of the buffer as long as their bounds together.
     if (formato_ == FormatoSalida::Csv) {
-        CampoCsv(Identificador);
-        NumerosCsv(Resultado, ',');
-        salida_.Agregar(',');  // the empty reason
-        ColumnasBanda(Banda != nullptr ? *Banda : InformeBanda(), ',');
-        salida_.FinLinea("\r\n");
+        PuntoCsv(Identificador, Resultado, Banda);
         return;
     }
-    if (TieneIdentificador) {
-        salida_.Agregar(Identificador);
-        salida_.Agregar('\t');
-    }
-    salida_.Confirmar(EscribirFilaResultado(salida_.Reservar(longitudNumeros_ + Resultado.Precision.size()), Resultado,
-                                            separadores_, '\t'));
-    salida_.FinLinea();
+    Punto(TieneIdentificador, Identificador, Resultado);
+}
+
+void EscritorResultados::PuntoCsv(std::string_view Identificador, const ResultadoTransformacion& Resultado,
+                                  const InformeBanda& Banda)
+{
+    CampoCsv(Identificador);
+    // The numbers, the empty reason, the band's columns and the line end in
+    // place.
+    char* p = salida_.Reservar(longitudNumeros_ + 1 + longitudBanda_ + 2);
+    p = NumerosCsv(p, Resultado, ',');
+    *p++ = ',';  // the empty reason
+    p = ColumnasBanda(p, Banda, ',');
+    std::memcpy(p, "\r\n", 2);
+    salida_.ConfirmarLinea(p + 2);
 }
 
 void EscritorResultados::Rechazo(bool TieneIdentificador, std::string_view Identificador, std::string_view Mensaje,
@@ -215,16 +216,24 @@ void EscritorResultados::CabeceraTabla(std::string_view Cabecera, const std::vec
 void EscritorResultados::PuntoFila(std::string_view Fila, std::size_t Faltan, const ResultadoTransformacion& Resultado,
                                    const InformeBanda& Banda, char Separador)
 {
+    if (formato_ == FormatoSalida::Csv) {
+        // The row, its missing fields, the numbers, the empty reason, the
+        // band's columns and the line end, in place.
+        char* p = salida_.Reservar(Fila.size() + Faltan + longitudNumeros_ + 1 + longitudBanda_ + 2);
+        p = CopiarTexto(p, Fila);
+        for (std::size_t k = 0; k < Faltan; ++k) {
+            *p++ = Separador;
+        }
+        p = NumerosCsv(p, Resultado, Separador);
+        *p++ = Separador;  // the empty reason
+        p = ColumnasBanda(p, Banda, Separador);
+        std::memcpy(p, "\r\n", 2);
+        salida_.ConfirmarLinea(p + 2);
+        return;
+    }
     salida_.Agregar(Fila);
     for (std::size_t k = 0; k < Faltan; ++k) {
         salida_.Agregar(Separador);
-    }
-    if (formato_ == FormatoSalida::Csv) {
-        NumerosCsv(Resultado, Separador);
-        salida_.Agregar(Separador);  // the empty reason
-        ColumnasBanda(Banda, Separador);
-        FinFila();
-        return;
     }
     // The window's six texts, which hold no tab, each quoted where it holds
     // the delimiter (a regional separator may be one).
@@ -259,7 +268,7 @@ void EscritorResultados::RechazoFila(std::string_view Fila, std::size_t Faltan, 
     }
     CampoCsv(Mensaje, Separador);
     if (formato_ == FormatoSalida::Csv) {
-        ColumnasBanda({}, Separador);
+        salida_.Confirmar(ColumnasBanda(salida_.Reservar(longitudBanda_), {}, Separador));
     }
     FinFila();
 }

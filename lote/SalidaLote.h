@@ -81,6 +81,15 @@ public:
         return datos_.get() + tamano_;
     }
     void Confirmar(const char* Fin) { tamano_ = static_cast<std::size_t>(Fin - datos_.get()); }
+    // Confirmar of a whole line written in place, its line end included;
+    // then as FinLinea.
+    void ConfirmarLinea(const char* Fin)
+    {
+        Confirmar(Fin);
+        if (tamano_ >= umbral_) {
+            Vaciar();
+        }
+    }
 
     // Whole lines already written elsewhere (a batch's output): appended, or
     // passed on at once after what is collected when they would fill the
@@ -89,7 +98,14 @@ public:
 
     // Closes a line: passes the buffer on when it is full or the destination
     // is interactive.
-    void FinLinea(std::string_view Fin = "\n");
+    void FinLinea(std::string_view Fin = "\n")
+    {
+        // Inline, so that the line end of a caller is stored without a call.
+        Agregar(Fin);
+        if (tamano_ >= umbral_) {
+            Vaciar();
+        }
+    }
     // Passes everything collected on to the destination.
     void Vaciar();
 
@@ -100,6 +116,9 @@ private:
 
     DestinoBytes& destino_;
     bool interactiva_;
+    // The size at which a line's end passes the buffer on: kUmbral, or 1
+    // for an interactive destination (every line), one comparison a line.
+    std::size_t umbral_;
     std::unique_ptr<char[]> datos_;
     std::size_t tamano_ = 0;
     std::size_t capacidad_ = 0;
@@ -160,12 +179,19 @@ private:
     static constexpr int kDecimalesMetros = 3;
 
     void CampoCsv(std::string_view Texto, char Separador = ',');
-    void EscribirPunto(bool TieneIdentificador, std::string_view Identificador, const ResultadoTransformacion& Resultado,
-                       const InformeBanda* Banda);
-    // ",banda,operacion,km" with the given delimiter.
-    void ColumnasBanda(const InformeBanda& Banda, char Separador);
-    // The CSV's numbers of a point, each after a delimiter.
-    void NumerosCsv(const ResultadoTransformacion& Resultado, char Separador);
+    // Apart from Punto, so that the window's line keeps a short call.
+#if defined(__GNUC__) || defined(__clang__)
+    [[gnu::noinline]]
+#endif
+    void PuntoCsv(std::string_view Identificador, const ResultadoTransformacion& Resultado, const InformeBanda& Banda);
+    // ",banda,operacion,km" with the given delimiter, at `Destino` with room
+    // for longitudBanda_ bytes; returns the end.
+    char* ColumnasBanda(char* Destino, const InformeBanda& Banda, char Separador);
+    // The CSV's numbers of a point, each after a delimiter, at `Destino` with
+    // room for longitudNumeros_ bytes; returns the end.
+    char* NumerosCsv(char* Destino, const ResultadoTransformacion& Resultado, char Separador) const;
+    // The line end of the format.
+    std::string_view FinDeFila() const { return formato_ == FormatoSalida::Csv ? "\r\n" : "\n"; }
     void FinFila();
 
     std::vector<char> textos_;  // the window's texts of a table row, before they are quoted
@@ -174,12 +200,17 @@ private:
     FormatoSalida formato_;
     SeparadoresRegionales separadores_;
     std::size_t longitudNumeros_ = 0;  // the most that the numbers of a point take, with their separators
+    std::size_t longitudBanda_ = 0;    // the most that the band's columns take, with their separators
     // The text of the last band written ("26-36"), which the next points of
     // a file nearly always share, and the bits of its limits.
     std::uint64_t bandaDesde_ = 0;
     std::uint64_t bandaHasta_ = 0;
     std::array<char, kLongitudBanda> textoBanda_{};
     std::size_t largoBanda_ = 0;  // 0: none written yet
+    // The text of the last EPSG operation written, likewise.
+    int operacion_ = 0;
+    std::array<char, 16> textoOperacion_{};
+    std::size_t largoOperacion_ = 0;
 };
 
 }  // namespace kestrova

@@ -28,13 +28,42 @@
 // - Fixed decimals: below 2^52 units of the last place, x * 10^d is the
 //   double product plus a remainder that a fused multiply-add gives exactly,
 //   and only a product that is itself a half needs the remainder's sign.
+//
+// The seconds, metres and fixed decimals of a point take a shorter road to
+// the same bytes:
+// - Seconds from 1 to below 100 (every point's): k is 5 from 10 up and 6
+//   below, the forms above with that k written out. The seven-digit whole
+//   number N is never negative, so rounding it at its k - 2 last digits with
+//   halves up is (N + 10^(k-2) / 2) / 10^(k-2) in whole numbers, which is
+//   what the general form's quotient and remainder give.
+// - A whole number by rounding to the nearest: for 0 <= x < 2^52, x + 2^52
+//   lies in [2^52, 2^53), where the doubles are the whole numbers, so the
+//   sum is 2^52 plus x rounded to a whole number in the current rounding
+//   mode, as std::nearbyint rounds it, and taking 2^52 away again is exact.
+//   (Where the compiler evaluates doubles in a wider format, std::nearbyint
+//   itself runs.)
+// - Fixed decimals from the magnitude: rounding to the nearest is the same
+//   for x and -x, so |x| * 10^d, its remainder and its rounding are those of
+//   x with the sign dropped, and the sign is written apart, as before.
+// - Digits: three at a time from a table of "000" to "999", each stored as
+//   four bytes whose fourth the next character overwrites (a separator, a
+//   point, more digits) or, at the end of a text, lies past its end but
+//   within the room the Longitud... bound gives; division by a constant
+//   power of ten, which the compiler turns into a multiplication.
+// - Separators of one byte (nearly always) are told apart once a call, and
+//   the numbers are then written with a byte where a text would be copied.
+// tests/textos/EscrituraRapidaTest.cpp holds the previous, plainer writers
+// against these over every float from 1 to 128 in steps, every tie and
+// carry, and random bit patterns of every magnitude.
 #include "TextosNumericos.h"
 
 #include "ConversionDecimal.h"
 #include "Conversiones.h"
+#include "TransformacionVertices.h"
 
 #include <algorithm>
 #include <array>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -45,9 +74,41 @@ namespace kestrova {
 
 namespace {
 
-constexpr std::array<std::uint64_t, 11> kPotenciasDiezEnteras = {
-    1ULL, 10ULL, 100ULL, 1000ULL, 10000ULL, 100000ULL, 1000000ULL, 10000000ULL, 100000000ULL, 1000000000ULL,
-    10000000000ULL};
+// The pieces of the line's writer, inlined into it whatever the compiler's
+// estimate of their size (one call a line instead of one a number); the
+// rare forms stay out of line.
+#if defined(__GNUC__) || defined(__clang__)
+#define KESTROVA_EN_LINEA [[gnu::always_inline]] inline
+#define KESTROVA_FUERA_DE_LINEA [[gnu::noinline]]
+#elif defined(_MSC_VER)
+#define KESTROVA_EN_LINEA __forceinline
+#define KESTROVA_FUERA_DE_LINEA __declspec(noinline)
+#else
+#define KESTROVA_EN_LINEA inline
+#define KESTROVA_FUERA_DE_LINEA
+#endif
+
+constexpr std::array<std::uint64_t, 20> kPotenciasDiezEnteras = {
+    1ULL,
+    10ULL,
+    100ULL,
+    1000ULL,
+    10000ULL,
+    100000ULL,
+    1000000ULL,
+    10000000ULL,
+    100000000ULL,
+    1000000000ULL,
+    10000000000ULL,
+    100000000000ULL,
+    1000000000000ULL,
+    10000000000000ULL,
+    100000000000000ULL,
+    1000000000000000ULL,
+    10000000000000000ULL,
+    100000000000000000ULL,
+    1000000000000000000ULL,
+    10000000000000000000ULL};
 
 // "00" to "99", two characters each.
 constexpr std::array<char, 200> ParesDeCifras()
@@ -62,36 +123,65 @@ constexpr std::array<char, 200> ParesDeCifras()
 
 constexpr std::array<char, 200> kPares = ParesDeCifras();
 
-// EscribirEntero from 100 up.
+// "000" to "999", in four bytes each (the fourth is never part of a text).
+constexpr std::array<char, 4000> TernasDeCifras()
+{
+    std::array<char, 4000> ternas{};
+    for (std::size_t i = 0; i < 1000; ++i) {
+        ternas[4 * i] = static_cast<char>('0' + i / 100);
+        ternas[4 * i + 1] = static_cast<char>('0' + i / 10 % 10);
+        ternas[4 * i + 2] = static_cast<char>('0' + i % 10);
+        ternas[4 * i + 3] = '0';
+    }
+    return ternas;
+}
+
+constexpr std::array<char, 4000> kTernas = TernasDeCifras();
+
+// The two digits of `valor` (below 100).
+KESTROVA_EN_LINEA char* DosCifras(char* destino, std::uint64_t valor)
+{
+    std::memcpy(destino, &kPares[static_cast<std::size_t>(2 * valor)], 2);
+    return destino + 2;
+}
+
+// The three digits of `valor` (below 1000); writes a fourth byte after them
+// that is not part of the text.
+KESTROVA_EN_LINEA char* TresCifras(char* destino, std::uint64_t valor)
+{
+    std::memcpy(destino, &kTernas[static_cast<std::size_t>(4 * valor)], 4);
+    return destino + 3;
+}
+
+// EscribirEntero from 100 up, straight into place from its last digit.
 char* EscribirEnteroLargo(char* destino, std::uint64_t valor)
 {
-    char cifras[20];
-    char* p = cifras + sizeof cifras;
+    std::size_t n = 3;
+    while (n < kPotenciasDiezEnteras.size() && valor >= kPotenciasDiezEnteras[n]) {
+        ++n;
+    }
+    char* p = destino + n;
     while (valor >= 100) {
         p -= 2;
-        std::memcpy(p, &kPares[2 * (valor % 100)], 2);
+        std::memcpy(p, &kPares[static_cast<std::size_t>(2 * (valor % 100))], 2);
         valor /= 100;
     }
     if (valor >= 10) {
-        p -= 2;
-        std::memcpy(p, &kPares[static_cast<std::size_t>(2 * valor)], 2);
+        std::memcpy(p - 2, &kPares[static_cast<std::size_t>(2 * valor)], 2);
     } else {
-        *--p = static_cast<char>('0' + valor);
+        p[-1] = static_cast<char>('0' + valor);
     }
-    const std::size_t n = static_cast<std::size_t>(cifras + sizeof cifras - p);
-    std::memcpy(destino, p, n);
     return destino + n;
 }
 
 // Writes `valor` in decimal, with a leading zero below 10 when `dosCifras`;
 // returns the end. Below 100, most of what the texts hold (minutes, seconds,
 // groups of a metre value), without a call.
-inline char* EscribirEntero(char* destino, std::uint64_t valor, bool dosCifras)
+KESTROVA_EN_LINEA char* EscribirEntero(char* destino, std::uint64_t valor, bool dosCifras)
 {
     if (valor < 100) {
         if (valor >= 10 || dosCifras) {
-            std::memcpy(destino, &kPares[static_cast<std::size_t>(2 * valor)], 2);
-            return destino + 2;
+            return DosCifras(destino, valor);
         }
         *destino = static_cast<char>('0' + valor);
         return destino + 1;
@@ -101,8 +191,12 @@ inline char* EscribirEntero(char* destino, std::uint64_t valor, bool dosCifras)
 
 // A 16-bit whole number with its sign, and when `dosCifras` at least two
 // digits after it ("-05").
-char* EscribirEntero16(char* destino, std::int16_t valor, bool dosCifras)
+KESTROVA_EN_LINEA char* EscribirEntero16(char* destino, std::int16_t valor, bool dosCifras)
 {
+    if (valor >= 0 && valor < 100) {
+        // Degrees, minutes and zones: one comparison.
+        return EscribirEntero(destino, static_cast<std::uint64_t>(valor), dosCifras);
+    }
     if (valor < 0) {
         *destino++ = '-';
     }
@@ -112,15 +206,77 @@ char* EscribirEntero16(char* destino, std::int16_t valor, bool dosCifras)
 
 char* Copiar(char* destino, std::string_view texto)
 {
-    // The separators are nearly always one byte.
-    if (texto.size() == 1) {
-        *destino = texto[0];
-        return destino + 1;
-    }
     if (!texto.empty()) {
         std::memcpy(destino, texto.data(), texto.size());
     }
     return destino + texto.size();
+}
+
+// A separator: one byte, a text, or none (digits written without groups).
+struct SinSeparador {};
+inline char* Poner(char* destino, char separador)
+{
+    *destino = separador;
+    return destino + 1;
+}
+inline char* Poner(char* destino, std::string_view separador)
+{
+    return Copiar(destino, separador);
+}
+inline char* Poner(char* destino, SinSeparador)
+{
+    return destino;
+}
+
+// Whole numbers from 1 to below 10^9 (every grid value of a point) with
+// `grupos` between groups of three: the first group without leading zeros.
+// Writes one byte past the end that is not part of the text.
+KESTROVA_EN_LINEA char* PrimerGrupo(char* destino, std::uint32_t grupo)
+{
+    if (grupo >= 100) {
+        return TresCifras(destino, grupo);
+    }
+    if (grupo >= 10) {
+        return DosCifras(destino, grupo);
+    }
+    *destino = static_cast<char>('0' + grupo);
+    return destino + 1;
+}
+template <typename Grupos>
+KESTROVA_EN_LINEA char* EnteroAgrupadoCorto(char* destino, std::uint32_t valor, Grupos grupos)
+{
+    if (valor >= 1000000) {
+        // A northing: seven digits, the first alone.
+        const std::uint32_t alto = valor / 1000000;
+        const std::uint32_t resto = valor - alto * 1000000;
+        const std::uint32_t medio = resto / 1000;
+        if (alto < 10) {
+            *destino++ = static_cast<char>('0' + alto);
+        } else {
+            destino = PrimerGrupo(destino, alto);
+        }
+        destino = Poner(destino, grupos);
+        destino = Poner(TresCifras(destino, medio), grupos);
+        return TresCifras(destino, resto - medio * 1000);
+    }
+    if (valor >= 1000) {
+        // An easting: six digits, two groups of three.
+        const std::uint32_t alto = valor / 1000;
+        destino = alto >= 100 ? TresCifras(destino, alto) : PrimerGrupo(destino, alto);
+        return TresCifras(Poner(destino, grupos), valor - alto * 1000);
+    }
+    return PrimerGrupo(destino, valor);
+}
+
+// std::nearbyint(x) for 0 <= x < 2^52 (see the file's opening comment).
+KESTROVA_EN_LINEA double RedondeoEntero(double x)
+{
+#if FLT_EVAL_METHOD == 0
+    constexpr double kDosA52 = 0x1p52;
+    return (x + kDosA52) - kDosA52;
+#else
+    return std::nearbyint(x);
+#endif
 }
 
 // What the display shows for a value without digits.
@@ -138,7 +294,7 @@ constexpr std::size_t kLongitudNoFinito = 9;  // "-Infinito"
 
 // The seconds' hundredths as the display rounds them (see the file's
 // opening comment), for a magnitude below 10^7.
-std::uint64_t Centesimas(double magnitud)
+KESTROVA_FUERA_DE_LINEA std::uint64_t Centesimas(double magnitud)
 {
     if (!(magnitud >= 1e-4)) {
         return 0;
@@ -170,9 +326,21 @@ std::uint64_t Centesimas(double magnitud)
     return siete % divisor >= divisor / 2 ? centesimas + 1 : centesimas;
 }
 
+// Centesimas from 1 to below 100, the seconds of every point (see the
+// file's opening comment).
+KESTROVA_EN_LINEA std::uint32_t CentesimasComunes(double magnitud)
+{
+    // The seven-digit whole number is at most 10^7.
+    if (magnitud >= 10.0) {
+        return (static_cast<std::uint32_t>(RedondeoEntero(magnitud * 1e5)) + 500) / 1000;
+    }
+    return (static_cast<std::uint32_t>(RedondeoEntero(magnitud * 1e6)) + 5000) / 10000;
+}
+
 // "ss.ss" of seconds of 10^7 or more: the seven significant digits of the
 // whole number, zeros up to its units, then the separator and "00".
-char* EscribirSegundosGrandes(char* destino, float segundos, std::string_view separador)
+template <typename Decimal>
+KESTROVA_FUERA_DE_LINEA char* EscribirSegundosGrandes(char* destino, float segundos, Decimal separador)
 {
     char cientifico[32];
     const auto [fin, error] =
@@ -192,19 +360,68 @@ char* EscribirSegundosGrandes(char* destino, float segundos, std::string_view se
     for (int i = 6; i < exponente; ++i) {
         *destino++ = '0';
     }
-    destino = Copiar(destino, separador);
+    destino = Poner(destino, separador);
     *destino++ = '0';
     *destino++ = '0';
     return destino;
 }
 
+// The seconds other than those of 1 to below 100, then the separator and
+// the hundredths.
+template <typename Decimal>
+KESTROVA_FUERA_DE_LINEA char* SegundosRaros(char* p, float s, Decimal decimal)
+{
+    const double magnitud = std::fabs(static_cast<double>(s));
+    if (!(magnitud < 1e7)) {
+        return std::isfinite(magnitud) ? EscribirSegundosGrandes(p, s, decimal)
+                                       : Copiar(p, TextoNoFinito(static_cast<double>(s)));
+    }
+    const std::uint64_t centesimas = Centesimas(magnitud);
+    if (s < 0 && centesimas != 0) {
+        *p++ = '-';
+    }
+    p = EscribirEntero(p, centesimas / 100, true);
+    p = Poner(p, decimal);
+    return DosCifras(p, centesimas % 100);
+}
+
+// "dd° mm' ss.ss" (see TextoSexagesimal).
+template <typename Decimal>
+KESTROVA_EN_LINEA char* Sexagesimal(char* p, const AnguloSexagesimal& angulo, Decimal decimal)
+{
+    p = EscribirEntero16(p, angulo.Grados, false);
+    std::memcpy(p, "\xC2\xB0 ", 3);  // degree sign, then a blank
+    p = EscribirEntero16(p + 3, angulo.Minutos, true);
+    std::memcpy(p, "' ", 2);
+    p += 2;
+
+    // "00.00": the seconds' decimal form of seven significant digits, rounded
+    // to two decimals with halves away from zero; nothing is carried into the
+    // minutes (59.996 reads 60.00). A "-" only before hundredths that are not
+    // all zero.
+    const float s = angulo.Segundos;
+    const double magnitud = std::fabs(static_cast<double>(s));
+    if (!(magnitud >= 1.0 && magnitud < 100.0)) {
+        return SegundosRaros(p, s, decimal);
+    }
+    const std::uint32_t centesimas = CentesimasComunes(magnitud);  // at most 10^4
+    if (s < 0) {
+        *p++ = '-';  // the hundredths are at least 100
+    }
+    const std::uint32_t enteros = centesimas / 100;
+    p = enteros < 100 ? DosCifras(p, enteros) : EscribirEnteroLargo(p, enteros);
+    p = Poner(p, decimal);
+    return DosCifras(p, centesimas - 100 * enteros);
+}
+
 // Groups the digits `cifras` in threes from the right.
-char* EscribirAgrupado(char* destino, std::string_view cifras, std::string_view separador)
+template <typename Grupos>
+char* EscribirAgrupado(char* destino, std::string_view cifras, Grupos separador)
 {
     const std::size_t n = cifras.size();
     for (std::size_t i = 0; i < n; ++i) {
         if (i > 0 && (n - i) % 3 == 0) {
-            destino = Copiar(destino, separador);
+            destino = Poner(destino, separador);
         }
         *destino++ = cifras[i];
     }
@@ -214,7 +431,8 @@ char* EscribirAgrupado(char* destino, std::string_view cifras, std::string_view 
 // A metre value in the patterns "#,###,###." and "###,###.": rounded to the
 // whole metre, halves away from zero; no digit at all for zero, as a "#"
 // shows none; the decimal separator always closes the text.
-char* EscribirMetros(char* destino, double metros, const SeparadoresRegionales& separadores)
+template <typename Decimal, typename Grupos>
+KESTROVA_FUERA_DE_LINEA char* MetrosGeneral(char* destino, double metros, Decimal decimal, Grupos grupos)
 {
     if (!std::isfinite(metros)) {
         return Copiar(destino, TextoNoFinito(metros));
@@ -231,45 +449,82 @@ char* EscribirMetros(char* destino, double metros, const SeparadoresRegionales& 
     const std::int64_t entero = truncado + (fraccion >= 0.5 ? 1 : 0) - (fraccion <= -0.5 ? 1 : 0);
     if (corto && entero < kLimiteEntero && entero > -kLimiteEntero) {
         const auto valor = static_cast<std::uint64_t>(entero < 0 ? -entero : entero);
-        if (valor != 0) {
-            if (entero < 0) {
-                *destino++ = '-';
-            }
+        if (entero < 0) {
+            *destino++ = '-';
+        }
+        if (valor == 0) {
+            // Nothing: a "#" shows no digit.
+        } else if (valor < 1000000000) {
+            destino = EnteroAgrupadoCorto(destino, static_cast<std::uint32_t>(valor), grupos);
+        } else {
             // The groups of three from the left; the first may be shorter.
-            std::uint64_t grupos[5];
+            std::uint64_t restos[5];
             int n = 0;
             for (std::uint64_t resto = valor; resto != 0; resto /= 1000) {
-                grupos[n++] = resto % 1000;
+                restos[n++] = resto % 1000;
             }
-            // The first group, below 1000, its hundreds by hand.
-            const std::uint64_t primero = grupos[--n];
-            if (primero >= 100) {
-                *destino++ = static_cast<char>('0' + primero / 100);
-                destino = EscribirEntero(destino, primero % 100, true);
-            } else {
-                destino = EscribirEntero(destino, primero, false);
-            }
+            destino = PrimerGrupo(destino, static_cast<std::uint32_t>(restos[--n]));
             while (n > 0) {
-                destino = Copiar(destino, separadores.Grupos);
-                const std::uint64_t grupo = grupos[--n];
-                *destino++ = static_cast<char>('0' + grupo / 100);
-                destino = EscribirEntero(destino, grupo % 100, true);
+                destino = TresCifras(Poner(destino, grupos), restos[--n]);
             }
         }
-        return Copiar(destino, separadores.Decimal);
+        return Poner(destino, decimal);
     }
     const double redondeado = std::round(metros);
     char cifras[kCifrasDouble + 1];
-    const auto [fin, error] =
-        CifrasFijas(cifras, cifras + sizeof cifras, std::fabs(redondeado), 0);
+    const auto [fin, error] = CifrasFijas(cifras, cifras + sizeof cifras, std::fabs(redondeado), 0);
     if (error == std::errc()) {
         if (redondeado < 0) {
             *destino++ = '-';
         }
-        destino = EscribirAgrupado(destino, std::string_view(cifras, static_cast<std::size_t>(fin - cifras)),
-                                   separadores.Grupos);
+        destino = EscribirAgrupado(destino, std::string_view(cifras, static_cast<std::size_t>(fin - cifras)), grupos);
     }
-    return Copiar(destino, separadores.Decimal);
+    return Poner(destino, decimal);
+}
+
+// The same below 10^8 in magnitude, every grid value of a point: the
+// general form's truncation and fraction in 32 bits, where they are as
+// exact.
+template <typename Decimal, typename Grupos>
+KESTROVA_EN_LINEA char* Metros(char* destino, double metros, Decimal decimal, Grupos grupos)
+{
+    if (!(std::fabs(metros) < 1e8)) {
+        return MetrosGeneral(destino, metros, decimal, grupos);
+    }
+    const auto truncado = static_cast<std::int32_t>(metros);
+    const double fraccion = metros - static_cast<double>(truncado);
+    const std::int32_t entero = truncado + (fraccion >= 0.5 ? 1 : 0) - (fraccion <= -0.5 ? 1 : 0);
+    if (entero != 0) {
+        if (entero < 0) {
+            *destino++ = '-';
+        }
+        destino = EnteroAgrupadoCorto(destino, static_cast<std::uint32_t>(entero < 0 ? -entero : entero), grupos);
+    }
+    return Poner(destino, decimal);
+}
+
+// The five numbers of a result, each followed by `separador`, then `fin`.
+template <typename Decimal, typename Grupos>
+KESTROVA_EN_LINEA char* NumerosResultado(char* p, const AnguloSexagesimal& latitud, const AnguloSexagesimal& longitud,
+                       std::int16_t zona, double norte, double este, Decimal decimal, Grupos grupos, char separador,
+                       std::string_view fin)
+{
+    p = Sexagesimal(p, latitud, decimal);
+    *p++ = separador;
+    p = Sexagesimal(p, longitud, decimal);
+    *p++ = separador;
+    p = EscribirEntero16(p, zona, false);
+    *p++ = separador;
+    p = Metros(p, norte, decimal, grupos);
+    *p++ = separador;
+    p = Metros(p, este, decimal, grupos);
+    *p++ = separador;
+    return CopiarTexto(p, fin);
+}
+
+bool SeparadoresDeUnByte(const SeparadoresRegionales& separadores)
+{
+    return separadores.Decimal.size() == 1 && separadores.Grupos.size() == 1;
 }
 
 // A text of at most `maximo` bytes that `escribir` writes, in a string.
@@ -293,28 +548,10 @@ std::size_t LongitudSexagesimal(const SeparadoresRegionales& Separadores)
 
 char* EscribirSexagesimal(char* Destino, const AnguloSexagesimal& Angulo, const SeparadoresRegionales& Separadores)
 {
-    char* p = EscribirEntero16(Destino, Angulo.Grados, false);
-    p = Copiar(p, "\xC2\xB0 ");  // degree sign, then a blank
-    p = EscribirEntero16(p, Angulo.Minutos, true);
-    p = Copiar(p, "' ");
-
-    // "00.00": the seconds' decimal form of seven significant digits, rounded
-    // to two decimals with halves away from zero; nothing is carried into the
-    // minutes (59.996 reads 60.00). A "-" only before hundredths that are not
-    // all zero.
-    const float s = Angulo.Segundos;
-    const double magnitud = std::fabs(static_cast<double>(s));
-    if (!(magnitud < 1e7)) {
-        return std::isfinite(magnitud) ? EscribirSegundosGrandes(p, s, Separadores.Decimal)
-                                       : Copiar(p, TextoNoFinito(static_cast<double>(s)));
+    if (Separadores.Decimal.size() == 1) {
+        return Sexagesimal(Destino, Angulo, Separadores.Decimal[0]);
     }
-    const std::uint64_t centesimas = Centesimas(magnitud);
-    if (s < 0 && centesimas != 0) {
-        *p++ = '-';
-    }
-    p = EscribirEntero(p, centesimas / 100, true);
-    p = Copiar(p, Separadores.Decimal);
-    return EscribirEntero(p, centesimas % 100, true);
+    return Sexagesimal(Destino, Angulo, std::string_view(Separadores.Decimal));
 }
 
 std::string TextoSexagesimal(const AnguloSexagesimal& Angulo, const SeparadoresRegionales& Separadores)
@@ -334,12 +571,15 @@ std::size_t LongitudMetros(const SeparadoresRegionales& Separadores)
 
 char* EscribirNorte(char* Destino, double Norte, const SeparadoresRegionales& Separadores)
 {
-    return EscribirMetros(Destino, Norte, Separadores);
+    if (SeparadoresDeUnByte(Separadores)) {
+        return Metros(Destino, Norte, Separadores.Decimal[0], Separadores.Grupos[0]);
+    }
+    return Metros(Destino, Norte, std::string_view(Separadores.Decimal), std::string_view(Separadores.Grupos));
 }
 
 char* EscribirEste(char* Destino, double Este, const SeparadoresRegionales& Separadores)
 {
-    return EscribirMetros(Destino, Este, Separadores);
+    return EscribirNorte(Destino, Este, Separadores);
 }
 
 std::string TextoNorte(double Norte, const SeparadoresRegionales& Separadores)
@@ -363,13 +603,35 @@ std::string TextoZona(std::int16_t Zona)
     return Texto(kLongitudZona, [&](char* destino) { return EscribirZona(destino, Zona); });
 }
 
+std::size_t LongitudNumerosResultado(const SeparadoresRegionales& Separadores)
+{
+    return 2 * LongitudSexagesimal(Separadores) + kLongitudZona + 2 * LongitudMetros(Separadores) + 5;
+}
+
+char* EscribirNumerosResultado(char* Destino, const ResultadoTransformacion& Resultado,
+                               const SeparadoresRegionales& Separadores, char Separador)
+{
+    const std::string_view precision(Resultado.Precision.data(), Resultado.Precision.size());
+    if (SeparadoresDeUnByte(Separadores)) {
+        return NumerosResultado(Destino, Resultado.LatitudDestino, Resultado.LongitudDestino, Resultado.Zona,
+                                Resultado.Norte, Resultado.Este, Separadores.Decimal[0], Separadores.Grupos[0],
+                                Separador, precision);
+    }
+    return NumerosResultado(Destino, Resultado.LatitudDestino, Resultado.LongitudDestino, Resultado.Zona,
+                            Resultado.Norte, Resultado.Este, std::string_view(Separadores.Decimal),
+                            std::string_view(Separadores.Grupos), Separador, precision);
+}
+
 std::size_t LongitudDecimalFijo(int Decimales)
 {
     // A sign, the digits of the largest double, the point and the decimals.
     return 1 + kCifrasDouble + 1 + static_cast<std::size_t>(std::max(Decimales, 0));
 }
 
-char* EscribirDecimalFijo(char* Destino, double Valor, int Decimales)
+namespace {
+
+// EscribirDecimalFijo for any count of decimals.
+KESTROVA_FUERA_DE_LINEA char* DecimalFijoGeneral(char* Destino, double Valor, int Decimales)
 {
     constexpr int kMaximoDirecto = 10;
     const double escala = kPotenciasDiez[std::clamp(Decimales, 0, kMaximoDirecto)];
@@ -408,6 +670,98 @@ char* EscribirDecimalFijo(char* Destino, double Valor, int Decimales)
         p += Decimales;
     }
     return p;
+}
+
+// DecimalFijoGeneral for a count of decimals known here (those of the CSV),
+// from the magnitude (see the file's opening comment): the same rounding,
+// the digits three at a time.
+template <int Decimales>
+KESTROVA_EN_LINEA char* DecimalFijo(char* destino, double valor)
+{
+    static_assert(Decimales == 3 || Decimales == 9);
+    constexpr double escala = kPotenciasDiez[Decimales];
+    const double magnitud = std::fabs(valor);
+    const double y = magnitud * escala;
+    if (!(y < 0x1p52)) {
+        return DecimalFijoGeneral(destino, valor, Decimales);
+    }
+    double entero = RedondeoEntero(y);
+    const double diferencia = y - entero;  // exact
+    if (std::fabs(diferencia) == 0.5) {
+        const double resto = std::fma(magnitud, escala, -y);
+        if (diferencia == 0.5 && resto > 0.0) {
+            entero += 1.0;
+        } else if (diferencia == -0.5 && resto < 0.0) {
+            entero -= 1.0;
+        }
+    }
+    // Below 2^52, and so a 64-bit signed whole number.
+    const auto cifras = static_cast<std::uint64_t>(static_cast<std::int64_t>(entero));
+    constexpr std::uint64_t divisor = kPotenciasDiezEnteras[Decimales];
+    const std::uint64_t enteros = cifras / divisor;
+    // Below 10^9: 32-bit arithmetic for its digits.
+    auto fraccion = static_cast<std::uint32_t>(cifras - enteros * divisor);
+    char* p = destino;
+    if (std::signbit(valor)) {
+        *p++ = '-';
+    }
+    if (enteros < 1000000000) {
+        p = EnteroAgrupadoCorto(p, static_cast<std::uint32_t>(enteros), SinSeparador{});
+    } else {
+        p = EscribirEnteroLargo(p, enteros);
+    }
+    *p++ = '.';
+    if constexpr (Decimales == 9) {
+        const std::uint32_t alto = fraccion / 1000000;
+        fraccion -= alto * 1000000;
+        const std::uint32_t medio = fraccion / 1000;
+        p = TresCifras(p, alto);
+        p = TresCifras(p, medio);
+        fraccion -= medio * 1000;
+    }
+    return TresCifras(p, fraccion);
+}
+
+}  // namespace
+
+char* EscribirNumerosFijos(char* Destino, double Latitud, double Longitud, std::int16_t Zona, double Norte,
+                           double Este, int DecimalesGrados, int DecimalesMetros, char Separador)
+{
+    char* p = Destino;
+    if (DecimalesGrados == 9 && DecimalesMetros == 3) {
+        *p++ = Separador;
+        p = DecimalFijo<9>(p, Latitud);
+        *p++ = Separador;
+        p = DecimalFijo<9>(p, Longitud);
+        *p++ = Separador;
+        p = EscribirEntero16(p, Zona, false);
+        *p++ = Separador;
+        p = DecimalFijo<3>(p, Norte);
+        *p++ = Separador;
+        return DecimalFijo<3>(p, Este);
+    }
+    *p++ = Separador;
+    p = EscribirDecimalFijo(p, Latitud, DecimalesGrados);
+    *p++ = Separador;
+    p = EscribirDecimalFijo(p, Longitud, DecimalesGrados);
+    *p++ = Separador;
+    p = EscribirEntero16(p, Zona, false);
+    *p++ = Separador;
+    p = EscribirDecimalFijo(p, Norte, DecimalesMetros);
+    *p++ = Separador;
+    return EscribirDecimalFijo(p, Este, DecimalesMetros);
+}
+
+char* EscribirDecimalFijo(char* Destino, double Valor, int Decimales)
+{
+    switch (Decimales) {
+    case 3:
+        return DecimalFijo<3>(Destino, Valor);
+    case 9:
+        return DecimalFijo<9>(Destino, Valor);
+    default:
+        return DecimalFijoGeneral(Destino, Valor, Decimales);
+    }
 }
 
 }  // namespace kestrova

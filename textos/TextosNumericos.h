@@ -16,11 +16,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <optional>
 #include <string_view>
 
 namespace kestrova {
+
+struct ResultadoTransformacion;
 
 // The user's regional separators for the display of results. Either may be
 // more than one byte of UTF-8 (a no-break space as digit-group separator).
@@ -152,7 +155,9 @@ std::string TextoZona(std::int16_t Zona);
 // Each Escribir... routine writes the text of the Texto... routine of the
 // same name at `Destino` and returns the end of what it wrote. `Destino` must
 // have room for the bound of the Longitud... routine beside it, which holds
-// for every value (the longest degrees, an infinity, the largest double).
+// for every value (the longest degrees, an infinity, the largest double);
+// the routine may write anywhere within that room, past the end it returns
+// too.
 
 std::size_t LongitudSexagesimal(const SeparadoresRegionales& Separadores);
 char* EscribirSexagesimal(char* Destino, const AnguloSexagesimal& Angulo, const SeparadoresRegionales& Separadores);
@@ -164,6 +169,61 @@ char* EscribirEste(char* Destino, double Este, const SeparadoresRegionales& Sepa
 inline constexpr std::size_t kLongitudZona = 6;  // "-32768"
 char* EscribirZona(char* Destino, std::int16_t Zona);
 
+// The five numbers of a result in the order of the window's labels, latitude,
+// longitude, zone, northing and easting, each followed by `Separador`, then
+// its accuracy's text: the bytes of the five routines above, the separators
+// and the text, in one call (EscribirFilaResultado, the batch tool's line).
+// The bound leaves out the accuracy's text.
+std::size_t LongitudNumerosResultado(const SeparadoresRegionales& Separadores);
+char* EscribirNumerosResultado(char* Destino, const ResultadoTransformacion& Resultado,
+                               const SeparadoresRegionales& Separadores, char Separador);
+
+// Copies `Texto` to `Destino` and returns the end; a short text (an
+// identifier, the accuracy's text) without a call of memcpy.
+inline char* CopiarTexto(char* Destino, std::string_view Texto)
+{
+    const std::size_t n = Texto.size();
+    const char* origen = Texto.data();
+    if (n >= 8 && n <= 16) {
+        // Its first eight bytes and its last eight, which may overlap.
+        char a[8];
+        char b[8];
+        std::memcpy(a, origen, 8);
+        std::memcpy(b, origen + n - 8, 8);
+        std::memcpy(Destino, a, 8);
+        std::memcpy(Destino + n - 8, b, 8);
+    } else if (n >= 4 && n < 8) {
+        char a[4];
+        char b[4];
+        std::memcpy(a, origen, 4);
+        std::memcpy(b, origen + n - 4, 4);
+        std::memcpy(Destino, a, 4);
+        std::memcpy(Destino + n - 4, b, 4);
+    } else if (n > 0 && n < 4) {
+        Destino[0] = origen[0];
+        Destino[n / 2] = origen[n / 2];
+        Destino[n - 1] = origen[n - 1];
+    } else if (n > 16 && n <= 32) {
+        char a[16];
+        char b[16];
+        std::memcpy(a, origen, 16);
+        std::memcpy(b, origen + n - 16, 16);
+        std::memcpy(Destino, a, 16);
+        std::memcpy(Destino + n - 16, b, 16);
+    } else if (n > 32 && n <= 64) {
+        // A table's row of a point: its first 32 bytes and its last.
+        char a[32];
+        char b[32];
+        std::memcpy(a, origen, 32);
+        std::memcpy(b, origen + n - 32, 32);
+        std::memcpy(Destino, a, 32);
+        std::memcpy(Destino + n - 32, b, 32);
+    } else if (n > 64) {
+        std::memcpy(Destino, origen, n);
+    }
+    return Destino + n;
+}
+
 // --- Fixed decimals, apart from the window's texts ---------------------------
 
 // `Valor` with exactly `Decimales` (0 or more) decimals, as std::to_chars
@@ -173,5 +233,12 @@ char* EscribirZona(char* Destino, std::int16_t Zona);
 // `Destino` must have room for LongitudDecimalFijo(Decimales) bytes.
 std::size_t LongitudDecimalFijo(int Decimales);
 char* EscribirDecimalFijo(char* Destino, double Valor, int Decimales);
+
+// The numbers of a result in CSV, each after `Separador`: latitude and
+// longitude with `DecimalesGrados`, the zone, northing and easting with
+// `DecimalesMetros`, as EscribirDecimalFijo and EscribirZona write them, in
+// one call; room for the bounds of the five and the five separators.
+char* EscribirNumerosFijos(char* Destino, double Latitud, double Longitud, std::int16_t Zona, double Norte,
+                           double Este, int DecimalesGrados, int DecimalesMetros, char Separador);
 
 }  // namespace kestrova

@@ -2,7 +2,7 @@
 
 #include "ConversionDecimal.h"
 
-#include <cstring>
+#include <string_view>
 
 namespace kestrova {
 
@@ -19,27 +19,7 @@ TextosResultado TextosDeResultado(const ResultadoTransformacion& Resultado, cons
 std::size_t LongitudFilaResultado(const SeparadoresRegionales& Separadores)
 {
     // Five numbers and the five separators after them.
-    return 2 * LongitudSexagesimal(Separadores) + kLongitudZona + 2 * LongitudMetros(Separadores) + 5;
-}
-
-char* EscribirFilaResultado(char* Destino, const ResultadoTransformacion& Resultado,
-                            const SeparadoresRegionales& Separadores, char Separador)
-{
-    char* p = EscribirSexagesimal(Destino, Resultado.LatitudDestino, Separadores);
-    *p++ = Separador;
-    p = EscribirSexagesimal(p, Resultado.LongitudDestino, Separadores);
-    *p++ = Separador;
-    p = EscribirZona(p, Resultado.Zona);
-    *p++ = Separador;
-    p = EscribirNorte(p, Resultado.Norte, Separadores);
-    *p++ = Separador;
-    p = EscribirEste(p, Resultado.Este, Separadores);
-    *p++ = Separador;
-    if (!Resultado.Precision.empty()) {
-        std::memcpy(p, Resultado.Precision.data(), Resultado.Precision.size());
-        p += Resultado.Precision.size();
-    }
-    return p;
+    return LongitudNumerosResultado(Separadores);
 }
 
 char* EscribirBanda(char* Destino, const BandaTraslacion& Banda)

@@ -28,8 +28,11 @@ TextosResultado TextosDeResultado(const ResultadoTransformacion& Resultado, cons
 // buffer with room for LongitudFilaResultado(Separadores) plus the size of
 // Resultado.Precision; returns the end of what it wrote.
 std::size_t LongitudFilaResultado(const SeparadoresRegionales& Separadores);
-char* EscribirFilaResultado(char* Destino, const ResultadoTransformacion& Resultado,
-                            const SeparadoresRegionales& Separadores, char Separador);
+inline char* EscribirFilaResultado(char* Destino, const ResultadoTransformacion& Resultado,
+                                   const SeparadoresRegionales& Separadores, char Separador)
+{
+    return EscribirNumerosResultado(Destino, Resultado, Separadores, Separador);
+}
 
 // The latitudes of a band, "26-36" (whole degrees south, as in the table),
 // in a string or into a caller's buffer with room for kLongitudBanda bytes.

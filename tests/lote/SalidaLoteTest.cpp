@@ -59,19 +59,23 @@ TEST(EscritorResultados, WritesThePointsTextsInBothFormats)
     extremo.LatitudDecimal = 1e300;
 
     const std::vector<SeparadoresRegionales> separadores = {{".", ","}, {"\xD9\xAB", "\xE2\x80\xAF"}};
+    // Identifiers of each length that is copied its own way; an interactive
+    // destination gets the line as it ends, with nothing emptied by hand.
+    const std::string largo(70, 'L');
     for (const SeparadoresRegionales& regional : separadores) {
         for (const ResultadoTransformacion& resultado : {ordinario, extremo}) {
-            std::string escrito;
-            DestinoCadena destino(escrito);
-            SalidaBuffer salida(destino, false);
-            EscritorResultados ventana(salida, FormatoSalida::Ventana, regional);
-            ventana.Punto(true, "P1", resultado);
-            salida.Vaciar();
-            EXPECT_EQ(escrito, "P1\t" + TextoSexagesimal(resultado.LatitudDestino, regional) + "\t" +
-                                         TextoSexagesimal(resultado.LongitudDestino, regional) + "\t" +
-                                         TextoZona(resultado.Zona) + "\t" + TextoNorte(resultado.Norte, regional) +
-                                         "\t" + TextoEste(resultado.Este, regional) + "\t" + std::string(resultado.Precision) +
-                                         "\n");
+            for (const std::string& identificador : {std::string("P1"), largo.substr(0, 20), largo}) {
+                std::string escrito;
+                DestinoCadena destino(escrito);
+                SalidaBuffer salida(destino, true);
+                EscritorResultados ventana(salida, FormatoSalida::Ventana, regional);
+                ventana.Punto(true, identificador, resultado);
+                EXPECT_EQ(escrito, identificador + "\t" + TextoSexagesimal(resultado.LatitudDestino, regional) +
+                                       "\t" + TextoSexagesimal(resultado.LongitudDestino, regional) + "\t" +
+                                       TextoZona(resultado.Zona) + "\t" + TextoNorte(resultado.Norte, regional) +
+                                       "\t" + TextoEste(resultado.Este, regional) + "\t" + std::string(resultado.Precision) +
+                                       "\n");
+            }
         }
     }
     const auto fijo = [](double x, int decimales) {
@@ -92,8 +96,9 @@ TEST(EscritorResultados, WritesThePointsTextsInBothFormats)
 }
 
 // The band's columns of CSV, from band to band and back, and a band of
-// fractional limits written after one of whole degrees: each its own text
-// (the writer keeps the last one's).
+// fractional limits written after one of whole degrees, and the operation's
+// code from code to code: each its own text (the writer keeps the last
+// one's).
 TEST(EscritorResultados, WritesEachPointsOwnBandInCsv)
 {
     ResultadoTransformacion resultado;
@@ -107,9 +112,13 @@ TEST(EscritorResultados, WritesEachPointsOwnBandInCsv)
     DestinoCadena destino(escrito);
     SalidaBuffer salida(destino, false);
     EscritorResultados csv(salida, FormatoSalida::Csv, SeparadoresRegionales{".", ","});
-    for (const BandaTraslacion& banda : {bandas[0], bandas[0], bandas[1], bandas[0], fraccion, bandas[0]}) {
-        csv.Punto(false, "", resultado, InformeBanda{banda, 0, 1.5});
-        esperado += ",-0.000000000,-0.000000000,19,0.000,0.000,," + TextoBanda(banda) + ",,1.500\r\n";
+    const std::vector<int> codigos = {6950, 6950, 0, 1234, 99999, 6950, -7};
+    std::size_t k = 0;
+    for (const BandaTraslacion& banda : {bandas[0], bandas[0], bandas[1], bandas[0], fraccion, bandas[0], bandas[1]}) {
+        const int codigo = codigos[k++];
+        csv.Punto(false, "", resultado, InformeBanda{banda, codigo, 1.5});
+        esperado += ",-0.000000000,-0.000000000,19,0.000,0.000,," + TextoBanda(banda) + "," +
+                    (codigo != 0 ? std::to_string(codigo) : "") + ",1.500\r\n";
     }
     salida.Vaciar();
     EXPECT_EQ(escrito, esperado);
