@@ -249,6 +249,11 @@ class PruebaPagina(unittest.TestCase):
         puntos += [[str(azar.randrange(17, 57)), str(azar.randrange(60)), "%.2f" % azar.uniform(0, 59.99),
                     str(azar.randrange(66, 76)), str(azar.randrange(60)), "%.1f" % azar.uniform(0, 59.9)]
                    for _ in range(4)]
+        if not self.ConVentana():
+            # kestrova-lote reads texts, not keys: a period typed into a box
+            # of degrees or minutes, which the window's key filter drops,
+            # only the window itself can answer.
+            puntos = [p for p in puntos if not any("." in p[k] for k in (0, 1, 3, 4))]
         for idioma, local in LOCALES.items():
             # Every point in one language and direction, three in the others.
             casos = [(sentido, punto) for sentido in range(4)
@@ -269,12 +274,18 @@ class PruebaPagina(unittest.TestCase):
                         self.CerrarCaja()
                     self.assertEqual((vistos, self.Resultados()), (mensajes, resultados))
 
+    @staticmethod
+    def ConVentana():
+        """Whether the desktop window itself answers (its script driver is
+        built and an X server is there)."""
+        return bool(os.environ.get("KESTROVA_GUION") and os.environ.get("DISPLAY"))
+
     def Escritorio(self, casos, local):
         """What the desktop window shows for the same keys: the real window
         driven by GuionVentana where it is built (and an X server is there),
         else kestrova-lote's window texts, which are the window's."""
         guion = os.environ.get("KESTROVA_GUION")
-        if guion and os.environ.get("DISPLAY"):
+        if self.ConVentana():
             entrada = "".join("%d\t%s\n" % (sentido, "\t".join(punto)) for sentido, punto in casos)
             corrida = subprocess.run([guion], input=entrada.encode(), capture_output=True, check=True,
                                      env=dict(os.environ, LC_ALL=local, LANG=local, QT_QPA_PLATFORM="xcb"))
