@@ -45,6 +45,7 @@ bool LectorLineas::Rellenar()
         std::memmove(buffer_.data(), buffer_.data() + inicio_, fin_ - inicio_);
         fin_ -= inicio_;
         lf_ = lf_ > inicio_ ? lf_ - inicio_ : 0;
+        cr_ = cr_ > inicio_ ? cr_ - inicio_ : 0;
         inicio_ = 0;
     }
     const std::size_t leidos = fuente_.Leer(buffer_.data() + fin_, buffer_.size() - fin_);
@@ -67,8 +68,14 @@ std::size_t LectorLineas::BuscarFinLinea(std::size_t desde)
         const void* const salto = lf_ < fin_ ? std::memchr(datos + lf_, '\n', fin_ - lf_) : nullptr;
         lf_ = salto != nullptr ? static_cast<std::size_t>(static_cast<const char*>(salto) - datos) : fin_;
     }
-    const void* const retorno = std::memchr(datos + desde, '\r', lf_ - desde);
-    return retorno != nullptr ? static_cast<std::size_t>(static_cast<const char*>(retorno) - datos) : lf_;
+    // The same for CR, searched to the end of the buffer: a source of LF
+    // line ends alone is searched for a CR once a read, not once a line.
+    cr_ = std::max(cr_, desde);
+    if (cr_ < lf_ && datos[cr_] != '\r') {
+        const void* const retorno = std::memchr(datos + cr_, '\r', fin_ - cr_);
+        cr_ = retorno != nullptr ? static_cast<std::size_t>(static_cast<const char*>(retorno) - datos) : fin_;
+    }
+    return std::min(cr_, lf_);
 }
 
 std::size_t LectorLineas::TrasFinLinea(std::size_t posicion)
@@ -86,6 +93,20 @@ std::size_t LectorLineas::TrasFinLinea(std::size_t posicion)
 
 bool LectorLineas::Siguiente(Linea& Resultado)
 {
+    // The commonest line: whole in the buffer, within the limit, of a source
+    // whose records are its lines. (The line end is kept only for Unir,
+    // which only a source of records asks for.)
+    if (!retornoPendiente_ && !fin_registro_) {
+        const std::size_t finLinea = BuscarFinLinea(inicio_);
+        if (finLinea < fin_ && finLinea - inicio_ <= longitudMaxima_) {
+            Resultado.Texto = std::string_view(buffer_.data() + inicio_, finLinea - inicio_);
+            Resultado.Numero = ++numero_;
+            Resultado.DemasiadoLarga = false;
+            lfTrasRetorno_ = false;
+            inicio_ = TrasFinLinea(finLinea);
+            return true;
+        }
+    }
     if (siguienteApartada_ < apartadas_.size()) {
         const Apartada& apartada = apartadas_[siguienteApartada_++];
         Resultado.Texto = std::string_view(registro_).substr(apartada.Inicio, apartada.Longitud);
@@ -202,6 +223,7 @@ bool LectorLineas::EntregarLarga(Linea& Resultado)
         }
         fin_ = resto;
         lf_ = fin_;
+        cr_ = std::min(cr_, fin_);
         if (!Rellenar()) {
             finLinea = fin_;
             break;

@@ -140,6 +140,7 @@ private:
     std::size_t fin_ = 0;     // one past the last byte read
     bool agotada_ = false;    // the source has reached its end
     std::size_t lf_ = 0;  // the next LF at or after the search start, or the end searched
+    std::size_t cr_ = 0;  // the next CR at or after the search start, or the end searched
     bool retornoPendiente_ = false;  // the last line ended in a CR that ended a read
     std::uint64_t numero_ = 0;
     std::uint64_t bytesLeidos_ = 0;
