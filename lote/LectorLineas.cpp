@@ -3,6 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
+// The general road of a line kept out of the plain line's few instructions,
+// which it would otherwise burden with its registers.
+#if defined(__GNUC__)
+#define KESTROVA_LECTOR_APARTE [[gnu::noinline]]
+#else
+#define KESTROVA_LECTOR_APARTE
+#endif
+
 namespace kestrova {
 
 namespace {
@@ -93,20 +101,36 @@ std::size_t LectorLineas::TrasFinLinea(std::size_t posicion)
 
 bool LectorLineas::Siguiente(Linea& Resultado)
 {
-    // The commonest line: whole in the buffer, within the limit, of a source
-    // whose records are its lines. (The line end is kept only for Unir,
-    // which only a source of records asks for.)
-    if (!retornoPendiente_ && !fin_registro_) {
-        const std::size_t finLinea = BuscarFinLinea(inicio_);
-        if (finLinea < fin_ && finLinea - inicio_ <= longitudMaxima_) {
-            Resultado.Texto = std::string_view(buffer_.data() + inicio_, finLinea - inicio_);
-            Resultado.Numero = ++numero_;
-            Resultado.DemasiadoLarga = false;
-            lfTrasRetorno_ = false;
-            inicio_ = TrasFinLinea(finLinea);
-            return true;
+    // The commonest line: whole in the buffer, ended by an LF or a CR LF,
+    // within the limit, of a source whose records are its lines (the line
+    // end is kept only for Unir, which only a source of records asks for).
+    // cr_ beyond the LF tells that no CR comes before it.
+    if (!retornoPendiente_ && !fin_registro_ && inicio_ < fin_) {
+        const char* const datos = buffer_.data();
+        const void* const salto = std::memchr(datos + inicio_, '\n', fin_ - inicio_);
+        if (salto != nullptr) {
+            const auto lf = static_cast<std::size_t>(static_cast<const char*>(salto) - datos);
+            if (cr_ < inicio_) {
+                const void* const siguiente = std::memchr(datos + inicio_, '\r', fin_ - inicio_);
+                cr_ = siguiente != nullptr ? static_cast<std::size_t>(static_cast<const char*>(siguiente) - datos)
+                                           : fin_;
+            }
+            const bool retorno = cr_ + 1 == lf && datos[cr_] == '\r';
+            const std::size_t finLinea = retorno ? cr_ : lf;
+            if ((retorno || cr_ > lf) && finLinea - inicio_ <= longitudMaxima_) {
+                Resultado.Texto = std::string_view(datos + inicio_, finLinea - inicio_);
+                Resultado.Numero = ++numero_;
+                Resultado.DemasiadoLarga = false;
+                inicio_ = lf + 1;
+                return true;
+            }
         }
     }
+    return SiguienteGeneral(Resultado);
+}
+
+KESTROVA_LECTOR_APARTE bool LectorLineas::SiguienteGeneral(Linea& Resultado)
+{
     if (siguienteApartada_ < apartadas_.size()) {
         const Apartada& apartada = apartadas_[siguienteApartada_++];
         Resultado.Texto = std::string_view(registro_).substr(apartada.Inicio, apartada.Longitud);

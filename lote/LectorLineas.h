@@ -120,6 +120,8 @@ public:
     std::uint64_t BytesLeidos() const { return bytesLeidos_; }
 
 private:
+    // Siguiente for any line, a record's among them.
+    bool SiguienteGeneral(Linea& Resultado);
     // The next line of the source, whatever its record.
     bool SiguienteLinea(Linea& Resultado);
     // Line `Primera` and those after it into one record in `registro_`;
