@@ -4,6 +4,7 @@
 #include "AnalisisLinea.h"
 
 #include "ClasesBytes.h"
+#include "EnLinea.h"
 #include "TextosNumericos.h"
 
 #include <algorithm>
@@ -238,16 +239,6 @@ void RechazarCuenta(LineaAnalizada& resultado, std::size_t cuenta)
 // number that is not plain or has more than kCifrasDecimalExacto digits, a
 // control character, degrees or minutes with a point) takes the general road.
 
-// The few steps of a plain field are taken into the loop over the fields
-// rather than called.
-#if defined(__GNUC__)
-#define KESTROVA_EN_LINEA [[gnu::always_inline]] inline
-#define KESTROVA_APARTE [[gnu::noinline]]
-#else
-#define KESTROVA_EN_LINEA inline
-#define KESTROVA_APARTE
-#endif
-
 // The fields of a plain line: up to seven, the first of them perhaps an
 // identifier, every other a plain number with "." (EscanearDecimal's, the
 // whole field), its value with its sign (a "-0" negative).
@@ -292,7 +283,8 @@ KESTROVA_EN_LINEA void TomarCifras(const char*& p, const char* fin, std::uint64_
 // telling whether it has one; false for any other field, with `p` within it
 // (past no blank, ";" or control character) and `digitos` the digits it
 // begins with, which tell a name from a number that is not plain.
-KESTROVA_EN_LINEA bool NumeroLlano(const char*& p, const char* fin, double& valor, bool& punto, std::size_t& digitos)
+KESTROVA_EN_LINEA bool NumeroLlano(const char*& p, const char* fin, double& valor, bool& punto,
+                                   std::size_t& digitos)
 {
     bool negativo = false;
     if (p != fin && (*p == '-' || *p == '+')) {

@@ -1,15 +1,9 @@
 #include "LectorLineas.h"
 
+#include "EnLinea.h"
+
 #include <algorithm>
 #include <cstring>
-
-// The general road of a line kept out of the plain line's few instructions,
-// which it would otherwise burden with its registers.
-#if defined(__GNUC__)
-#define KESTROVA_LECTOR_APARTE [[gnu::noinline]]
-#else
-#define KESTROVA_LECTOR_APARTE
-#endif
 
 namespace kestrova {
 
@@ -129,7 +123,7 @@ bool LectorLineas::Siguiente(Linea& Resultado)
     return SiguienteGeneral(Resultado);
 }
 
-KESTROVA_LECTOR_APARTE bool LectorLineas::SiguienteGeneral(Linea& Resultado)
+KESTROVA_APARTE bool LectorLineas::SiguienteGeneral(Linea& Resultado)
 {
     if (siguienteApartada_ < apartadas_.size()) {
         const Apartada& apartada = apartadas_[siguienteApartada_++];
