@@ -245,7 +245,8 @@ void RechazarCuenta(LineaAnalizada& resultado, std::size_t cuenta)
 struct LineaLlana {
     static constexpr std::size_t kMaximo = 7;
     std::array<double, kMaximo> Valores;
-    // Bit k for field k: a decimal point in it.
+    // A decimal point in each field, the last field's in the lowest bit
+    // (so that a field's bit counts from the end of the line).
     unsigned ConPunto = 0;
     std::string_view Primero;
     bool PrimeroLlano = true;
@@ -256,12 +257,6 @@ struct LineaLlana {
 KESTROVA_EN_LINEA bool EsBlanco(char c)
 {
     return c == ' ' || c == '\t';
-}
-
-// The end of a plain number: the end of the line, a blank or a ";".
-KESTROVA_EN_LINEA bool TerminaCampo(const char* p, const char* fin)
-{
-    return p == fin || EsBlanco(*p) || *p == ';';
 }
 
 // The digits at `p`, `p` past them, into `valor` (valor * 10 + each).
@@ -277,12 +272,12 @@ KESTROVA_EN_LINEA void TomarCifras(const char*& p, const char* fin, std::uint64_
     }
 }
 
-// A plain number at `p`, the whole field: an optional sign, digits with at
-// most one point, 1 to kCifrasDecimalExacto digits, and then the end of the
-// line, a blank or a ";". True with its value, `p` past it and `punto`
-// telling whether it has one; false for any other field, with `p` within it
-// (past no blank, ";" or control character) and `digitos` the digits it
-// begins with, which tell a name from a number that is not plain.
+// A plain number at `p`: an optional sign, digits with at most one point,
+// 1 to kCifrasDecimalExacto digits. True with its value, `p` past it (where
+// the field should end: TrasCampo tells) and `punto` telling whether it has
+// one; false for any other start of a field, with `p` within it (past no
+// blank, ";" or control character) and `digitos` the digits it begins with,
+// which tell a name from a number that is not plain.
 KESTROVA_EN_LINEA bool NumeroLlano(const char*& p, const char* fin, double& valor, bool& punto,
                                    std::size_t& digitos)
 {
@@ -302,25 +297,35 @@ KESTROVA_EN_LINEA bool NumeroLlano(const char*& p, const char* fin, double& valo
         decimales = static_cast<std::size_t>(p - fraccion);
     }
     digitos = static_cast<std::size_t>(p - cifras) - (punto ? 1 : 0);
-    if (digitos - 1 >= static_cast<std::size_t>(kCifrasDecimalExacto) || !TerminaCampo(p, fin)) {
+    if (digitos - 1 >= static_cast<std::size_t>(kCifrasDecimalExacto)) {
         return false;
     }
     valor = ValorDecimalExacto(entero, static_cast<int>(decimales), negativo);
     return true;
 }
 
-// Past the blanks, a ";" and the blanks after it that end a field, from
-// where a field ended (the end of the line, a blank or a ";"); false at the
-// end of the line.
-KESTROVA_EN_LINEA bool SiguienteCampo(const char*& p, const char* fin)
+// What comes where a field should end.
+enum class Tras {
+    Fin,    // the end of the line
+    Campo,  // blanks or a ";", and another field, where `p` now stands
+    Otro,   // anything else: the field goes on, and is no plain number
+};
+
+// From where a field's number or name stops, past the blanks, a ";" and the
+// blanks after it that end it.
+KESTROVA_EN_LINEA Tras TrasCampo(const char*& p, const char* fin)
 {
     if (p == fin) {
-        return false;
+        return Tras::Fin;
     }
+    const char c = *p;
     // The commonest: one blank, then the next field.
-    if (*p == ' ' && p + 1 != fin && static_cast<unsigned char>(p[1]) > ' ' && p[1] != ';') {
+    if (c == ' ' && p + 1 != fin && static_cast<unsigned char>(p[1]) > ' ' && p[1] != ';') {
         ++p;
-        return true;
+        return Tras::Campo;
+    }
+    if (!EsBlanco(c) && c != ';') {
+        return Tras::Otro;
     }
     while (p != fin && EsBlanco(*p)) {
         ++p;
@@ -331,7 +336,7 @@ KESTROVA_EN_LINEA bool SiguienteCampo(const char*& p, const char* fin)
             ++p;
         }
     }
-    return p != fin;
+    return p != fin ? Tras::Campo : Tras::Fin;
 }
 
 // False for a line that is not such fields.
@@ -370,11 +375,18 @@ bool PartirLlana(std::string_view linea, LineaLlana& llana)
     llana.Primero = std::string_view(comienzo, static_cast<std::size_t>(p - comienzo));
     unsigned puntos = punto ? 1U : 0U;
     std::size_t total = 1;
-    while (SiguienteCampo(p, fin)) {
+    for (;;) {
+        const Tras tras = TrasCampo(p, fin);
+        if (tras != Tras::Campo) {
+            if (tras == Tras::Otro) {
+                return false;
+            }
+            break;
+        }
         if (total == LineaLlana::kMaximo || !NumeroLlano(p, fin, llana.Valores[total], punto, digitos)) {
             return false;
         }
-        puntos |= (punto ? 1U : 0U) << total;
+        puntos = puntos * 2 + (punto ? 1U : 0U);
         ++total;
     }
     llana.ConPunto = puntos;
@@ -390,7 +402,7 @@ bool LeerSexagesimalLlana(const LineaLlana& llana, LineaAnalizada& resultado)
     }
     const std::size_t desde = llana.Total - 6;
     // Degrees and minutes whole: with a point, the six-field reading's refusal.
-    if (((llana.ConPunto >> desde) & 0b11011U) != 0) {
+    if ((llana.ConPunto & 0b110110U) != 0) {
         return false;
     }
     if (desde == 1) {
@@ -424,7 +436,7 @@ bool LeerGradosLlanos(const LineaLlana& llana, const LecturaEntrada& entrada, Li
 bool LeerCuadriculaLlana(const LineaLlana& llana, const LecturaEntrada& entrada, LineaAnalizada& resultado)
 {
     if (entrada.Separador != SeparadorDecimal::Punto || llana.Total != 3 || !llana.PrimeroLlano ||
-        llana.SignoPrimero || (llana.ConPunto & 1U) != 0 ||
+        llana.SignoPrimero || (llana.ConPunto & 0b100U) != 0 ||
         !(llana.Valores[0] >= 1.0 && llana.Valores[0] <= 60.0)) {
         return false;
     }
