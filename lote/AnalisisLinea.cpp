@@ -289,18 +289,23 @@ KESTROVA_EN_LINEA bool NumeroLlano(const char*& p, const char* fin, double& valo
     const char* const cifras = p;
     std::uint64_t entero = 0;
     TomarCifras(p, fin, entero);
-    punto = p != fin && *p == '.';
-    std::size_t decimales = 0;
-    if (punto) {
-        const char* const fraccion = ++p;
-        TomarCifras(p, fin, entero);
-        decimales = static_cast<std::size_t>(p - fraccion);
+    if (p == fin || *p != '.') {
+        punto = false;
+        digitos = static_cast<std::size_t>(p - cifras);
+        if (digitos - 1 >= static_cast<std::size_t>(kCifrasDecimalExacto)) {
+            return false;
+        }
+        valor = ValorDecimalExacto(entero, 0, negativo);
+        return true;
     }
-    digitos = static_cast<std::size_t>(p - cifras) - (punto ? 1 : 0);
+    punto = true;
+    const char* const fraccion = ++p;
+    TomarCifras(p, fin, entero);
+    digitos = static_cast<std::size_t>(p - cifras) - 1;
     if (digitos - 1 >= static_cast<std::size_t>(kCifrasDecimalExacto)) {
         return false;
     }
-    valor = ValorDecimalExacto(entero, static_cast<int>(decimales), negativo);
+    valor = ValorDecimalExacto(entero, static_cast<int>(p - fraccion), negativo);
     return true;
 }
 
