@@ -93,21 +93,26 @@ std::size_t LectorLineas::TrasFinLinea(std::size_t posicion)
     return posicion + 1;
 }
 
+KESTROVA_APARTE void LectorLineas::BuscarRetorno()
+{
+    const char* const datos = buffer_.data();
+    const void* const retorno = std::memchr(datos + inicio_, '\r', fin_ - inicio_);
+    cr_ = retorno != nullptr ? static_cast<std::size_t>(static_cast<const char*>(retorno) - datos) : fin_;
+}
+
 bool LectorLineas::Siguiente(Linea& Resultado)
 {
     // The commonest line: whole in the buffer, ended by an LF or a CR LF,
     // within the limit, of a source whose records are its lines (the line
     // end is kept only for Unir, which only a source of records asks for).
     // cr_ beyond the LF tells that no CR comes before it.
-    if (!retornoPendiente_ && !fin_registro_ && inicio_ < fin_) {
+    if (!retornoPendiente_ && !fin_registro_) {
         const char* const datos = buffer_.data();
         const void* const salto = std::memchr(datos + inicio_, '\n', fin_ - inicio_);
         if (salto != nullptr) {
             const auto lf = static_cast<std::size_t>(static_cast<const char*>(salto) - datos);
             if (cr_ < inicio_) {
-                const void* const siguiente = std::memchr(datos + inicio_, '\r', fin_ - inicio_);
-                cr_ = siguiente != nullptr ? static_cast<std::size_t>(static_cast<const char*>(siguiente) - datos)
-                                           : fin_;
+                BuscarRetorno();
             }
             const bool retorno = cr_ + 1 == lf && datos[cr_] == '\r';
             const std::size_t finLinea = retorno ? cr_ : lf;

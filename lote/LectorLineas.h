@@ -130,6 +130,8 @@ private:
     bool Rellenar();  // false at the end of the source
     // The first line end at or after `desde`, or fin_ when the buffer holds none.
     std::size_t BuscarFinLinea(std::size_t desde);
+    // cr_ from inicio_ on: the next CR, or fin_ when the buffer holds none.
+    void BuscarRetorno();
     // Past the line end at `posicion`, a CR LF's LF included.
     std::size_t TrasFinLinea(std::size_t posicion);
     // A line longer than the limit, whose end is not in the buffer.
