@@ -103,10 +103,11 @@ KESTROVA_APARTE void LectorLineas::BuscarRetorno()
 bool LectorLineas::Siguiente(Linea& Resultado)
 {
     // The commonest line: whole in the buffer, ended by an LF or a CR LF,
-    // within the limit, of a source whose records are its lines (the line
-    // end is kept only for Unir, which only a source of records asks for).
-    // cr_ beyond the LF tells that no CR comes before it.
-    if (!retornoPendiente_ && !fin_registro_) {
+    // within the limit, and a record of its own (no record is joined, and
+    // no quote in it opens one). Its line end is not kept: only Unir asks
+    // for it, of the line with the quote, which comes the general way. cr_
+    // beyond the LF tells that no CR comes before it.
+    if (!retornoPendiente_) {
         const char* const datos = buffer_.data();
         const void* const salto = std::memchr(datos + inicio_, '\n', fin_ - inicio_);
         if (salto != nullptr) {
@@ -116,7 +117,9 @@ bool LectorLineas::Siguiente(Linea& Resultado)
             }
             const bool retorno = cr_ + 1 == lf && datos[cr_] == '\r';
             const std::size_t finLinea = retorno ? cr_ : lf;
-            if ((retorno || cr_ > lf) && finLinea - inicio_ <= longitudMaxima_) {
+            if ((retorno || cr_ > lf) && finLinea - inicio_ <= longitudMaxima_ &&
+                (!fin_registro_ || (siguienteApartada_ >= apartadas_.size() &&
+                                    std::memchr(datos + inicio_, '"', finLinea - inicio_) == nullptr))) {
                 Resultado.Texto = std::string_view(datos + inicio_, finLinea - inicio_);
                 Resultado.Numero = ++numero_;
                 Resultado.DemasiadoLarga = false;
