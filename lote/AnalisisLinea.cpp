@@ -4,10 +4,12 @@
 #include "AnalisisLinea.h"
 
 #include "ClasesBytes.h"
+#include "EnLinea.h"
 #include "TextosNumericos.h"
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -239,101 +241,162 @@ void RechazarCuenta(LineaAnalizada& resultado, std::size_t cuenta)
 
 // The fields of a plain line: up to seven, the first of them perhaps an
 // identifier, every other a plain number with "." (EscanearDecimal's, the
-// whole field).
+// whole field), its value with its sign (a "-0" negative).
 struct LineaLlana {
     static constexpr std::size_t kMaximo = 7;
     std::array<double, kMaximo> Valores;
-    std::array<bool, kMaximo> ConPunto;
-    std::array<bool, kMaximo> Negativo;
-    std::array<bool, kMaximo> Signo;  // a "+" or a "-" before the digits
+    // A decimal point in each field, the last field's in the lowest bit
+    // (so that a field's bit counts from the end of the line).
+    unsigned ConPunto = 0;
     std::string_view Primero;
     bool PrimeroLlano = true;
+    bool SignoPrimero = false;  // a "+" or a "-" before the first field's digits
     std::size_t Total = 0;
 };
+
+KESTROVA_EN_LINEA bool EsBlanco(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// The digits at `p`, `p` past them, into `valor` (valor * 10 + each).
+// Beyond 19 digits `valor` wraps, which no plain number is.
+KESTROVA_EN_LINEA void TomarCifras(const char*& p, const char* fin, std::uint64_t& valor)
+{
+    for (; p != fin; ++p) {
+        const unsigned digito = static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0';
+        if (digito > 9) {
+            break;
+        }
+        valor = valor * 10 + digito;
+    }
+}
+
+// A plain number at `p`: an optional sign, digits with at most one point,
+// 1 to kCifrasDecimalExacto digits. True with its value, `p` past it (where
+// the field should end: TrasCampo tells) and `punto` telling whether it has
+// one; false for any other start of a field, with `p` within it (past no
+// blank, ";" or control character) and `digitos` the digits it begins with,
+// which tell a name from a number that is not plain.
+KESTROVA_EN_LINEA bool NumeroLlano(const char*& p, const char* fin, double& valor, bool& punto,
+                                   std::size_t& digitos)
+{
+    bool negativo = false;
+    if (p != fin && (*p == '-' || *p == '+')) {
+        negativo = *p == '-';
+        ++p;
+    }
+    const char* const cifras = p;
+    std::uint64_t entero = 0;
+    TomarCifras(p, fin, entero);
+    if (p == fin || *p != '.') {
+        punto = false;
+        digitos = static_cast<std::size_t>(p - cifras);
+        if (digitos - 1 >= static_cast<std::size_t>(kCifrasDecimalExacto)) {
+            return false;
+        }
+        valor = ValorDecimalExacto(entero, 0, negativo);
+        return true;
+    }
+    punto = true;
+    const char* const fraccion = ++p;
+    TomarCifras(p, fin, entero);
+    digitos = static_cast<std::size_t>(p - cifras) - 1;
+    if (digitos - 1 >= static_cast<std::size_t>(kCifrasDecimalExacto)) {
+        return false;
+    }
+    valor = ValorDecimalExacto(entero, static_cast<int>(p - fraccion), negativo);
+    return true;
+}
+
+// What comes where a field should end.
+enum class Tras {
+    Fin,    // the end of the line
+    Campo,  // blanks or a ";", and another field, where `p` now stands
+    Otro,   // anything else: the field goes on, and is no plain number
+};
+
+// From where a field's number or name stops, past the blanks, a ";" and the
+// blanks after it that end it.
+KESTROVA_EN_LINEA Tras TrasCampo(const char*& p, const char* fin)
+{
+    if (p == fin) {
+        return Tras::Fin;
+    }
+    const char c = *p;
+    // The commonest: one blank, then the next field.
+    if (c == ' ' && p + 1 != fin && static_cast<unsigned char>(p[1]) > ' ' && p[1] != ';') {
+        ++p;
+        return Tras::Campo;
+    }
+    if (!EsBlanco(c) && c != ';') {
+        return Tras::Otro;
+    }
+    while (p != fin && EsBlanco(*p)) {
+        ++p;
+    }
+    if (p != fin && *p == ';') {
+        ++p;
+        while (p != fin && EsBlanco(*p)) {
+            ++p;
+        }
+    }
+    return p != fin ? Tras::Campo : Tras::Fin;
+}
 
 // False for a line that is not such fields.
 bool PartirLlana(std::string_view linea, LineaLlana& llana)
 {
     const char* p = linea.data();
     const char* const fin = p + linea.size();
-    const auto blanco = [](char c) { return c == ' ' || c == '\t'; };
-    while (p != fin && blanco(*p)) {
+    while (p != fin && EsBlanco(*p)) {
         ++p;
     }
     if (p == fin || *p == '#') {
         return false;
     }
-    for (;;) {
-        if (llana.Total == LineaLlana::kMaximo) {
+    // The first field may be a name ("P-1", "Cerro") rather than a number;
+    // one that begins with digits ("33°27'", "1,5") is left to the general
+    // road at once.
+    const char* const comienzo = p;
+    llana.SignoPrimero = *p == '-' || *p == '+';
+    std::size_t digitos = 0;
+    bool punto = false;
+    if (!NumeroLlano(p, fin, llana.Valores[0], punto, digitos)) {
+        if (digitos > 0) {
             return false;
         }
-        const char* const comienzo = p;
-        bool negativo = false;
-        if (p != fin && (*p == '+' || *p == '-')) {
-            negativo = *p == '-';
-            ++p;
-        }
-        // The digits and at most one point; their counts from where they end.
-        const char* const cifras = p;
-        const char* separador = nullptr;
-        std::uint64_t entero = 0;  // wraps past 19 digits, which are not taken
-        for (; p != fin; ++p) {
-            const unsigned digito = static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0';
-            if (digito <= 9) {
-                entero = entero * 10 + digito;
-            } else if (*p == '.' && separador == nullptr) {
-                separador = p;
-            } else {
-                break;
-            }
-        }
-        const bool punto = separador != nullptr;
-        const auto digitos = static_cast<std::size_t>(p - cifras) - (punto ? 1 : 0);
-        const int decimales = punto ? static_cast<int>(p - separador - 1) : 0;
-        const bool llano = digitos > 0 && digitos <= static_cast<std::size_t>(kCifrasDecimalExacto) &&
-                           (p == fin || blanco(*p) || *p == ';');
-        if (!llano) {
-            // Only the first field may be other than a plain number, and
-            // only as a name ("P-1", "Cerro"): one that begins with digits
-            // ("33°27'", "1,5") is left to the general road at once.
-            if (llana.Total != 0 || digitos > 0) {
+        for (; p != fin && !EsBlanco(*p) && *p != ';'; ++p) {
+            if (lineas::ClaseDe(*p) == Clase::Control) {
                 return false;
             }
-            for (; p != fin && !blanco(*p) && *p != ';'; ++p) {
-                if (lineas::ClaseDe(*p) == Clase::Control) {
-                    return false;
-                }
-            }
-            llana.PrimeroLlano = false;
-            if (p == comienzo) {
-                return false;
-            }
-        } else {
-            llana.Valores[llana.Total] = ValorDecimalExacto(entero, decimales, negativo);
-            llana.ConPunto[llana.Total] = punto;
-            llana.Negativo[llana.Total] = negativo;
-            llana.Signo[llana.Total] = cifras != comienzo;
         }
-        if (llana.Total == 0) {
-            llana.Primero = std::string_view(comienzo, static_cast<std::size_t>(p - comienzo));
+        if (p == comienzo) {
+            return false;
         }
-        ++llana.Total;
-        while (p != fin && blanco(*p)) {
-            ++p;
-        }
-        if (p == fin) {
-            return true;
-        }
-        if (*p == ';') {
-            ++p;
-            while (p != fin && blanco(*p)) {
-                ++p;
-            }
-            if (p == fin) {
-                return true;
-            }
-        }
+        llana.PrimeroLlano = false;
+        punto = false;
     }
+    llana.Primero = std::string_view(comienzo, static_cast<std::size_t>(p - comienzo));
+    unsigned puntos = punto ? 1U : 0U;
+    std::size_t total = 1;
+    for (;;) {
+        const Tras tras = TrasCampo(p, fin);
+        if (tras != Tras::Campo) {
+            if (tras == Tras::Otro) {
+                return false;
+            }
+            break;
+        }
+        if (total == LineaLlana::kMaximo || !NumeroLlano(p, fin, llana.Valores[total], punto, digitos)) {
+            return false;
+        }
+        puntos = puntos * 2 + (punto ? 1U : 0U);
+        ++total;
+    }
+    llana.ConPunto = puntos;
+    llana.Total = total;
+    return true;
 }
 
 // Six plain fields, or an identifier and six.
@@ -344,8 +407,7 @@ bool LeerSexagesimalLlana(const LineaLlana& llana, LineaAnalizada& resultado)
     }
     const std::size_t desde = llana.Total - 6;
     // Degrees and minutes whole: with a point, the six-field reading's refusal.
-    if (llana.ConPunto[desde] || llana.ConPunto[desde + 1] || llana.ConPunto[desde + 3] ||
-        llana.ConPunto[desde + 4]) {
+    if ((llana.ConPunto & 0b110110U) != 0) {
         return false;
     }
     if (desde == 1) {
@@ -363,7 +425,7 @@ bool LeerSexagesimalLlana(const LineaLlana& llana, LineaAnalizada& resultado)
 bool LeerGradosLlanos(const LineaLlana& llana, const LecturaEntrada& entrada, LineaAnalizada& resultado)
 {
     if (entrada.Separador != SeparadorDecimal::Punto || llana.Total != 2 || !llana.PrimeroLlano ||
-        !llana.Negativo[0] || !llana.Negativo[1]) {
+        !std::signbit(llana.Valores[0]) || !std::signbit(llana.Valores[1])) {
         return false;
     }
     resultado.Punto.Forma = FormaPunto::GradosDecimales;
@@ -379,7 +441,8 @@ bool LeerGradosLlanos(const LineaLlana& llana, const LecturaEntrada& entrada, Li
 bool LeerCuadriculaLlana(const LineaLlana& llana, const LecturaEntrada& entrada, LineaAnalizada& resultado)
 {
     if (entrada.Separador != SeparadorDecimal::Punto || llana.Total != 3 || !llana.PrimeroLlano ||
-        llana.Signo[0] || llana.ConPunto[0] || !(llana.Valores[0] >= 1.0 && llana.Valores[0] <= 60.0)) {
+        llana.SignoPrimero || (llana.ConPunto & 0b100U) != 0 ||
+        !(llana.Valores[0] >= 1.0 && llana.Valores[0] <= 60.0)) {
         return false;
     }
     const double norte = entrada.EsteNorte ? llana.Valores[2] : llana.Valores[1];
@@ -558,6 +621,32 @@ void LeerLineaSexagesimal(const CamposLinea& campos, const LecturaEntrada& entra
     }
 }
 
+// Any line, split, classified and read field by field, into `resultado`
+// as ReiniciarLinea leaves it. Kept apart from the plain line's few
+// instructions, which it would otherwise burden with its registers.
+KESTROVA_APARTE void AnalizarLineaGeneral(std::string_view Linea, LineaAnalizada& Resultado,
+                                          const LecturaEntrada& Entrada)
+{
+    CamposLinea campos;
+    if (!Partir(Linea, campos)) {
+        return;
+    }
+    if (campos.Control) {
+        Rechazar(Resultado, kMensajeControl);
+        return;
+    }
+    if (Entrada.Forma == FormaEntrada::Gms) {
+        LeerLineaSexagesimal(campos, Entrada, Resultado);
+        return;
+    }
+    if (campos.Demasiados()) {
+        Rechazar(Resultado, "la línea tiene más de " + std::to_string(CamposLinea::kMaximo) + " campos");
+        return;
+    }
+    LeerConIdentificador(campos, Entrada, Entrada.Forma == FormaEntrada::Gd ? LeerDecimales : LeerCuadricula,
+                         Resultado);
+}
+
 }  // namespace
 
 void ReiniciarLinea(LineaAnalizada& Resultado)
@@ -602,35 +691,22 @@ std::string MensajeDeLectura(const LecturaCoordenada& Lectura)
 void AnalizarLinea(std::string_view Linea, LineaAnalizada& Resultado, const LecturaEntrada& Entrada)
 {
     ReiniciarLinea(Resultado);
-    {
-        LineaLlana llana;
-        if (PartirLlana(Linea, llana)) {
-            const bool leida = Entrada.Forma == FormaEntrada::Gms  ? LeerSexagesimalLlana(llana, Resultado)
-                               : Entrada.Forma == FormaEntrada::Gd ? LeerGradosLlanos(llana, Entrada, Resultado)
-                                                                   : LeerCuadriculaLlana(llana, Entrada, Resultado);
-            if (leida) {
-                return;
-            }
+    LineaLlana llana;
+    if (PartirLlana(Linea, llana)) {
+        const bool leida = Entrada.Forma == FormaEntrada::Gms  ? LeerSexagesimalLlana(llana, Resultado)
+                           : Entrada.Forma == FormaEntrada::Gd ? LeerGradosLlanos(llana, Entrada, Resultado)
+                                                               : LeerCuadriculaLlana(llana, Entrada, Resultado);
+        if (leida) {
+            return;
         }
     }
-    CamposLinea campos;
-    if (!Partir(Linea, campos)) {
-        return;
-    }
-    if (campos.Control) {
-        Rechazar(Resultado, kMensajeControl);
-        return;
-    }
-    if (Entrada.Forma == FormaEntrada::Gms) {
-        LeerLineaSexagesimal(campos, Entrada, Resultado);
-        return;
-    }
-    if (campos.Demasiados()) {
-        Rechazar(Resultado, "la línea tiene más de " + std::to_string(CamposLinea::kMaximo) + " campos");
-        return;
-    }
-    LeerConIdentificador(campos, Entrada, Entrada.Forma == FormaEntrada::Gd ? LeerDecimales : LeerCuadricula,
-                         Resultado);
+    AnalizarLineaGeneral(Linea, Resultado, Entrada);
+}
+
+void AnalizarLineaSinAtajo(std::string_view Linea, LineaAnalizada& Resultado, const LecturaEntrada& Entrada)
+{
+    ReiniciarLinea(Resultado);
+    AnalizarLineaGeneral(Linea, Resultado, Entrada);
 }
 
 }  // namespace kestrova

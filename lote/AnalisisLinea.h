@@ -81,6 +81,10 @@ inline constexpr std::string_view kMensajeControl = "la línea contiene caracter
 // the ranges afterwards.
 void AnalizarLinea(std::string_view Linea, LineaAnalizada& Resultado, const LecturaEntrada& Entrada = {});
 
+// The same analysis without the few instructions of a plain line: the
+// general road alone, whose outcome the plain line's must equal (tests).
+void AnalizarLineaSinAtajo(std::string_view Linea, LineaAnalizada& Resultado, const LecturaEntrada& Entrada = {});
+
 // The message of a refused reading, with the option that would read it (the
 // decimal comma) or the hint of what to check (a swapped northing and
 // easting) of a line; a table's row words its own (TablaLote).

@@ -1,5 +1,7 @@
 #include "LectorLineas.h"
 
+#include "EnLinea.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -45,6 +47,7 @@ bool LectorLineas::Rellenar()
         std::memmove(buffer_.data(), buffer_.data() + inicio_, fin_ - inicio_);
         fin_ -= inicio_;
         lf_ = lf_ > inicio_ ? lf_ - inicio_ : 0;
+        cr_ = cr_ > inicio_ ? cr_ - inicio_ : 0;
         inicio_ = 0;
     }
     const std::size_t leidos = fuente_.Leer(buffer_.data() + fin_, buffer_.size() - fin_);
@@ -67,8 +70,14 @@ std::size_t LectorLineas::BuscarFinLinea(std::size_t desde)
         const void* const salto = lf_ < fin_ ? std::memchr(datos + lf_, '\n', fin_ - lf_) : nullptr;
         lf_ = salto != nullptr ? static_cast<std::size_t>(static_cast<const char*>(salto) - datos) : fin_;
     }
-    const void* const retorno = std::memchr(datos + desde, '\r', lf_ - desde);
-    return retorno != nullptr ? static_cast<std::size_t>(static_cast<const char*>(retorno) - datos) : lf_;
+    // The same for CR, searched to the end of the buffer: a source of LF
+    // line ends alone is searched for a CR once a read, not once a line.
+    cr_ = std::max(cr_, desde);
+    if (cr_ < lf_ && datos[cr_] != '\r') {
+        const void* const retorno = std::memchr(datos + cr_, '\r', fin_ - cr_);
+        cr_ = retorno != nullptr ? static_cast<std::size_t>(static_cast<const char*>(retorno) - datos) : fin_;
+    }
+    return std::min(cr_, lf_);
 }
 
 std::size_t LectorLineas::TrasFinLinea(std::size_t posicion)
@@ -84,7 +93,45 @@ std::size_t LectorLineas::TrasFinLinea(std::size_t posicion)
     return posicion + 1;
 }
 
+KESTROVA_APARTE void LectorLineas::BuscarRetorno()
+{
+    const char* const datos = buffer_.data();
+    const void* const retorno = std::memchr(datos + inicio_, '\r', fin_ - inicio_);
+    cr_ = retorno != nullptr ? static_cast<std::size_t>(static_cast<const char*>(retorno) - datos) : fin_;
+}
+
 bool LectorLineas::Siguiente(Linea& Resultado)
+{
+    // The commonest line: whole in the buffer, ended by an LF or a CR LF,
+    // within the limit, and a record of its own (no record is joined, and
+    // no quote in it opens one). Its line end is not kept: only Unir asks
+    // for it, of the line with the quote, which comes the general way. cr_
+    // beyond the LF tells that no CR comes before it.
+    if (!retornoPendiente_) {
+        const char* const datos = buffer_.data();
+        const void* const salto = std::memchr(datos + inicio_, '\n', fin_ - inicio_);
+        if (salto != nullptr) {
+            const auto lf = static_cast<std::size_t>(static_cast<const char*>(salto) - datos);
+            if (cr_ < inicio_) {
+                BuscarRetorno();
+            }
+            const bool retorno = cr_ + 1 == lf && datos[cr_] == '\r';
+            const std::size_t finLinea = retorno ? cr_ : lf;
+            if ((retorno || cr_ > lf) && finLinea - inicio_ <= longitudMaxima_ &&
+                (!fin_registro_ || (siguienteApartada_ >= apartadas_.size() &&
+                                    std::memchr(datos + inicio_, '"', finLinea - inicio_) == nullptr))) {
+                Resultado.Texto = std::string_view(datos + inicio_, finLinea - inicio_);
+                Resultado.Numero = ++numero_;
+                Resultado.DemasiadoLarga = false;
+                inicio_ = lf + 1;
+                return true;
+            }
+        }
+    }
+    return SiguienteGeneral(Resultado);
+}
+
+KESTROVA_APARTE bool LectorLineas::SiguienteGeneral(Linea& Resultado)
 {
     if (siguienteApartada_ < apartadas_.size()) {
         const Apartada& apartada = apartadas_[siguienteApartada_++];
@@ -202,6 +249,7 @@ bool LectorLineas::EntregarLarga(Linea& Resultado)
         }
         fin_ = resto;
         lf_ = fin_;
+        cr_ = std::min(cr_, fin_);
         if (!Rellenar()) {
             finLinea = fin_;
             break;

@@ -120,6 +120,8 @@ public:
     std::uint64_t BytesLeidos() const { return bytesLeidos_; }
 
 private:
+    // Siguiente for any line, a record's among them.
+    bool SiguienteGeneral(Linea& Resultado);
     // The next line of the source, whatever its record.
     bool SiguienteLinea(Linea& Resultado);
     // Line `Primera` and those after it into one record in `registro_`;
@@ -128,6 +130,8 @@ private:
     bool Rellenar();  // false at the end of the source
     // The first line end at or after `desde`, or fin_ when the buffer holds none.
     std::size_t BuscarFinLinea(std::size_t desde);
+    // cr_ from inicio_ on: the next CR, or fin_ when the buffer holds none.
+    void BuscarRetorno();
     // Past the line end at `posicion`, a CR LF's LF included.
     std::size_t TrasFinLinea(std::size_t posicion);
     // A line longer than the limit, whose end is not in the buffer.
@@ -140,6 +144,7 @@ private:
     std::size_t fin_ = 0;     // one past the last byte read
     bool agotada_ = false;    // the source has reached its end
     std::size_t lf_ = 0;  // the next LF at or after the search start, or the end searched
+    std::size_t cr_ = 0;  // the next CR at or after the search start, or the end searched
     bool retornoPendiente_ = false;  // the last line ended in a CR that ended a read
     std::uint64_t numero_ = 0;
     std::uint64_t bytesLeidos_ = 0;

@@ -1,5 +1,6 @@
 #include "TrabajoLineas.h"
 
+#include "EnLinea.h"
 #include "FormasTecleadas.h"
 
 #include <string>
@@ -45,28 +46,51 @@ void TrabajoLineas::Procesar(std::string_view Texto, std::uint64_t Numero, bool 
 {
     fila_ = Texto;
     if (DemasiadoLarga) {
-        filas_.Campos.clear();
-        if (EsComentario(Texto)) {
-            return;
-        }
-        ++Cuentas.LineasConPunto;
-        Rechazar(Nombre, Numero, false, {},
-                 "la línea es demasiado larga (más de " + std::to_string(longitudMaxima_) + " bytes)", false);
+        ProcesarLarga(Texto, Numero, Nombre);
         return;
     }
     if (disposicion_) {
-        AnalizarFila(Texto, *disposicion_, entrada_, filas_, linea_);
-        if (filas_.ComillaAbierta) {
-            // Written back with its quote closed, so that the output stays a
-            // table that can be read.
-            filaCerrada_.assign(Texto);
-            filaCerrada_ += '"';
-            fila_ = filaCerrada_;
-        }
+        AnalizarFilaTabla(Texto);
     } else {
         AnalizarLinea(Texto, linea_, entrada_);
     }
     banda_ = 0;
+    // The commonest line: a point read as it stands.
+    if (linea_.Clase == ClaseLinea::Punto) {
+        ++Cuentas.LineasConPunto;
+        Transformar(Nombre, Numero);
+        return;
+    }
+    ProcesarOtra(Texto, Numero, Nombre);
+}
+
+KESTROVA_APARTE void TrabajoLineas::ProcesarLarga(std::string_view Texto, std::uint64_t Numero,
+                                                  std::string_view Nombre)
+{
+    filas_.Campos.clear();
+    if (EsComentario(Texto)) {
+        return;
+    }
+    ++Cuentas.LineasConPunto;
+    Rechazar(Nombre, Numero, false, {},
+             "la línea es demasiado larga (más de " + std::to_string(longitudMaxima_) + " bytes)", false);
+}
+
+KESTROVA_APARTE void TrabajoLineas::AnalizarFilaTabla(std::string_view Texto)
+{
+    AnalizarFila(Texto, *disposicion_, entrada_, filas_, linea_);
+    if (filas_.ComillaAbierta) {
+        // Written back with its quote closed, so that the output stays a
+        // table that can be read.
+        filaCerrada_.assign(Texto);
+        filaCerrada_ += '"';
+        fila_ = filaCerrada_;
+    }
+}
+
+KESTROVA_APARTE void TrabajoLineas::ProcesarOtra(std::string_view Texto, std::uint64_t Numero,
+                                                 std::string_view Nombre)
+{
     if (linea_.Clase == ClaseLinea::Rechazada && !filas_.ComillaAbierta) {
         ReleerTecleada(Texto);
     }
@@ -151,7 +175,7 @@ void TrabajoLineas::Rechazar(std::string_view Nombre, std::uint64_t Numero, bool
     Diagnostico(diagnosticos_, Nombre, Numero, Mensaje);
 }
 
-void TrabajoLineas::Transformar(std::string_view Nombre, std::uint64_t Numero)
+KESTROVA_EN_LINEA void TrabajoLineas::Transformar(std::string_view Nombre, std::uint64_t Numero)
 {
     if (linea_.Punto.Forma == FormaPunto::Cuadricula) {
         linea_.Punto.BandaLatitud = banda_;

@@ -85,6 +85,11 @@ private:
     void Rechazar(std::string_view Nombre, std::uint64_t Numero, bool TieneIdentificador,
                   std::string_view Identificador, std::string_view Mensaje, bool DeCuadro);
     void Transformar(std::string_view Nombre, std::uint64_t Numero);
+    // The lines other than a point read as it stands, apart from it: one
+    // too long, a table's row, one refused or blank.
+    void ProcesarLarga(std::string_view Texto, std::uint64_t Numero, std::string_view Nombre);
+    void AnalizarFilaTabla(std::string_view Texto);
+    void ProcesarOtra(std::string_view Texto, std::uint64_t Numero, std::string_view Nombre);
     // A refused line read again with the forms that users type made plain
     // (FormasTecleadas); a line read as it stands is never read so.
     void ReleerTecleada(std::string_view Texto);

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <random>
 #include <string>
 
@@ -274,6 +276,150 @@ TEST(AnalisisLinea, ReadsEverySecondsFieldAsTheWindowReadsItsBox)
         ASSERT_EQ(linea.Clase, ClaseLinea::Punto) << linea.Mensaje;
         EXPECT_EQ(linea.Latitud.Segundos, esperado);
         EXPECT_EQ(linea.Longitud.Segundos, esperado);
+    }
+}
+
+// The plain line's few instructions give what the general road gives, for
+// the lines they take and for their neighbours that they leave to it: every
+// class, identifier, message and reason the same, and the point's values bit
+// for bit ("-0" negative).
+TEST(AnalisisLinea, APlainLineReadsAsTheGeneralRoadReadsIt)
+{
+    const auto bits = [](double x) { return std::bit_cast<std::uint64_t>(x); };
+    const auto comparar = [&bits](std::string_view texto, const LecturaEntrada& entrada) {
+        SCOPED_TRACE(std::string(texto));
+        LineaAnalizada atajo;
+        LineaAnalizada general;
+        AnalizarLinea(texto, atajo, entrada);
+        AnalizarLineaSinAtajo(texto, general, entrada);
+        ASSERT_EQ(atajo.Clase, general.Clase) << general.Mensaje;
+        EXPECT_EQ(atajo.TieneIdentificador, general.TieneIdentificador);
+        EXPECT_EQ(atajo.Identificador, general.Identificador);
+        EXPECT_EQ(atajo.Mensaje, general.Mensaje);
+        EXPECT_EQ(atajo.Motivo, general.Motivo);
+        EXPECT_EQ(atajo.Parte, general.Parte);
+        EXPECT_EQ(atajo.SinCampos, general.SinCampos);
+        if (general.Clase != ClaseLinea::Punto) {
+            return;
+        }
+        ASSERT_EQ(atajo.Punto.Forma, general.Punto.Forma);
+        switch (general.Punto.Forma) {
+        case FormaPunto::Sexagesimal:
+            for (std::size_t k = 0; k < 6; ++k) {
+                EXPECT_EQ(bits(atajo.Punto.Sexagesimal[k]), bits(general.Punto.Sexagesimal[k])) << k;
+            }
+            break;
+        case FormaPunto::GradosDecimales:
+            EXPECT_EQ(bits(atajo.Punto.Latitud), bits(general.Punto.Latitud));
+            EXPECT_EQ(bits(atajo.Punto.Longitud), bits(general.Punto.Longitud));
+            break;
+        case FormaPunto::Cuadricula:
+            EXPECT_EQ(bits(atajo.Punto.Zona), bits(general.Punto.Zona));
+            EXPECT_EQ(bits(atajo.Punto.Norte), bits(general.Punto.Norte));
+            EXPECT_EQ(bits(atajo.Punto.Este), bits(general.Punto.Este));
+            break;
+        }
+    };
+    const LecturaEntrada gms{};
+    const LecturaEntrada gd{FormaEntrada::Gd};
+    const LecturaEntrada utm{FormaEntrada::Utm};
+    const LecturaEntrada utmEsteNorte{FormaEntrada::Utm, SeparadorDecimal::Punto, true};
+    const LecturaEntrada gdComa{FormaEntrada::Gd, SeparadorDecimal::Coma};
+    const struct {
+        const char* texto;
+        const LecturaEntrada& entrada;
+    } casos[] = {
+        // Digits: 15 in a field, 16, a point at either end, zeros, signs.
+        {"33 27 15.5000000000000 70 40 0", gms},
+        {"33 27 15.50000000000000 70 40 0", gms},
+        {"33 27 123456789012345 70 40 0", gms},
+        {"33 27 1234567890123456 70 40 0", gms},
+        {"33 27 5. 70 40 .5", gms},
+        {"33 27 . 70 40 0", gms},
+        {"+33 -0 -0.0 070 +00 0", gms},
+        {"33 27 1.2.3 70 40 0", gms},
+        {"33 27 15,5 70 40 0", gms},
+        {"33 27.0 15 70 40 0", gms},
+        {"33 27 15 70 40.5 0", gms},
+        {"33 27 15 70 40 1e1", gms},
+        {"- 33 27 15 70 40 0", gms},
+        {"+ 33 27 15 70 40 0", gms},
+        {". 33 27 15 70 40 0", gms},
+        {"-x 33 27 15 70 40 0", gms},
+        {"33 27 15 70 40 0 5", gms},
+        {"33 27 15 70 40 0 5 6", gms},
+        {"33 27 15 70 40", gms},
+        // Separators: tabs, ";" within and at the end, blanks around them.
+        {"\t33\t27\t15.5\t70\t40\t0\t", gms},
+        {"33;27;15.5;70;40;0;", gms},
+        {"33 ;; 27 15.5 70 40 0", gms},
+        {"33 ; 27 ;\t15.5; 70 ;40; 0 ; ", gms},
+        {";33 27 15.5 70 40 0", gms},
+        {"33 27 15.5 70 40 0;;", gms},
+        {"33 27 15.5 70 40 0\r", gms},
+        {"33 27 15.5 70 40 0\x01", gms},
+        {"33\x0b" "27 15.5 70 40 0", gms},
+        // Identifiers: names, numbers, marks, controls, a comment mark.
+        {"P-1 33 27 15.5 70 40 0", gms},
+        {"7 33 27 15.5 70 40 0", gms},
+        {"7.5 33 27 15.5 70 40 0", gms},
+        {"Estación 33 27 15.5 70 40 0", gms},
+        {"P\x01 33 27 15.5 70 40 0", gms},
+        {"P#1 33 27 15.5 70 40 0", gms},
+        {"33 # 27 15.5 70 40 0", gms},
+        {"33°27'15\"S 70°40'W", gms},
+        {"V 33 27 15.5 70 40", gms},
+        // Decimal degrees.
+        {"-33.45 -70.66", gd},
+        {"-33.450000000000 -70.6600000000000", gd},
+        {"-33.4500000000000001 -70.66", gd},
+        {"-0 -0", gd},
+        {"+33.45 -70.66", gd},
+        {"33.45 70.66", gd},
+        {"-33.45 -70.66 5", gd},
+        {"P-1 -33.45 -70.66", gd},
+        {"7 -33.45 -70.66", gd},
+        {"-33.45;-70.66;", gd},
+        {"-33,45 -70,66", gdComa},
+        {"-33.45 -70.66", gdComa},
+        // Grid.
+        {"19 6297582.109 345093.459", utm},
+        {"19 345093.459 6297582.109", utm},
+        {"19 345093.459 6297582.109", utmEsteNorte},
+        {"+19 6297582.109 345093.459", utm},
+        {"19.0 6297582.109 345093.459", utm},
+        {"0 6297582.109 345093.459", utm},
+        {"60 6297582.109 345093.459", utm},
+        {"61 6297582.109 345093.459", utm},
+        {"19 -6297582.109 345093.459", utm},
+        {"19 6297582.109 345093.459 1", utm},
+        {"19H 6297582.109 345093.459", utm},
+        {"P 19 6297582.109 345093.459", utm},
+    };
+    for (const auto& caso : casos) {
+        comparar(caso.texto, caso.entrada);
+    }
+    // Lines made at random: one to eight fields, most of them plain
+    // numbers and some their neighbours, between blanks, tabs and ";", in
+    // every form.
+    std::mt19937_64 azar(20270104);
+    const char* const campos[] = {"0",  "5",  "27",  "33",   "-33.45", "-70.66",   "6297582.109", "345093.459",
+                                  "19", "-0", "+5",  "15.25", "5.",     ".5",       "0000000",     "123456789012345",
+                                  "-",  ".",  "1.2.3", "1,5", "1e5",    "P-1",      "#",           "\x01",
+                                  "33\xC2\xB0", ""};
+    const char* const separadores[] = {" ", " ", " ", "\t", ";", " ; ", "  ", ";;"};
+    const LecturaEntrada* const entradas[] = {&gms, &gd, &utm, &utmEsteNorte};
+    const auto uno = [&azar](std::size_t cuantos) {
+        return std::uniform_int_distribution<std::size_t>(0, cuantos - 1)(azar);
+    };
+    for (int i = 0; i < 20000; ++i) {
+        std::string texto = uno(4) == 0 ? " " : "";
+        for (std::size_t k = 1 + uno(8); k > 0; --k) {
+            // Plain numbers three times in four.
+            texto += campos[uno(4) != 0 ? uno(13) : uno(std::size(campos))];
+            texto += k > 1 || uno(4) == 0 ? separadores[uno(std::size(separadores))] : "";
+        }
+        comparar(texto, *entradas[uno(std::size(entradas))]);
     }
 }
 

@@ -69,6 +69,16 @@ TEST(LectorLineas, EndsALineAtAnLfACrLfOrALoneCr)
     EsperarLineas("\r", {{"", 1, false}});
     EsperarLineas("a\r\r\nb\n\rc", {{"a", 1, false}, {"", 2, false}, {"b", 3, false}, {"", 4, false}, {"c", 5, false}});
     EsperarLineas("\r\n\r\n", {{"", 1, false}, {"", 2, false}});
+    // A CR found ahead, while LF lines before it are read, still ends its own
+    // line, and one past it is searched for again.
+    EsperarLineas("uno\ndos\ntres\rcuatro\r\ncinco\nseis\rsiete\n",
+                  {{"uno", 1, false},
+                   {"dos", 2, false},
+                   {"tres", 3, false},
+                   {"cuatro", 4, false},
+                   {"cinco", 5, false},
+                   {"seis", 6, false},
+                   {"siete", 7, false}});
 }
 
 // The lines of a source with a byte-order mark, through the encoding step
