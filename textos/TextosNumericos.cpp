@@ -70,6 +70,10 @@
 #include <limits>
 #include <system_error>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
+
 namespace kestrova {
 
 namespace {
@@ -137,6 +141,22 @@ constexpr std::array<char, 4000> TernasDeCifras()
 }
 
 constexpr std::array<char, 4000> kTernas = TernasDeCifras();
+
+// "0000" to "9999": the seconds and hundredths of a point's seconds, read
+// in one load.
+constexpr std::array<char, 40000> CuaternasDeCifras()
+{
+    std::array<char, 40000> cuaternas{};
+    for (std::size_t i = 0; i < 10000; ++i) {
+        cuaternas[4 * i] = static_cast<char>('0' + i / 1000);
+        cuaternas[4 * i + 1] = static_cast<char>('0' + i / 100 % 10);
+        cuaternas[4 * i + 2] = static_cast<char>('0' + i / 10 % 10);
+        cuaternas[4 * i + 3] = static_cast<char>('0' + i % 10);
+    }
+    return cuaternas;
+}
+
+constexpr std::array<char, 40000> kCuaternas = CuaternasDeCifras();
 
 // The two digits of `valor` (below 100).
 KESTROVA_EN_LINEA char* DosCifras(char* destino, std::uint64_t valor)
@@ -276,6 +296,18 @@ KESTROVA_EN_LINEA double RedondeoEntero(double x)
     return (x + kDosA52) - kDosA52;
 #else
     return std::nearbyint(x);
+#endif
+}
+
+// RedondeoEntero(x) as a whole number, for 0 <= x < 2^31: the processor's
+// conversion in the current rounding mode where there is one, the very
+// rounding of std::nearbyint.
+KESTROVA_EN_LINEA std::uint32_t EnteroCercano(double x)
+{
+#if defined(__SSE2__) || defined(_M_X64)
+    return static_cast<std::uint32_t>(_mm_cvtsd_si32(_mm_set_sd(x)));
+#else
+    return static_cast<std::uint32_t>(RedondeoEntero(x));
 #endif
 }
 
@@ -608,18 +640,128 @@ std::size_t LongitudNumerosResultado(const SeparadoresRegionales& Separadores)
     return 2 * LongitudSexagesimal(Separadores) + kLongitudZona + 2 * LongitudMetros(Separadores) + 5;
 }
 
+namespace {
+
+// NumerosResultado with one-byte separators, out of line: the line of a
+// point whose numbers are not all of the common kinds below.
+KESTROVA_FUERA_DE_LINEA char* NumerosResultadoGeneral(char* Destino, const ResultadoTransformacion& Resultado,
+                                                      char Decimal, char Grupos, char Separador)
+{
+    return NumerosResultado(Destino, Resultado.LatitudDestino, Resultado.LongitudDestino, Resultado.Zona,
+                            Resultado.Norte, Resultado.Este, Decimal, Grupos, Separador,
+                            std::string_view(Resultado.Precision.data(), Resultado.Precision.size()));
+}
+
+// The numbers of nearly every point have texts of fixed lengths: degrees
+// and zones of two digits, minutes below 100, seconds from 1 to below 99.99
+// (their hundredths below 10^4, two digits each side of the separator), a
+// northing of seven digits and an easting of six. Such a line is written at
+// fixed places, without a length or a carry to follow.
+// The bits of a float, as std::bit_cast gives them (which not every
+// library of the front ends' compilers has).
+constexpr std::uint32_t BitsFloat(float x)
+{
+    return __builtin_bit_cast(std::uint32_t, x);
+}
+constexpr std::uint32_t kBitsSegundoUno = BitsFloat(1.0f);
+constexpr std::uint32_t kBitsSegundosDiez = BitsFloat(10.0f);
+constexpr std::uint32_t kBitsSegundosTope = BitsFloat(99.99f);
+static_assert(99.99f < 99.995f, "the hundredths of the common seconds stay below 10^4");
+constexpr double kNorteDesde = 1e6;
+constexpr double kNorteTope = 9999999.5;  // rounds to 10^7
+constexpr double kEsteDesde = 1e5;
+constexpr double kEsteTope = 999999.5;  // rounds to 10^6
+
+KESTROVA_EN_LINEA bool AnguloComun(const AnguloSexagesimal& angulo)
+{
+    // A positive float's bits grow with its value.
+    const auto bits = BitsFloat(angulo.Segundos);
+    return static_cast<std::uint16_t>(angulo.Grados - 10) < 90 && static_cast<std::uint16_t>(angulo.Minutos) < 100 &&
+           bits - kBitsSegundoUno < kBitsSegundosTope - kBitsSegundoUno;
+}
+
+// "dd° mm' ss.ss" of a common angle: 14 bytes at `p`, and up to two more
+// past them that the next field overwrites.
+KESTROVA_EN_LINEA void AnguloFijo(char* p, const AnguloSexagesimal& angulo, char decimal)
+{
+    DosCifras(p, static_cast<std::uint64_t>(angulo.Grados));
+    std::memcpy(p + 2, "\xC2\xB0 ", 4);  // the degree sign, a blank and a byte that the minutes overwrite
+    DosCifras(p + 5, static_cast<std::uint64_t>(angulo.Minutos));
+    std::memcpy(p + 7, "' \0", 4);  // two bytes more that the seconds overwrite
+    // The seconds as Sexagesimal writes those from 1 to below 100
+    // (CentesimasComunes), then their four digits in one load: at p + 10
+    // first, then the first two again at p + 9 and the separator over the
+    // second copy of the second.
+    const double segundos = static_cast<double>(angulo.Segundos);
+    const std::uint32_t centesimas = BitsFloat(angulo.Segundos) >= kBitsSegundosDiez
+                                         ? (EnteroCercano(segundos * 1e5) + 500) / 1000
+                                         : (EnteroCercano(segundos * 1e6) + 5000) / 10000;
+    char cifras[4];
+    std::memcpy(cifras, &kCuaternas[4 * static_cast<std::size_t>(centesimas)], 4);
+    std::memcpy(p + 10, cifras, 4);
+    std::memcpy(p + 9, cifras, 2);
+    p[11] = decimal;
+}
+
+// The whole metre of a value from 0 up, as Metros rounds it.
+KESTROVA_EN_LINEA std::uint32_t MetroCercano(double metros)
+{
+    const auto truncado = static_cast<std::int32_t>(metros);
+    return static_cast<std::uint32_t>(truncado) + (metros - static_cast<double>(truncado) >= 0.5 ? 1 : 0);
+}
+
+}  // namespace
+
+char* EscribirNumerosResultado(char* Destino, const ResultadoTransformacion& Resultado, char Decimal, char Grupos,
+                               char Separador)
+{
+    const double norte = Resultado.Norte;
+    const double este = Resultado.Este;
+    if (!(AnguloComun(Resultado.LatitudDestino) && AnguloComun(Resultado.LongitudDestino) &&
+          static_cast<std::uint16_t>(Resultado.Zona - 10) < 90 && norte >= kNorteDesde && norte < kNorteTope &&
+          este >= kEsteDesde && este < kEsteTope)) {
+        return NumerosResultadoGeneral(Destino, Resultado, Decimal, Grupos, Separador);
+    }
+    char* const p = Destino;
+    AnguloFijo(p, Resultado.LatitudDestino, Decimal);
+    p[14] = Separador;
+    AnguloFijo(p + 15, Resultado.LongitudDestino, Decimal);
+    p[29] = Separador;
+    DosCifras(p + 30, static_cast<std::uint64_t>(Resultado.Zona));
+    p[32] = Separador;
+    // "d,ddd,ddd." then the separator, at p + 33.
+    const std::uint32_t n = MetroCercano(norte);
+    const std::uint32_t millones = n / 1000000;
+    const std::uint32_t resto = n - millones * 1000000;
+    const std::uint32_t miles = resto / 1000;
+    p[33] = static_cast<char>('0' + millones);
+    p[34] = Grupos;
+    TresCifras(p + 35, miles);
+    p[38] = Grupos;
+    TresCifras(p + 39, resto - miles * 1000);
+    p[42] = Decimal;
+    p[43] = Separador;
+    // "ddd,ddd." then the separator, at p + 44.
+    const std::uint32_t e = MetroCercano(este);
+    const std::uint32_t alto = e / 1000;
+    TresCifras(p + 44, alto);
+    p[47] = Grupos;
+    TresCifras(p + 48, e - alto * 1000);
+    p[51] = Decimal;
+    p[52] = Separador;
+    return CopiarTexto(p + 53, std::string_view(Resultado.Precision.data(), Resultado.Precision.size()));
+}
+
 char* EscribirNumerosResultado(char* Destino, const ResultadoTransformacion& Resultado,
                                const SeparadoresRegionales& Separadores, char Separador)
 {
-    const std::string_view precision(Resultado.Precision.data(), Resultado.Precision.size());
     if (SeparadoresDeUnByte(Separadores)) {
-        return NumerosResultado(Destino, Resultado.LatitudDestino, Resultado.LongitudDestino, Resultado.Zona,
-                                Resultado.Norte, Resultado.Este, Separadores.Decimal[0], Separadores.Grupos[0],
-                                Separador, precision);
+        return EscribirNumerosResultado(Destino, Resultado, Separadores.Decimal[0], Separadores.Grupos[0], Separador);
     }
     return NumerosResultado(Destino, Resultado.LatitudDestino, Resultado.LongitudDestino, Resultado.Zona,
                             Resultado.Norte, Resultado.Este, std::string_view(Separadores.Decimal),
-                            std::string_view(Separadores.Grupos), Separador, precision);
+                            std::string_view(Separadores.Grupos), Separador,
+                            std::string_view(Resultado.Precision.data(), Resultado.Precision.size()));
 }
 
 std::size_t LongitudDecimalFijo(int Decimales)
