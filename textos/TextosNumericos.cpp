@@ -52,6 +52,18 @@
 //   power of ten, which the compiler turns into a multiplication.
 // - Separators of one byte (nearly always) are told apart once a call, and
 //   the numbers are then written with a byte where a text would be copied.
+// - A point's line (EscribirNumerosResultado) whose numbers all have texts
+//   of fixed lengths is written at fixed places. Its seconds lie from 0.1 to
+//   below 99.99: k is 5 from 10 up, 6 from 1 up and 7 from 0.1 up, each
+//   written out as above (the whole number below 10^7 fits 32 bits); 0.1f
+//   is the least float from the double 0.1 up, and a positive float's bits
+//   order it as its value, so the limits are comparisons of bits. Below
+//   99.99 the seven-digit number is at most 9999000, so the hundredths stay
+//   below 10^4: two digits, the separator, two digits. The rounding to a
+//   whole number there is the processor's conversion in the current
+//   rounding mode, the very rounding of std::nearbyint and of the sum with
+//   2^52. The grid values are those of 10^6 to below 9999999.5 and of 10^5
+//   to below 999999.5, which round to seven and six digits.
 // tests/textos/EscrituraRapidaTest.cpp holds the previous, plainer writers
 // against these over every float from 1 to 128 in steps, every tie and
 // carry, and random bit patterns of every magnitude.
@@ -653,8 +665,9 @@ KESTROVA_FUERA_DE_LINEA char* NumerosResultadoGeneral(char* Destino, const Resul
 }
 
 // The numbers of nearly every point have texts of fixed lengths: degrees
-// and zones of two digits, minutes below 100, seconds from 1 to below 99.99
-// (their hundredths below 10^4, two digits each side of the separator), a
+// and zones of two digits, minutes below 100, seconds from 0.1 to below
+// 99.99 (their hundredths below 10^4, two digits each side of the
+// separator), a
 // northing of seven digits and an easting of six. Such a line is written at
 // fixed places, without a length or a carry to follow.
 // The bits of a float, as std::bit_cast gives them (which not every
@@ -663,6 +676,8 @@ constexpr std::uint32_t BitsFloat(float x)
 {
     return __builtin_bit_cast(std::uint32_t, x);
 }
+// 0.1f is the least float from 0.1 up (see Centesimas).
+constexpr std::uint32_t kBitsSegundosDecimo = BitsFloat(0.1f);
 constexpr std::uint32_t kBitsSegundoUno = BitsFloat(1.0f);
 constexpr std::uint32_t kBitsSegundosDiez = BitsFloat(10.0f);
 constexpr std::uint32_t kBitsSegundosTope = BitsFloat(99.99f);
@@ -677,7 +692,7 @@ KESTROVA_EN_LINEA bool AnguloComun(const AnguloSexagesimal& angulo)
     // A positive float's bits grow with its value.
     const auto bits = BitsFloat(angulo.Segundos);
     return static_cast<std::uint16_t>(angulo.Grados - 10) < 90 && static_cast<std::uint16_t>(angulo.Minutos) < 100 &&
-           bits - kBitsSegundoUno < kBitsSegundosTope - kBitsSegundoUno;
+           bits - kBitsSegundosDecimo < kBitsSegundosTope - kBitsSegundosDecimo;
 }
 
 // "dd° mm' ss.ss" of a common angle: 14 bytes at `p`, and up to two more
@@ -688,19 +703,27 @@ KESTROVA_EN_LINEA void AnguloFijo(char* p, const AnguloSexagesimal& angulo, char
     std::memcpy(p + 2, "\xC2\xB0 ", 4);  // the degree sign, a blank and a byte that the minutes overwrite
     DosCifras(p + 5, static_cast<std::uint64_t>(angulo.Minutos));
     std::memcpy(p + 7, "' \0", 4);  // two bytes more that the seconds overwrite
-    // The seconds as Sexagesimal writes those from 1 to below 100
-    // (CentesimasComunes), then their four digits in one load: at p + 10
-    // first, then the first two again at p + 9 and the separator over the
-    // second copy of the second.
+    // The hundredths as Centesimas gives them, its seven-digit form with 5, 6
+    // or 7 decimals (from 10, from 1, from 0.1) written out as
+    // CentesimasComunes writes the first two; then their four digits in one
+    // load: at p + 10 first, then the first two again at p + 9 and the
+    // separator over the second copy of the second.
     const double segundos = static_cast<double>(angulo.Segundos);
-    const std::uint32_t centesimas = BitsFloat(angulo.Segundos) >= kBitsSegundosDiez
-                                         ? (EnteroCercano(segundos * 1e5) + 500) / 1000
-                                         : (EnteroCercano(segundos * 1e6) + 5000) / 10000;
+    const std::uint32_t bits = BitsFloat(angulo.Segundos);
+    const std::uint32_t centesimas = bits >= kBitsSegundosDiez  ? (EnteroCercano(segundos * 1e5) + 500) / 1000
+                                     : bits >= kBitsSegundoUno ? (EnteroCercano(segundos * 1e6) + 5000) / 10000
+                                                               : (EnteroCercano(segundos * 1e7) + 50000) / 100000;
     char cifras[4];
     std::memcpy(cifras, &kCuaternas[4 * static_cast<std::size_t>(centesimas)], 4);
     std::memcpy(p + 10, cifras, 4);
     std::memcpy(p + 9, cifras, 2);
     p[11] = decimal;
+}
+
+// CopiarTexto out of line.
+KESTROVA_FUERA_DE_LINEA char* CopiarFuera(char* destino, std::string_view texto)
+{
+    return CopiarTexto(destino, texto);
 }
 
 // The whole metre of a value from 0 up, as Metros rounds it.
@@ -719,7 +742,7 @@ char* EscribirNumerosResultado(char* Destino, const ResultadoTransformacion& Res
     const double este = Resultado.Este;
     if (!(AnguloComun(Resultado.LatitudDestino) && AnguloComun(Resultado.LongitudDestino) &&
           static_cast<std::uint16_t>(Resultado.Zona - 10) < 90 && norte >= kNorteDesde && norte < kNorteTope &&
-          este >= kEsteDesde && este < kEsteTope)) {
+          este >= kEsteDesde && este < kEsteTope)) [[unlikely]] {
         return NumerosResultadoGeneral(Destino, Resultado, Decimal, Grupos, Separador);
     }
     char* const p = Destino;
@@ -749,7 +772,20 @@ char* EscribirNumerosResultado(char* Destino, const ResultadoTransformacion& Res
     TresCifras(p + 48, e - alto * 1000);
     p[51] = Decimal;
     p[52] = Separador;
-    return CopiarTexto(p + 53, std::string_view(Resultado.Precision.data(), Resultado.Precision.size()));
+    // The accuracy's text, " +/-  5.0 m." or none: from 8 to 16 bytes as its
+    // first eight and its last eight, any other length out of line.
+    const std::string_view precision(Resultado.Precision.data(), Resultado.Precision.size());
+    const std::size_t largo = precision.size();
+    if (largo - 8 > 8) {
+        return CopiarFuera(p + 53, precision);
+    }
+    char a[8];
+    char b[8];
+    std::memcpy(a, precision.data(), 8);
+    std::memcpy(b, precision.data() + largo - 8, 8);
+    std::memcpy(p + 53, a, 8);
+    std::memcpy(p + 45 + largo, b, 8);
+    return p + 53 + largo;
 }
 
 char* EscribirNumerosResultado(char* Destino, const ResultadoTransformacion& Resultado,
