@@ -79,6 +79,7 @@ EscritorResultados::EscritorResultados(SalidaBuffer& Salida, FormatoSalida Forma
         decimal_ = separadores_.Decimal[0];
         grupos_ = separadores_.Grupos[0];
     }
+    lineaCorta_ = unByte_ && formato_ == FormatoSalida::Ventana;
     // The numbers of a point and the five separators between them.
     if (formato_ == FormatoSalida::Csv) {
         longitudNumeros_ = 2 * LongitudDecimalFijo(kDecimalesGrados) + kLongitudZona +
@@ -167,7 +168,7 @@ void EscritorResultados::Punto(bool TieneIdentificador, std::string_view Identif
     // bounds of its parts together: one check of the room, and nothing kept
     // across a call but the buffer.
     const std::size_t cuantos = Identificador.size() + 1 + longitudNumeros_ + Resultado.Precision.size() + 1;
-    if (formato_ == FormatoSalida::Csv || !unByte_ || !salida_.Cabe(cuantos)) {
+    if (!lineaCorta_ || !salida_.Cabe(cuantos)) {
         PuntoGeneral(TieneIdentificador, Identificador, Resultado);
         return;
     }

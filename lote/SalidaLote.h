@@ -215,6 +215,7 @@ private:
     SeparadoresRegionales separadores_;
     // Both separators of one byte (nearly always): the bytes, told apart once.
     bool unByte_ = false;
+    bool lineaCorta_ = false;  // the window's format with unByte_: Punto's short road
     char decimal_ = '.';
     char grupos_ = ',';
     std::size_t longitudNumeros_ = 0;  // the most that the numbers of a point take, with their separators
