@@ -752,16 +752,18 @@ char* EscribirNumerosResultado(char* Destino, const ResultadoTransformacion& Res
     p[29] = Separador;
     DosCifras(p + 30, static_cast<std::uint64_t>(Resultado.Zona));
     p[32] = Separador;
-    // "d,ddd,ddd." then the separator, at p + 33.
+    // "d,ddd,ddd." then the separator, at p + 33: the four digits of the
+    // thousands in one load, at p + 34 and their first again at p + 33,
+    // then the group separator over the second copy of the first.
     const std::uint32_t n = MetroCercano(norte);
-    const std::uint32_t millones = n / 1000000;
-    const std::uint32_t resto = n - millones * 1000000;
-    const std::uint32_t miles = resto / 1000;
-    p[33] = static_cast<char>('0' + millones);
+    const std::uint32_t miles = n / 1000;
+    char cifras[4];
+    std::memcpy(cifras, &kCuaternas[4 * static_cast<std::size_t>(miles)], 4);
+    std::memcpy(p + 34, cifras, 4);
+    p[33] = cifras[0];
     p[34] = Grupos;
-    TresCifras(p + 35, miles);
     p[38] = Grupos;
-    TresCifras(p + 39, resto - miles * 1000);
+    TresCifras(p + 39, n - miles * 1000);
     p[42] = Decimal;
     p[43] = Separador;
     // "ddd,ddd." then the separator, at p + 44.
