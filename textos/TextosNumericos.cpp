@@ -667,9 +667,8 @@ KESTROVA_FUERA_DE_LINEA char* NumerosResultadoGeneral(char* Destino, const Resul
 // The numbers of nearly every point have texts of fixed lengths: degrees
 // and zones of two digits, minutes below 100, seconds from 0.1 to below
 // 99.99 (their hundredths below 10^4, two digits each side of the
-// separator), a
-// northing of seven digits and an easting of six. Such a line is written at
-// fixed places, without a length or a carry to follow.
+// separator), a northing of seven digits and an easting of six. Such a line
+// is written at fixed places, without a length or a carry to follow.
 // The bits of a float, as std::bit_cast gives them (which not every
 // library of the front ends' compilers has).
 constexpr std::uint32_t BitsFloat(float x)
