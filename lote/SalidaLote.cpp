@@ -9,6 +9,25 @@
 
 namespace kestrova {
 
+namespace {
+
+// A line's identifier and its tab, apart from Punto, whose common line (no
+// identifier) then needs no frame of its own around the numbers' call.
+#if defined(__GNUC__) || defined(__clang__)
+[[gnu::noinline]]
+#endif
+char* IdentificadorYTabulador(char* p, std::string_view Identificador)
+{
+    p = CopiarTexto(p, Identificador);
+    *p = '\t';
+    return p + 1;
+}
+
+// The band's columns of a point without a band's report.
+const InformeBanda kSinInforme{};
+
+}  // namespace
+
 SalidaBuffer::SalidaBuffer(DestinoBytes& Destino, bool Interactiva)
     : destino_(Destino),
       interactiva_(Interactiva),
@@ -55,6 +74,12 @@ void SalidaBuffer::Vaciar()
 EscritorResultados::EscritorResultados(SalidaBuffer& Salida, FormatoSalida Formato, SeparadoresRegionales Separadores)
     : salida_(Salida), formato_(Formato), separadores_(std::move(Separadores))
 {
+    unByte_ = separadores_.Decimal.size() == 1 && separadores_.Grupos.size() == 1;
+    if (unByte_) {
+        decimal_ = separadores_.Decimal[0];
+        grupos_ = separadores_.Grupos[0];
+    }
+    lineaCorta_ = unByte_ && formato_ == FormatoSalida::Ventana;
     // The numbers of a point and the five separators between them.
     if (formato_ == FormatoSalida::Csv) {
         longitudNumeros_ = 2 * LongitudDecimalFijo(kDecimalesGrados) + kLongitudZona +
@@ -139,20 +164,38 @@ void EscritorResultados::FinFila()
 void EscritorResultados::Punto(bool TieneIdentificador, std::string_view Identificador,
                                const ResultadoTransformacion& Resultado)
 {
-    if (formato_ == FormatoSalida::Csv) {
-        PuntoCsv(Identificador, Resultado, InformeBanda());
+    // The whole line in place, in one stretch of the buffer as long as the
+    // bounds of its parts together: one check of the room, and nothing kept
+    // across a call but the buffer.
+    const std::size_t cuantos = Identificador.size() + 1 + longitudNumeros_ + Resultado.Precision.size() + 1;
+    if (!lineaCorta_ || !salida_.Cabe(cuantos)) {
+        PuntoGeneral(TieneIdentificador, Identificador, Resultado);
         return;
     }
-    // The whole line in place, in one stretch of the buffer as long as the
-    // bounds of its parts together.
+    char* p = salida_.Final();
+    if (TieneIdentificador) {
+        p = IdentificadorYTabulador(p, Identificador);
+    }
+    p = EscribirFilaResultado(p, Resultado, decimal_, grupos_, '\t');
+    *p = '\n';
+    salida_.ConfirmarLinea(p + 1);
+}
+
+void EscritorResultados::PuntoGeneral(bool TieneIdentificador, std::string_view Identificador,
+                                      const ResultadoTransformacion& Resultado)
+{
+    if (formato_ == FormatoSalida::Csv) {
+        PuntoCsv(Identificador, Resultado, kSinInforme);
+        return;
+    }
     char* p = salida_.Reservar(Identificador.size() + 1 + longitudNumeros_ + Resultado.Precision.size() + 1);
     if (TieneIdentificador) {
-        p = CopiarTexto(p, Identificador);
-        *p++ = '\t';
+        p = IdentificadorYTabulador(p, Identificador);
     }
-    p = EscribirFilaResultado(p, Resultado, separadores_, '\t');
-    *p++ = '\n';
-    salida_.ConfirmarLinea(p);
+    p = unByte_ ? EscribirFilaResultado(p, Resultado, decimal_, grupos_, '\t')
+                : EscribirFilaResultado(p, Resultado, separadores_, '\t');
+    *p = '\n';
+    salida_.ConfirmarLinea(p + 1);
 }
 
 void EscritorResultados::Punto(bool TieneIdentificador, std::string_view Identificador,

@@ -80,6 +80,10 @@ public:
         }
         return datos_.get() + tamano_;
     }
+    // Whether `Cuantos` more bytes fit as the buffer is, and where they go:
+    // Reservar without its call to grow, for a caller that has another road.
+    bool Cabe(std::size_t Cuantos) const { return capacidad_ - tamano_ >= Cuantos; }
+    char* Final() { return datos_.get() + tamano_; }
     void Confirmar(const char* Fin) { tamano_ = static_cast<std::size_t>(Fin - datos_.get()); }
     // Confirmar of a whole line written in place, its line end included;
     // then as FinLinea.
@@ -106,7 +110,11 @@ public:
             Vaciar();
         }
     }
-    // Passes everything collected on to the destination.
+    // Passes everything collected on to the destination. Out of line, so
+    // that a line's writer keeps no registers for it.
+#if defined(__GNUC__) || defined(__clang__)
+    [[gnu::noinline]]
+#endif
     void Vaciar();
 
     std::string_view Contenido() const { return {datos_.get(), tamano_}; }
@@ -179,6 +187,12 @@ private:
     static constexpr int kDecimalesMetros = 3;
 
     void CampoCsv(std::string_view Texto, char Separador = ',');
+    // Punto of a line that does not take its short road (CSV, separators
+    // of more than a byte, a buffer to grow first).
+#if defined(__GNUC__) || defined(__clang__)
+    [[gnu::noinline]]
+#endif
+    void PuntoGeneral(bool TieneIdentificador, std::string_view Identificador, const ResultadoTransformacion& Resultado);
     // Apart from Punto, so that the window's line keeps a short call.
 #if defined(__GNUC__) || defined(__clang__)
     [[gnu::noinline]]
@@ -199,6 +213,11 @@ private:
     SalidaBuffer& salida_;
     FormatoSalida formato_;
     SeparadoresRegionales separadores_;
+    // Both separators of one byte (nearly always): the bytes, told apart once.
+    bool unByte_ = false;
+    bool lineaCorta_ = false;  // the window's format with unByte_: Punto's short road
+    char decimal_ = '.';
+    char grupos_ = ',';
     std::size_t longitudNumeros_ = 0;  // the most that the numbers of a point take, with their separators
     std::size_t longitudBanda_ = 0;    // the most that the band's columns take, with their separators
     // The text of the last band written ("26-36"), which the next points of

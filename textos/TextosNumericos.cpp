@@ -52,6 +52,18 @@
 //   power of ten, which the compiler turns into a multiplication.
 // - Separators of one byte (nearly always) are told apart once a call, and
 //   the numbers are then written with a byte where a text would be copied.
+// - A point's line (EscribirNumerosResultado) whose numbers all have texts
+//   of fixed lengths is written at fixed places. Its seconds lie from 0.1 to
+//   below 99.99: k is 5 from 10 up, 6 from 1 up and 7 from 0.1 up, each
+//   written out as above (the whole number below 10^7 fits 32 bits); 0.1f
+//   is the least float from the double 0.1 up, and a positive float's bits
+//   order it as its value, so the limits are comparisons of bits. Below
+//   99.99 the seven-digit number is at most 9999000, so the hundredths stay
+//   below 10^4: two digits, the separator, two digits. The rounding to a
+//   whole number there is the processor's conversion in the current
+//   rounding mode, the very rounding of std::nearbyint and of the sum with
+//   2^52. The grid values are those of 10^6 to below 9999999.5 and of 10^5
+//   to below 999999.5, which round to seven and six digits.
 // tests/textos/EscrituraRapidaTest.cpp holds the previous, plainer writers
 // against these over every float from 1 to 128 in steps, every tie and
 // carry, and random bit patterns of every magnitude.
@@ -69,6 +81,10 @@
 #include <cstring>
 #include <limits>
 #include <system_error>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
 
 namespace kestrova {
 
@@ -137,6 +153,22 @@ constexpr std::array<char, 4000> TernasDeCifras()
 }
 
 constexpr std::array<char, 4000> kTernas = TernasDeCifras();
+
+// "0000" to "9999": the seconds and hundredths of a point's seconds, read
+// in one load.
+constexpr std::array<char, 40000> CuaternasDeCifras()
+{
+    std::array<char, 40000> cuaternas{};
+    for (std::size_t i = 0; i < 10000; ++i) {
+        cuaternas[4 * i] = static_cast<char>('0' + i / 1000);
+        cuaternas[4 * i + 1] = static_cast<char>('0' + i / 100 % 10);
+        cuaternas[4 * i + 2] = static_cast<char>('0' + i / 10 % 10);
+        cuaternas[4 * i + 3] = static_cast<char>('0' + i % 10);
+    }
+    return cuaternas;
+}
+
+constexpr std::array<char, 40000> kCuaternas = CuaternasDeCifras();
 
 // The two digits of `valor` (below 100).
 KESTROVA_EN_LINEA char* DosCifras(char* destino, std::uint64_t valor)
@@ -276,6 +308,18 @@ KESTROVA_EN_LINEA double RedondeoEntero(double x)
     return (x + kDosA52) - kDosA52;
 #else
     return std::nearbyint(x);
+#endif
+}
+
+// RedondeoEntero(x) as a whole number, for 0 <= x < 2^31: the processor's
+// conversion in the current rounding mode where there is one, the very
+// rounding of std::nearbyint.
+KESTROVA_EN_LINEA std::uint32_t EnteroCercano(double x)
+{
+#if defined(__SSE2__) || defined(_M_X64)
+    return static_cast<std::uint32_t>(_mm_cvtsd_si32(_mm_set_sd(x)));
+#else
+    return static_cast<std::uint32_t>(RedondeoEntero(x));
 #endif
 }
 
@@ -608,18 +652,153 @@ std::size_t LongitudNumerosResultado(const SeparadoresRegionales& Separadores)
     return 2 * LongitudSexagesimal(Separadores) + kLongitudZona + 2 * LongitudMetros(Separadores) + 5;
 }
 
+namespace {
+
+// NumerosResultado with one-byte separators, out of line: the line of a
+// point whose numbers are not all of the common kinds below.
+KESTROVA_FUERA_DE_LINEA char* NumerosResultadoGeneral(char* Destino, const ResultadoTransformacion& Resultado,
+                                                      char Decimal, char Grupos, char Separador)
+{
+    return NumerosResultado(Destino, Resultado.LatitudDestino, Resultado.LongitudDestino, Resultado.Zona,
+                            Resultado.Norte, Resultado.Este, Decimal, Grupos, Separador,
+                            std::string_view(Resultado.Precision.data(), Resultado.Precision.size()));
+}
+
+// The numbers of nearly every point have texts of fixed lengths: degrees
+// and zones of two digits, minutes below 100, seconds from 0.1 to below
+// 99.99 (their hundredths below 10^4, two digits each side of the
+// separator), a northing of seven digits and an easting of six. Such a line
+// is written at fixed places, without a length or a carry to follow.
+// The bits of a float, as std::bit_cast gives them (which not every
+// library of the front ends' compilers has).
+constexpr std::uint32_t BitsFloat(float x)
+{
+    return __builtin_bit_cast(std::uint32_t, x);
+}
+// 0.1f is the least float from 0.1 up (see Centesimas).
+constexpr std::uint32_t kBitsSegundosDecimo = BitsFloat(0.1f);
+constexpr std::uint32_t kBitsSegundoUno = BitsFloat(1.0f);
+constexpr std::uint32_t kBitsSegundosDiez = BitsFloat(10.0f);
+constexpr std::uint32_t kBitsSegundosTope = BitsFloat(99.99f);
+static_assert(99.99f < 99.995f, "the hundredths of the common seconds stay below 10^4");
+constexpr double kNorteDesde = 1e6;
+constexpr double kNorteTope = 9999999.5;  // rounds to 10^7
+constexpr double kEsteDesde = 1e5;
+constexpr double kEsteTope = 999999.5;  // rounds to 10^6
+
+KESTROVA_EN_LINEA bool AnguloComun(const AnguloSexagesimal& angulo)
+{
+    // A positive float's bits grow with its value.
+    const auto bits = BitsFloat(angulo.Segundos);
+    return static_cast<std::uint16_t>(angulo.Grados - 10) < 90 && static_cast<std::uint16_t>(angulo.Minutos) < 100 &&
+           bits - kBitsSegundosDecimo < kBitsSegundosTope - kBitsSegundosDecimo;
+}
+
+// "dd° mm' ss.ss" of a common angle: 14 bytes at `p`, and up to two more
+// past them that the next field overwrites.
+KESTROVA_EN_LINEA void AnguloFijo(char* p, const AnguloSexagesimal& angulo, char decimal)
+{
+    DosCifras(p, static_cast<std::uint64_t>(angulo.Grados));
+    std::memcpy(p + 2, "\xC2\xB0 ", 4);  // the degree sign, a blank and a byte that the minutes overwrite
+    DosCifras(p + 5, static_cast<std::uint64_t>(angulo.Minutos));
+    std::memcpy(p + 7, "' \0", 4);  // two bytes more that the seconds overwrite
+    // The hundredths as Centesimas gives them, its seven-digit form with 5, 6
+    // or 7 decimals (from 10, from 1, from 0.1) written out as
+    // CentesimasComunes writes the first two; then their four digits in one
+    // load: at p + 10 first, then the first two again at p + 9 and the
+    // separator over the second copy of the second.
+    const double segundos = static_cast<double>(angulo.Segundos);
+    const std::uint32_t bits = BitsFloat(angulo.Segundos);
+    const std::uint32_t centesimas = bits >= kBitsSegundosDiez  ? (EnteroCercano(segundos * 1e5) + 500) / 1000
+                                     : bits >= kBitsSegundoUno ? (EnteroCercano(segundos * 1e6) + 5000) / 10000
+                                                               : (EnteroCercano(segundos * 1e7) + 50000) / 100000;
+    char cifras[4];
+    std::memcpy(cifras, &kCuaternas[4 * static_cast<std::size_t>(centesimas)], 4);
+    std::memcpy(p + 10, cifras, 4);
+    std::memcpy(p + 9, cifras, 2);
+    p[11] = decimal;
+}
+
+// CopiarTexto out of line.
+KESTROVA_FUERA_DE_LINEA char* CopiarFuera(char* destino, std::string_view texto)
+{
+    return CopiarTexto(destino, texto);
+}
+
+// The whole metre of a value from 0 up, as Metros rounds it.
+KESTROVA_EN_LINEA std::uint32_t MetroCercano(double metros)
+{
+    const auto truncado = static_cast<std::int32_t>(metros);
+    return static_cast<std::uint32_t>(truncado) + (metros - static_cast<double>(truncado) >= 0.5 ? 1 : 0);
+}
+
+}  // namespace
+
+char* EscribirNumerosResultado(char* Destino, const ResultadoTransformacion& Resultado, char Decimal, char Grupos,
+                               char Separador)
+{
+    const double norte = Resultado.Norte;
+    const double este = Resultado.Este;
+    if (!(AnguloComun(Resultado.LatitudDestino) && AnguloComun(Resultado.LongitudDestino) &&
+          static_cast<std::uint16_t>(Resultado.Zona - 10) < 90 && norte >= kNorteDesde && norte < kNorteTope &&
+          este >= kEsteDesde && este < kEsteTope)) [[unlikely]] {
+        return NumerosResultadoGeneral(Destino, Resultado, Decimal, Grupos, Separador);
+    }
+    char* const p = Destino;
+    AnguloFijo(p, Resultado.LatitudDestino, Decimal);
+    p[14] = Separador;
+    AnguloFijo(p + 15, Resultado.LongitudDestino, Decimal);
+    p[29] = Separador;
+    DosCifras(p + 30, static_cast<std::uint64_t>(Resultado.Zona));
+    p[32] = Separador;
+    // "d,ddd,ddd." then the separator, at p + 33: the four digits of the
+    // thousands in one load, at p + 34 and their first again at p + 33,
+    // then the group separator over the second copy of the first.
+    const std::uint32_t n = MetroCercano(norte);
+    const std::uint32_t miles = n / 1000;
+    char cifras[4];
+    std::memcpy(cifras, &kCuaternas[4 * static_cast<std::size_t>(miles)], 4);
+    std::memcpy(p + 34, cifras, 4);
+    p[33] = cifras[0];
+    p[34] = Grupos;
+    p[38] = Grupos;
+    TresCifras(p + 39, n - miles * 1000);
+    p[42] = Decimal;
+    p[43] = Separador;
+    // "ddd,ddd." then the separator, at p + 44.
+    const std::uint32_t e = MetroCercano(este);
+    const std::uint32_t alto = e / 1000;
+    TresCifras(p + 44, alto);
+    p[47] = Grupos;
+    TresCifras(p + 48, e - alto * 1000);
+    p[51] = Decimal;
+    p[52] = Separador;
+    // The accuracy's text, " +/-  5.0 m." or none: from 8 to 16 bytes as its
+    // first eight and its last eight, any other length out of line.
+    const std::string_view precision(Resultado.Precision.data(), Resultado.Precision.size());
+    const std::size_t largo = precision.size();
+    if (largo - 8 > 8) {
+        return CopiarFuera(p + 53, precision);
+    }
+    char a[8];
+    char b[8];
+    std::memcpy(a, precision.data(), 8);
+    std::memcpy(b, precision.data() + largo - 8, 8);
+    std::memcpy(p + 53, a, 8);
+    std::memcpy(p + 45 + largo, b, 8);
+    return p + 53 + largo;
+}
+
 char* EscribirNumerosResultado(char* Destino, const ResultadoTransformacion& Resultado,
                                const SeparadoresRegionales& Separadores, char Separador)
 {
-    const std::string_view precision(Resultado.Precision.data(), Resultado.Precision.size());
     if (SeparadoresDeUnByte(Separadores)) {
-        return NumerosResultado(Destino, Resultado.LatitudDestino, Resultado.LongitudDestino, Resultado.Zona,
-                                Resultado.Norte, Resultado.Este, Separadores.Decimal[0], Separadores.Grupos[0],
-                                Separador, precision);
+        return EscribirNumerosResultado(Destino, Resultado, Separadores.Decimal[0], Separadores.Grupos[0], Separador);
     }
     return NumerosResultado(Destino, Resultado.LatitudDestino, Resultado.LongitudDestino, Resultado.Zona,
                             Resultado.Norte, Resultado.Este, std::string_view(Separadores.Decimal),
-                            std::string_view(Separadores.Grupos), Separador, precision);
+                            std::string_view(Separadores.Grupos), Separador,
+                            std::string_view(Resultado.Precision.data(), Resultado.Precision.size()));
 }
 
 std::size_t LongitudDecimalFijo(int Decimales)

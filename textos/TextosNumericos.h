@@ -177,6 +177,10 @@ char* EscribirZona(char* Destino, std::int16_t Zona);
 std::size_t LongitudNumerosResultado(const SeparadoresRegionales& Separadores);
 char* EscribirNumerosResultado(char* Destino, const ResultadoTransformacion& Resultado,
                                const SeparadoresRegionales& Separadores, char Separador);
+// The same when both regional separators are one byte, `Decimal` and
+// `Grupos` (the caller tells them apart once, not once a line).
+char* EscribirNumerosResultado(char* Destino, const ResultadoTransformacion& Resultado, char Decimal, char Grupos,
+                               char Separador);
 
 // Copies `Texto` to `Destino` and returns the end; a short text (an
 // identifier, the accuracy's text) without a call of memcpy.

@@ -33,6 +33,12 @@ inline char* EscribirFilaResultado(char* Destino, const ResultadoTransformacion&
 {
     return EscribirNumerosResultado(Destino, Resultado, Separadores, Separador);
 }
+// The same with one-byte regional separators, `Decimal` and `Grupos`.
+inline char* EscribirFilaResultado(char* Destino, const ResultadoTransformacion& Resultado, char Decimal, char Grupos,
+                                   char Separador)
+{
+    return EscribirNumerosResultado(Destino, Resultado, Decimal, Grupos, Separador);
+}
 
 // The latitudes of a band, "26-36" (whole degrees south, as in the table),
 // in a string or into a caller's buffer with room for kLongitudBanda bytes.

@@ -623,5 +623,158 @@ TEST(EscrituraRapida, AResultsRowIsItsFiveTextsJoined)
     }
 }
 
+// The line of a result as the former writers make it: the five texts and
+// the accuracy's, each number followed by a tab.
+char* LineaAnterior(char* d, const ResultadoTransformacion& resultado, const SeparadoresRegionales& separadores)
+{
+    d = anterior::EscribirSexagesimal(d, resultado.LatitudDestino, separadores);
+    *d++ = '\t';
+    d = anterior::EscribirSexagesimal(d, resultado.LongitudDestino, separadores);
+    *d++ = '\t';
+    d = anterior::EscribirZona(d, resultado.Zona);
+    *d++ = '\t';
+    d = anterior::EscribirNorte(d, resultado.Norte, separadores);
+    *d++ = '\t';
+    d = anterior::EscribirEste(d, resultado.Este, separadores);
+    *d++ = '\t';
+    std::memcpy(d, resultado.Precision.data(), resultado.Precision.size());
+    return d + resultado.Precision.size();
+}
+
+// The line through both entries of the new writer (the regional separators
+// and their single bytes), with every separator of one byte when `todos`.
+void CompararLinea(const ResultadoTransformacion& resultado, bool todos)
+{
+    const std::size_t cuantos = todos ? 2 : 1;
+    for (std::size_t k = 0; k < cuantos; ++k) {
+        const SeparadoresRegionales& separadores = kSeparadores[k];
+        const auto caso = [&] {
+            const auto angulo = [](const AnguloSexagesimal& a) {
+                return std::to_string(a.Grados) + " " + std::to_string(a.Minutos) + " " +
+                       Hex(static_cast<double>(a.Segundos)) + " ";
+            };
+            return angulo(resultado.LatitudDestino) + angulo(resultado.LongitudDestino) +
+                   std::to_string(resultado.Zona) + " " + Hex(resultado.Norte) + " " + Hex(resultado.Este) + " «" +
+                   separadores.Decimal + "»";
+        };
+        const std::size_t maximo = LongitudFilaResultado(separadores) + resultado.Precision.size();
+        const auto antes = [&](char* d) { return LineaAnterior(d, resultado, separadores); };
+        Comparar(
+            maximo, antes, [&](char* d) { return EscribirFilaResultado(d, resultado, separadores, '\t'); }, caso);
+        Comparar(
+            maximo, antes,
+            [&](char* d) {
+                return EscribirFilaResultado(d, resultado, separadores.Decimal[0], separadores.Grupos[0], '\t');
+            },
+            caso);
+    }
+}
+
+// A point of continental Chile with the given seconds in both angles.
+ResultadoTransformacion ResultadoComun(float segundos)
+{
+    ResultadoTransformacion resultado;
+    resultado.LatitudDestino = {33, 27, segundos};
+    resultado.LongitudDestino = {70, 39, segundos};
+    resultado.Zona = 19;
+    resultado.Norte = 6297582.4;
+    resultado.Este = 345093.6;
+    resultado.Precision = kPrecisionTraslacion;
+    return resultado;
+}
+
+TEST(EscrituraRapida, APointsLineIsThatOfTheFormerWriters)
+{
+    // The seconds of the line's fixed places (0.1 to below 99.99): every
+    // 61st float from 0.05 to 128, every float around the edges of its three
+    // forms and of the places (0.1, 1, 10, 99.99), and a few floats around
+    // every halfway point of the hundredths.
+    for (std::uint32_t b = std::bit_cast<std::uint32_t>(0.05f); b < std::bit_cast<std::uint32_t>(128.0f); b += 61) {
+        CompararLinea(ResultadoComun(std::bit_cast<float>(b)), b % 11 == 0);
+    }
+    for (const float centro : {0.1f, 1.0f, 10.0f, 99.99f, 99.995f, 59.995f}) {
+        const auto medio = std::bit_cast<std::uint32_t>(centro);
+        for (std::uint32_t b = medio - 3000; b < medio + 3000; ++b) {
+            CompararLinea(ResultadoComun(std::bit_cast<float>(b)), b % 5 == 0);
+        }
+    }
+    for (int centesima = 0; centesima <= 10000; ++centesima) {
+        float s = static_cast<float>((centesima + 0.5) / 100.0);
+        for (int k = 0; k < 3; ++k) {
+            s = std::nextafter(s, 0.0f);
+        }
+        for (int k = 0; k < 7; ++k) {
+            CompararLinea(ResultadoComun(s), k == 3);
+            s = std::nextafter(s, std::numeric_limits<float>::infinity());
+        }
+    }
+    // Degrees, minutes and zones at the edges of two digits; seconds of the
+    // other forms; the grid values at the edges of seven and six digits,
+    // their halves and neighbours; each in one field of a common line.
+    for (const int corto : {-32768, -10, -1, 0, 9, 10, 59, 60, 99, 100, 999, 32767}) {
+        for (int campo = 0; campo < 5; ++campo) {
+            ResultadoTransformacion resultado = ResultadoComun(37.25f);
+            std::int16_t* const campos[] = {&resultado.LatitudDestino.Grados, &resultado.LatitudDestino.Minutos,
+                                            &resultado.LongitudDestino.Grados, &resultado.LongitudDestino.Minutos,
+                                            &resultado.Zona};
+            *campos[campo] = static_cast<std::int16_t>(corto);
+            CompararLinea(resultado, true);
+        }
+    }
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const float s : {0.0f, -0.0f, -1.0f, -37.25f, 0.05f, 1e-5f, 99.999f, 100.0f, 1e7f, inf, std::nanf("")}) {
+        ResultadoTransformacion resultado = ResultadoComun(37.25f);
+        resultado.LongitudDestino.Segundos = s;
+        CompararLinea(resultado, true);
+    }
+    for (const double centro : {0.0, 1e5, 1e6, 1e7, 999999.5, 9999999.5, 99999.5, 6297582.5, 345093.5}) {
+        for (const double x : {centro - 1.0, centro - 0.5, centro, centro + 0.5}) {
+            double y = x;
+            for (int k = 0; k < 2; ++k) {
+                y = std::nextafter(y, 0.0);
+            }
+            for (int k = 0; k < 5; ++k) {
+                for (const double metros : {y, -y}) {
+                    ResultadoTransformacion norte = ResultadoComun(37.25f);
+                    norte.Norte = metros;
+                    CompararLinea(norte, true);
+                    ResultadoTransformacion este = ResultadoComun(37.25f);
+                    este.Este = metros;
+                    CompararLinea(este, true);
+                }
+                y = std::nextafter(y, std::numeric_limits<double>::infinity());
+            }
+        }
+    }
+    for (const double metros : {std::numeric_limits<double>::infinity(), std::nan(""), 1e300}) {
+        ResultadoTransformacion resultado = ResultadoComun(37.25f);
+        resultado.Norte = metros;
+        resultado.Este = -metros;
+        CompararLinea(resultado, true);
+    }
+    // Random common lines, and the accuracy's text of every length around
+    // its fixed copy of 8 to 16 bytes.
+    std::mt19937_64 azar(19);
+    std::uniform_real_distribution<float> segundos(0.0f, 60.0f);
+    std::uniform_real_distribution<double> norte(1.0e6, 1.0e7);
+    std::uniform_real_distribution<double> este(1.0e5, 1.0e6);
+    std::uniform_int_distribution<int> grados(10, 99);
+    std::uniform_int_distribution<int> minutos(0, 99);
+    for (int i = 0; i < 100000; ++i) {
+        const std::string precision(static_cast<std::size_t>(i % 40), static_cast<char>('a' + i % 26));
+        ResultadoTransformacion resultado;
+        resultado.LatitudDestino = {static_cast<std::int16_t>(grados(azar)), static_cast<std::int16_t>(minutos(azar)),
+                                    segundos(azar)};
+        resultado.LongitudDestino = {static_cast<std::int16_t>(grados(azar)),
+                                     static_cast<std::int16_t>(minutos(azar)), segundos(azar)};
+        resultado.Zona = static_cast<std::int16_t>(grados(azar));
+        // Whole metres and their halves too, the ties of the rounding.
+        resultado.Norte = i % 3 == 0 ? std::floor(norte(azar)) + 0.5 : norte(azar);
+        resultado.Este = i % 5 == 0 ? std::floor(este(azar)) + 0.5 : este(azar);
+        resultado.Precision = i % 2 == 0 ? kPrecisionTraslacion : std::string_view(precision);
+        CompararLinea(resultado, i % 4 == 0);
+    }
+}
+
 }  // namespace
 }  // namespace kestrova
