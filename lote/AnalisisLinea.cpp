@@ -380,16 +380,42 @@ bool PartirLlana(std::string_view linea, LineaLlana& llana)
     llana.Primero = std::string_view(comienzo, static_cast<std::size_t>(p - comienzo));
     unsigned puntos = punto ? 1U : 0U;
     std::size_t total = 1;
-    for (;;) {
-        const Tras tras = TrasCampo(p, fin);
-        if (tras != Tras::Campo) {
+    while (p != fin) {
+        // The commonest: one blank, and the next field's number at once;
+        // more padding is found when no number stands after the blank.
+        if (*p == ' ') {
+            ++p;
+        } else {
+            const Tras tras = TrasCampo(p, fin);
             if (tras == Tras::Otro) {
+                return false;
+            }
+            if (tras == Tras::Fin) {
+                break;
+            }
+        }
+        // Past one blank alone after the field, where more padding may
+        // stand: past it, once.
+        const auto trasUnBlanco = [&p] { return p[-1] == ' ' && !EsBlanco(p[-2]) && p[-2] != ';'; };
+        if (total == LineaLlana::kMaximo) {
+            // Seven fields: only padding may follow.
+            if (!trasUnBlanco() || TrasCampo(p, fin) != Tras::Fin) {
                 return false;
             }
             break;
         }
-        if (total == LineaLlana::kMaximo || !NumeroLlano(p, fin, llana.Valores[total], punto, digitos)) {
-            return false;
+        if (!NumeroLlano(p, fin, llana.Valores[total], punto, digitos)) {
+            // Where the number did not begin (`p` where it stood).
+            if (!trasUnBlanco()) {
+                return false;
+            }
+            const Tras tras = TrasCampo(p, fin);
+            if (tras == Tras::Fin) {
+                break;
+            }
+            if (tras == Tras::Otro || !NumeroLlano(p, fin, llana.Valores[total], punto, digitos)) {
+                return false;
+            }
         }
         puntos = puntos * 2 + (punto ? 1U : 0U);
         ++total;
