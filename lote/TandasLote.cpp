@@ -33,8 +33,12 @@ struct Tanda {
     {
         TrabajoLineas trabajo(opciones, BufferSalida, BufferDiagnosticos);
         const std::string_view bytes(Bytes);
+        Linea una;
         for (const LineaTanda& linea : Lineas) {
-            trabajo.Procesar(bytes.substr(linea.Inicio, linea.Longitud), linea.Numero, linea.DemasiadoLarga, Nombre);
+            una.Texto = bytes.substr(linea.Inicio, linea.Longitud);
+            una.Numero = linea.Numero;
+            una.DemasiadoLarga = linea.DemasiadoLarga;
+            trabajo.Procesar(una, Nombre);
         }
         BufferSalida.Vaciar();
         BufferDiagnosticos.Vaciar();

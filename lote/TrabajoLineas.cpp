@@ -41,11 +41,12 @@ TrabajoLineas::TrabajoLineas(const OpcionesLote& Opciones, SalidaBuffer& Salida,
 {
 }
 
-void TrabajoLineas::Procesar(std::string_view Texto, std::uint64_t Numero, bool DemasiadoLarga,
-                             std::string_view Nombre)
+KESTROVA_EN_LINEA void TrabajoLineas::ProcesarUna(const Linea& Linea, std::string_view Nombre)
 {
+    const std::string_view Texto = Linea.Texto;
+    const std::uint64_t Numero = Linea.Numero;
     fila_ = Texto;
-    if (DemasiadoLarga) {
+    if (Linea.DemasiadoLarga) {
         ProcesarLarga(Texto, Numero, Nombre);
         return;
     }
@@ -62,6 +63,19 @@ void TrabajoLineas::Procesar(std::string_view Texto, std::uint64_t Numero, bool 
         return;
     }
     ProcesarOtra(Texto, Numero, Nombre);
+}
+
+void TrabajoLineas::Procesar(const Linea& Linea, std::string_view Nombre)
+{
+    ProcesarUna(Linea, Nombre);
+}
+
+void TrabajoLineas::ProcesarLector(LectorLineas& Lector, std::string_view Nombre)
+{
+    Linea linea;
+    while (Lector.Siguiente(linea)) {
+        ProcesarUna(linea, Nombre);
+    }
 }
 
 KESTROVA_APARTE void TrabajoLineas::ProcesarLarga(std::string_view Texto, std::uint64_t Numero,

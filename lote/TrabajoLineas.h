@@ -76,11 +76,17 @@ public:
 
     // Line `Numero` of the source `Nombre`, without its line end; only its
     // first bytes when `DemasiadoLarga`.
-    void Procesar(std::string_view Texto, std::uint64_t Numero, bool DemasiadoLarga, std::string_view Nombre);
+    void Procesar(const Linea& Linea, std::string_view Nombre);
+
+    // Every line that `Lector` hands out, in order, each as Procesar; the
+    // loop of a source that nobody types, without a call a line.
+    void ProcesarLector(LectorLineas& Lector, std::string_view Nombre);
 
     CuentasLote Cuentas;
 
 private:
+    // Procesar, taken into the loops that call it.
+    void ProcesarUna(const Linea& Linea, std::string_view Nombre);
     // `DeCuadro`: a refusal of the window's box checks (EsRechazoDeCuadro).
     void Rechazar(std::string_view Nombre, std::uint64_t Numero, bool TieneIdentificador,
                   std::string_view Identificador, std::string_view Mensaje, bool DeCuadro);
