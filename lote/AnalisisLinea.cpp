@@ -260,10 +260,13 @@ KESTROVA_EN_LINEA bool EsBlanco(char c)
 }
 
 // The digits at `p`, `p` past them, into `valor` (valor * 10 + each).
-// Beyond 19 digits `valor` wraps, which no plain number is.
+// Beyond 19 digits `valor` wraps, which no plain number is. `Terminada`: the
+// byte at `fin` may be read and is no part of a number (LineaTerminada), so
+// that it ends the digits without a comparison with `fin` each.
+template <bool Terminada>
 KESTROVA_EN_LINEA void TomarCifras(const char*& p, const char* fin, std::uint64_t& valor)
 {
-    for (; p != fin; ++p) {
+    for (; Terminada || p != fin; ++p) {
         const unsigned digito = static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0';
         if (digito > 9) {
             break;
@@ -278,18 +281,19 @@ KESTROVA_EN_LINEA void TomarCifras(const char*& p, const char* fin, std::uint64_
 // one; false for any other start of a field, with `p` within it (past no
 // blank, ";" or control character) and `digitos` the digits it begins with,
 // which tell a name from a number that is not plain.
+template <bool Terminada>
 KESTROVA_EN_LINEA bool NumeroLlano(const char*& p, const char* fin, double& valor, bool& punto,
                                    std::size_t& digitos)
 {
     bool negativo = false;
-    if (p != fin && (*p == '-' || *p == '+')) {
+    if ((Terminada || p != fin) && (*p == '-' || *p == '+')) {
         negativo = *p == '-';
         ++p;
     }
     const char* const cifras = p;
     std::uint64_t entero = 0;
-    TomarCifras(p, fin, entero);
-    if (p == fin || *p != '.') {
+    TomarCifras<Terminada>(p, fin, entero);
+    if ((!Terminada && p == fin) || *p != '.') {
         punto = false;
         digitos = static_cast<std::size_t>(p - cifras);
         if (digitos - 1 >= static_cast<std::size_t>(kCifrasDecimalExacto)) {
@@ -300,7 +304,7 @@ KESTROVA_EN_LINEA bool NumeroLlano(const char*& p, const char* fin, double& valo
     }
     punto = true;
     const char* const fraccion = ++p;
-    TomarCifras(p, fin, entero);
+    TomarCifras<Terminada>(p, fin, entero);
     digitos = static_cast<std::size_t>(p - cifras) - 1;
     if (digitos - 1 >= static_cast<std::size_t>(kCifrasDecimalExacto)) {
         return false;
@@ -345,6 +349,7 @@ KESTROVA_EN_LINEA Tras TrasCampo(const char*& p, const char* fin)
 }
 
 // False for a line that is not such fields.
+template <bool Terminada>
 bool PartirLlana(std::string_view linea, LineaLlana& llana)
 {
     const char* p = linea.data();
@@ -362,7 +367,7 @@ bool PartirLlana(std::string_view linea, LineaLlana& llana)
     llana.SignoPrimero = *p == '-' || *p == '+';
     std::size_t digitos = 0;
     bool punto = false;
-    if (!NumeroLlano(p, fin, llana.Valores[0], punto, digitos)) {
+    if (!NumeroLlano<Terminada>(p, fin, llana.Valores[0], punto, digitos)) {
         if (digitos > 0) {
             return false;
         }
@@ -404,7 +409,7 @@ bool PartirLlana(std::string_view linea, LineaLlana& llana)
             }
             break;
         }
-        if (!NumeroLlano(p, fin, llana.Valores[total], punto, digitos)) {
+        if (!NumeroLlano<Terminada>(p, fin, llana.Valores[total], punto, digitos)) {
             // Where the number did not begin (`p` where it stood).
             if (!trasUnBlanco()) {
                 return false;
@@ -413,7 +418,7 @@ bool PartirLlana(std::string_view linea, LineaLlana& llana)
             if (tras == Tras::Fin) {
                 break;
             }
-            if (tras == Tras::Otro || !NumeroLlano(p, fin, llana.Valores[total], punto, digitos)) {
+            if (tras == Tras::Otro || !NumeroLlano<Terminada>(p, fin, llana.Valores[total], punto, digitos)) {
                 return false;
             }
         }
@@ -714,11 +719,14 @@ std::string MensajeDeLectura(const LecturaCoordenada& Lectura)
     return Lectura.Mensaje;
 }
 
-void AnalizarLinea(std::string_view Linea, LineaAnalizada& Resultado, const LecturaEntrada& Entrada)
+namespace {
+
+template <bool Terminada>
+KESTROVA_EN_LINEA void AnalizarLineaCon(std::string_view Linea, LineaAnalizada& Resultado, const LecturaEntrada& Entrada)
 {
     ReiniciarLinea(Resultado);
     LineaLlana llana;
-    if (PartirLlana(Linea, llana)) {
+    if (PartirLlana<Terminada>(Linea, llana)) {
         const bool leida = Entrada.Forma == FormaEntrada::Gms  ? LeerSexagesimalLlana(llana, Resultado)
                            : Entrada.Forma == FormaEntrada::Gd ? LeerGradosLlanos(llana, Entrada, Resultado)
                                                                : LeerCuadriculaLlana(llana, Entrada, Resultado);
@@ -727,6 +735,18 @@ void AnalizarLinea(std::string_view Linea, LineaAnalizada& Resultado, const Lect
         }
     }
     AnalizarLineaGeneral(Linea, Resultado, Entrada);
+}
+
+}  // namespace
+
+void AnalizarLinea(std::string_view Linea, LineaAnalizada& Resultado, const LecturaEntrada& Entrada)
+{
+    AnalizarLineaCon<false>(Linea, Resultado, Entrada);
+}
+
+void AnalizarLinea(LineaTerminada Linea, LineaAnalizada& Resultado, const LecturaEntrada& Entrada)
+{
+    AnalizarLineaCon<true>(Linea.Texto, Resultado, Entrada);
 }
 
 void AnalizarLineaSinAtajo(std::string_view Linea, LineaAnalizada& Resultado, const LecturaEntrada& Entrada)

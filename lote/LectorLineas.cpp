@@ -32,8 +32,9 @@ std::string_view FinDeLinea(const char* p, std::size_t n)
 LectorLineas::LectorLineas(FuenteBytes& Fuente, std::size_t LongitudMaxima, std::size_t TamanoBloque)
     : fuente_(Fuente), longitudMaxima_(LongitudMaxima),
       // Room for a whole line of the longest length with its CR and LF, and a
-      // block to read after it.
-      buffer_(std::max<std::size_t>(TamanoBloque, 1) + LongitudMaxima + 2)
+      // block to read after it, and the byte after the last line of the
+      // source.
+      buffer_(std::max<std::size_t>(TamanoBloque, 1) + LongitudMaxima + 3)
 {
 }
 
@@ -50,7 +51,7 @@ bool LectorLineas::Rellenar()
         cr_ = cr_ > inicio_ ? cr_ - inicio_ : 0;
         inicio_ = 0;
     }
-    const std::size_t leidos = fuente_.Leer(buffer_.data() + fin_, buffer_.size() - fin_);
+    const std::size_t leidos = fuente_.Leer(buffer_.data() + fin_, buffer_.size() - 1 - fin_);
     if (leidos == 0) {
         agotada_ = true;
         return false;
@@ -226,6 +227,8 @@ bool LectorLineas::SiguienteLinea(Linea& Resultado)
             Resultado.Numero = ++numero_;
             Resultado.DemasiadoLarga = false;
             Resultado.Texto = std::string_view(buffer_.data() + inicio_, pendiente);
+            // What comes after the line, as after any other.
+            buffer_[fin_] = '\n';
             inicio_ = fin_;
             finLinea_ = {};
             return true;

@@ -96,6 +96,9 @@ enum class FinRegistro {
     Roto,      // its quotes do not make fields
 };
 
+// The byte after the text of a line that is not DemasiadoLarga may be read,
+// and is its line end, a blank or a tab, or a NUL (LineaTerminada): never a
+// digit, a sign or a point.
 struct Linea {
     std::string_view Texto;     // without its line end; only the first bytes beyond the limit
     std::uint64_t Numero = 0;   // 1 for the first line of the source

@@ -27,6 +27,8 @@ struct Tanda {
     {
         Lineas.push_back({Bytes.size(), linea.Texto.size(), linea.Numero, linea.DemasiadoLarga});
         Bytes.append(linea.Texto);
+        // Its line end, after the text as in the reader's buffer (Linea).
+        Bytes.push_back('\n');
     }
 
     void Transformar(const OpcionesLote& opciones)

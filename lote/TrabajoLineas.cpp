@@ -53,7 +53,7 @@ KESTROVA_EN_LINEA void TrabajoLineas::ProcesarUna(const Linea& Linea, std::strin
     if (disposicion_) {
         AnalizarFilaTabla(Texto);
     } else {
-        AnalizarLinea(Texto, linea_, entrada_);
+        AnalizarLinea(LineaTerminada{Texto}, linea_, entrada_);
     }
     banda_ = 0;
     // The commonest line: a point read as it stands.

@@ -286,12 +286,7 @@ TEST(AnalisisLinea, ReadsEverySecondsFieldAsTheWindowReadsItsBox)
 TEST(AnalisisLinea, APlainLineReadsAsTheGeneralRoadReadsIt)
 {
     const auto bits = [](double x) { return std::bit_cast<std::uint64_t>(x); };
-    const auto comparar = [&bits](std::string_view texto, const LecturaEntrada& entrada) {
-        SCOPED_TRACE(std::string(texto));
-        LineaAnalizada atajo;
-        LineaAnalizada general;
-        AnalizarLinea(texto, atajo, entrada);
-        AnalizarLineaSinAtajo(texto, general, entrada);
+    const auto igual = [&bits](const LineaAnalizada& atajo, const LineaAnalizada& general) {
         ASSERT_EQ(atajo.Clase, general.Clase) << general.Mensaje;
         EXPECT_EQ(atajo.TieneIdentificador, general.TieneIdentificador);
         EXPECT_EQ(atajo.Identificador, general.Identificador);
@@ -318,6 +313,22 @@ TEST(AnalisisLinea, APlainLineReadsAsTheGeneralRoadReadsIt)
             EXPECT_EQ(bits(atajo.Punto.Norte), bits(general.Punto.Norte));
             EXPECT_EQ(bits(atajo.Punto.Este), bits(general.Punto.Este));
             break;
+        }
+    };
+    // The line alone, and the line before the byte of a reader's buffer
+    // that ends its digits (its line end, a NUL).
+    const auto comparar = [&igual](std::string_view texto, const LecturaEntrada& entrada) {
+        SCOPED_TRACE(std::string(texto));
+        LineaAnalizada general;
+        AnalizarLineaSinAtajo(texto, general, entrada);
+        LineaAnalizada atajo;
+        AnalizarLinea(texto, atajo, entrada);
+        igual(atajo, general);
+        for (const char fin : {'\n', '\0'}) {
+            const std::string conFin = std::string(texto) + fin;
+            LineaAnalizada terminada;
+            AnalizarLinea(LineaTerminada{std::string_view(conFin).substr(0, texto.size())}, terminada, entrada);
+            igual(terminada, general);
         }
     };
     const LecturaEntrada gms{};
