@@ -282,8 +282,8 @@ KESTROVA_EN_LINEA void TomarCifras(const char*& p, const char* fin, std::uint64_
 // blank, ";" or control character) and `digitos` the digits it begins with,
 // which tell a name from a number that is not plain.
 template <bool Terminada>
-KESTROVA_EN_LINEA bool NumeroLlano(const char*& p, const char* fin, double& valor, bool& punto,
-                                   std::size_t& digitos)
+KESTROVA_EN_LINEA bool NumeroLlanoGeneral(const char*& p, const char* fin, double& valor, bool& punto,
+                                          std::size_t& digitos)
 {
     bool negativo = false;
     if ((Terminada || p != fin) && (*p == '-' || *p == '+')) {
@@ -311,6 +311,60 @@ KESTROVA_EN_LINEA bool NumeroLlano(const char*& p, const char* fin, double& valo
     }
     valor = ValorDecimalExacto(entero, static_cast<int>(p - fraccion), negativo);
     return true;
+}
+
+// NumeroLlano's digits, from `p` at the first (a digit) to the number's end,
+// with the sign before them.
+template <bool Terminada>
+KESTROVA_EN_LINEA bool CifrasLlanas(const char*& p, const char* fin, bool negativo, double& valor, bool& punto,
+                                    std::size_t& digitos)
+{
+    const char* const cifras = p;
+    std::uint64_t entero = 0;
+    TomarCifras<Terminada>(p, fin, entero);
+    if ((!Terminada && p == fin) || *p != '.') {
+        punto = false;
+        if (p - cifras > kCifrasDecimalExacto) {
+            digitos = static_cast<std::size_t>(p - cifras);
+            return false;
+        }
+        valor = ValorDecimalExacto(entero, 0, negativo);
+        return true;
+    }
+    punto = true;
+    const char* const fraccion = ++p;
+    TomarCifras<Terminada>(p, fin, entero);
+    if (p - cifras - 1 > kCifrasDecimalExacto) {
+        digitos = static_cast<std::size_t>(p - cifras) - 1;
+        return false;
+    }
+    valor = ValorDecimalExacto(entero, static_cast<int>(p - fraccion), negativo);
+    return true;
+}
+
+KESTROVA_EN_LINEA bool EsCifra(char c)
+{
+    return static_cast<unsigned>(static_cast<unsigned char>(c)) - '0' <= 9;
+}
+
+// NumeroLlanoGeneral, with the few instructions of the commonest start of
+// a field of the line's form first: a digit, or with `Negativos` (decimal
+// degrees, south and west) a "-" and a digit.
+template <bool Terminada, bool Negativos>
+KESTROVA_EN_LINEA bool NumeroLlano(const char*& p, const char* fin, double& valor, bool& punto,
+                                   std::size_t& digitos)
+{
+    if constexpr (Negativos) {
+        if ((Terminada || (p != fin && p + 1 != fin)) && *p == '-' && EsCifra(p[1])) {
+            ++p;
+            return CifrasLlanas<Terminada>(p, fin, true, valor, punto, digitos);
+        }
+    } else {
+        if ((Terminada || p != fin) && EsCifra(*p)) {
+            return CifrasLlanas<Terminada>(p, fin, false, valor, punto, digitos);
+        }
+    }
+    return NumeroLlanoGeneral<Terminada>(p, fin, valor, punto, digitos);
 }
 
 // What comes where a field should end.
@@ -348,9 +402,10 @@ KESTROVA_EN_LINEA Tras TrasCampo(const char*& p, const char* fin)
     return p != fin ? Tras::Campo : Tras::Fin;
 }
 
-// False for a line that is not such fields.
-template <bool Terminada>
-bool PartirLlana(std::string_view linea, LineaLlana& llana)
+// False for a line that is not such fields. `Negativos`: the line's numbers
+// are mostly negative (NumeroLlano).
+template <bool Terminada, bool Negativos>
+KESTROVA_EN_LINEA bool PartirLlana(std::string_view linea, LineaLlana& llana)
 {
     const char* p = linea.data();
     const char* const fin = p + linea.size();
@@ -367,7 +422,7 @@ bool PartirLlana(std::string_view linea, LineaLlana& llana)
     llana.SignoPrimero = *p == '-' || *p == '+';
     std::size_t digitos = 0;
     bool punto = false;
-    if (!NumeroLlano<Terminada>(p, fin, llana.Valores[0], punto, digitos)) {
+    if (!NumeroLlano<Terminada, Negativos>(p, fin, llana.Valores[0], punto, digitos)) {
         if (digitos > 0) {
             return false;
         }
@@ -409,7 +464,7 @@ bool PartirLlana(std::string_view linea, LineaLlana& llana)
             }
             break;
         }
-        if (!NumeroLlano<Terminada>(p, fin, llana.Valores[total], punto, digitos)) {
+        if (!NumeroLlano<Terminada, Negativos>(p, fin, llana.Valores[total], punto, digitos)) {
             // Where the number did not begin (`p` where it stood).
             if (!trasUnBlanco()) {
                 return false;
@@ -418,7 +473,7 @@ bool PartirLlana(std::string_view linea, LineaLlana& llana)
             if (tras == Tras::Fin) {
                 break;
             }
-            if (tras == Tras::Otro || !NumeroLlano<Terminada>(p, fin, llana.Valores[total], punto, digitos)) {
+            if (tras == Tras::Otro || !NumeroLlano<Terminada, Negativos>(p, fin, llana.Valores[total], punto, digitos)) {
                 return false;
             }
         }
@@ -726,7 +781,8 @@ KESTROVA_EN_LINEA void AnalizarLineaCon(std::string_view Linea, LineaAnalizada& 
 {
     ReiniciarLinea(Resultado);
     LineaLlana llana;
-    if (PartirLlana<Terminada>(Linea, llana)) {
+    if (Entrada.Forma == FormaEntrada::Gd ? PartirLlana<Terminada, true>(Linea, llana)
+                                          : PartirLlana<Terminada, false>(Linea, llana)) {
         const bool leida = Entrada.Forma == FormaEntrada::Gms  ? LeerSexagesimalLlana(llana, Resultado)
                            : Entrada.Forma == FormaEntrada::Gd ? LeerGradosLlanos(llana, Entrada, Resultado)
                                                                : LeerCuadriculaLlana(llana, Entrada, Resultado);
