@@ -247,11 +247,13 @@ struct LineaLlana {
     std::array<double, kMaximo> Valores;
     // A decimal point in each field, the last field's in the lowest bit
     // (so that a field's bit counts from the end of the line).
-    unsigned ConPunto = 0;
+    // PartirLlana sets every member of a line that it splits, and nothing
+    // is read of one that it does not.
+    unsigned ConPunto;
     std::string_view Primero;
-    bool PrimeroLlano = true;
-    bool SignoPrimero = false;  // a "+" or a "-" before the first field's digits
-    std::size_t Total = 0;
+    bool PrimeroLlano;
+    bool SignoPrimero;  // a "+" or a "-" before the first field's digits
+    std::size_t Total;
 };
 
 KESTROVA_EN_LINEA bool EsBlanco(char c)
@@ -409,10 +411,16 @@ KESTROVA_EN_LINEA bool PartirLlana(std::string_view linea, LineaLlana& llana)
 {
     const char* p = linea.data();
     const char* const fin = p + linea.size();
-    while (p != fin && EsBlanco(*p)) {
-        ++p;
+    // The commonest: no padding before the first field.
+    if (p == fin || static_cast<unsigned char>(*p) <= ' ') {
+        while (p != fin && EsBlanco(*p)) {
+            ++p;
+        }
+        if (p == fin) {
+            return false;
+        }
     }
-    if (p == fin || *p == '#') {
+    if (*p == '#') {
         return false;
     }
     // The first field may be a name ("P-1", "Cerro") rather than a number;
@@ -422,6 +430,7 @@ KESTROVA_EN_LINEA bool PartirLlana(std::string_view linea, LineaLlana& llana)
     llana.SignoPrimero = *p == '-' || *p == '+';
     std::size_t digitos = 0;
     bool punto = false;
+    llana.PrimeroLlano = true;
     if (!NumeroLlano<Terminada, Negativos>(p, fin, llana.Valores[0], punto, digitos)) {
         if (digitos > 0) {
             return false;
