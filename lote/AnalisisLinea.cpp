@@ -482,7 +482,8 @@ KESTROVA_EN_LINEA bool PartirLlana(std::string_view linea, LineaLlana& llana)
             if (tras == Tras::Fin) {
                 break;
             }
-            if (tras == Tras::Otro || !NumeroLlano<Terminada, Negativos>(p, fin, llana.Valores[total], punto, digitos)) {
+            if (tras == Tras::Otro ||
+                !NumeroLlano<Terminada, Negativos>(p, fin, llana.Valores[total], punto, digitos)) {
                 return false;
             }
         }
@@ -495,7 +496,7 @@ KESTROVA_EN_LINEA bool PartirLlana(std::string_view linea, LineaLlana& llana)
 }
 
 // Six plain fields, or an identifier and six.
-bool LeerSexagesimalLlana(const LineaLlana& llana, LineaAnalizada& resultado)
+KESTROVA_EN_LINEA bool LeerSexagesimalLlana(const LineaLlana& llana, LineaAnalizada& resultado)
 {
     if (llana.Total != 7 && !(llana.Total == 6 && llana.PrimeroLlano)) {
         return false;
@@ -517,7 +518,8 @@ bool LeerSexagesimalLlana(const LineaLlana& llana, LineaAnalizada& resultado)
 
 // Two negative decimal degrees with the decimal point, south and west: the
 // latitude and the longitude.
-bool LeerGradosLlanos(const LineaLlana& llana, const LecturaEntrada& entrada, LineaAnalizada& resultado)
+KESTROVA_EN_LINEA bool LeerGradosLlanos(const LineaLlana& llana, const LecturaEntrada& entrada,
+                                        LineaAnalizada& resultado)
 {
     if (entrada.Separador != SeparadorDecimal::Punto || llana.Total != 2 || !llana.PrimeroLlano ||
         !std::signbit(llana.Valores[0]) || !std::signbit(llana.Valores[1])) {
@@ -533,7 +535,8 @@ bool LeerGradosLlanos(const LineaLlana& llana, const LecturaEntrada& entrada, Li
 // A zone of digits alone and two metres with the decimal point, that the
 // grid reading takes as they stand (the zone from 1 to 60, a northing and an
 // easting that ComprobarCuadricula accepts).
-bool LeerCuadriculaLlana(const LineaLlana& llana, const LecturaEntrada& entrada, LineaAnalizada& resultado)
+KESTROVA_EN_LINEA bool LeerCuadriculaLlana(const LineaLlana& llana, const LecturaEntrada& entrada,
+                                           LineaAnalizada& resultado)
 {
     if (entrada.Separador != SeparadorDecimal::Punto || llana.Total != 3 || !llana.PrimeroLlano ||
         llana.SignoPrimero || (llana.ConPunto & 0b100U) != 0 ||
@@ -542,10 +545,17 @@ bool LeerCuadriculaLlana(const LineaLlana& llana, const LecturaEntrada& entrada,
     }
     const double norte = entrada.EsteNorte ? llana.Valores[2] : llana.Valores[1];
     const double este = entrada.EsteNorte ? llana.Valores[1] : llana.Valores[2];
-    if (!ComprobarCuadricula(norte, este).Aceptada) {
+    // A northing from the limit below which a pair may look swapped up to
+    // the false northing passes the check without a word; any other is
+    // asked.
+    if (!(norte >= kNorteSospechoso && norte < kNorteMaximo) && !ComprobarCuadricula(norte, este).Aceptada) {
         return false;
     }
-    resultado.Punto = PuntoLeido::DeCuadricula(llana.Valores[0], norte, este);
+    resultado.Punto.Forma = FormaPunto::Cuadricula;
+    resultado.Punto.Zona = llana.Valores[0];
+    resultado.Punto.Norte = norte;
+    resultado.Punto.Este = este;
+    resultado.Punto.BandaLatitud = 0;
     resultado.Clase = ClaseLinea::Punto;
     return true;
 }
@@ -786,7 +796,8 @@ std::string MensajeDeLectura(const LecturaCoordenada& Lectura)
 namespace {
 
 template <bool Terminada>
-KESTROVA_EN_LINEA void AnalizarLineaCon(std::string_view Linea, LineaAnalizada& Resultado, const LecturaEntrada& Entrada)
+KESTROVA_EN_LINEA void AnalizarLineaCon(std::string_view Linea, LineaAnalizada& Resultado,
+                                        const LecturaEntrada& Entrada)
 {
     ReiniciarLinea(Resultado);
     LineaLlana llana;
