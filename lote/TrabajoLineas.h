@@ -85,11 +85,19 @@ public:
     CuentasLote Cuentas;
 
 private:
-    // Procesar, taken into the loops that call it.
+    // Where a point's line goes: a table's row, CSV, the window's texts.
+    enum class Destino { Fila, Csv, Ventana };
+    Destino DestinoLineas() const;
+    // Procesar for lines of that destination, taken into the loops that
+    // call it.
+    template <Destino D>
     void ProcesarUna(const Linea& Linea, std::string_view Nombre);
+    template <Destino D>
+    void ProcesarTodas(LectorLineas& Lector, std::string_view Nombre);
     // `DeCuadro`: a refusal of the window's box checks (EsRechazoDeCuadro).
     void Rechazar(std::string_view Nombre, std::uint64_t Numero, bool TieneIdentificador,
                   std::string_view Identificador, std::string_view Mensaje, bool DeCuadro);
+    template <Destino D>
     void Transformar(std::string_view Nombre, std::uint64_t Numero);
     // The lines other than a point read as it stands, apart from it: one
     // too long, a table's row, one refused or blank.
