@@ -357,12 +357,12 @@ KESTROVA_EN_LINEA bool NumeroLlano(const char*& p, const char* fin, double& valo
                                    std::size_t& digitos)
 {
     if constexpr (Negativos) {
-        if ((Terminada || (p != fin && p + 1 != fin)) && *p == '-' && EsCifra(p[1])) {
+        if ((Terminada || (p != fin && p + 1 != fin)) && *p == '-' && EsCifra(p[1])) [[likely]] {
             ++p;
             return CifrasLlanas<Terminada>(p, fin, true, valor, punto, digitos);
         }
     } else {
-        if ((Terminada || p != fin) && EsCifra(*p)) {
+        if ((Terminada || p != fin) && EsCifra(*p)) [[likely]] {
             return CifrasLlanas<Terminada>(p, fin, false, valor, punto, digitos);
         }
     }
