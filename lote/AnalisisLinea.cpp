@@ -252,7 +252,6 @@ struct LineaLlana {
     unsigned ConPunto;
     std::string_view Primero;
     bool PrimeroLlano;
-    bool SignoPrimero;  // a "+" or a "-" before the first field's digits
     std::size_t Total;
 };
 
@@ -427,7 +426,6 @@ KESTROVA_EN_LINEA bool PartirLlana(std::string_view linea, LineaLlana& llana)
     // one that begins with digits ("33°27'", "1,5") is left to the general
     // road at once.
     const char* const comienzo = p;
-    llana.SignoPrimero = *p == '-' || *p == '+';
     std::size_t digitos = 0;
     bool punto = false;
     llana.PrimeroLlano = true;
@@ -539,7 +537,7 @@ KESTROVA_EN_LINEA bool LeerCuadriculaLlana(const LineaLlana& llana, const Lectur
                                            LineaAnalizada& resultado)
 {
     if (entrada.Separador != SeparadorDecimal::Punto || llana.Total != 3 || !llana.PrimeroLlano ||
-        llana.SignoPrimero || (llana.ConPunto & 0b100U) != 0 ||
+        llana.Primero.front() == '-' || llana.Primero.front() == '+' || (llana.ConPunto & 0b100U) != 0 ||
         !(llana.Valores[0] >= 1.0 && llana.Valores[0] <= 60.0)) {
         return false;
     }
