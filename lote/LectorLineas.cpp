@@ -101,33 +101,25 @@ KESTROVA_APARTE void LectorLineas::BuscarRetorno()
     cr_ = retorno != nullptr ? static_cast<std::size_t>(static_cast<const char*>(retorno) - datos) : fin_;
 }
 
-bool LectorLineas::Siguiente(Linea& Resultado)
+KESTROVA_APARTE bool LectorLineas::SiguienteTras(Linea& Resultado, std::size_t lf)
 {
-    // The commonest line: whole in the buffer, ended by an LF or a CR LF,
-    // within the limit, and a record of its own (no record is joined, and
-    // no quote in it opens one). Its line end is not kept: only Unir asks
-    // for it, of the line with the quote, which comes the general way. cr_
-    // beyond the LF tells that no CR comes before it.
-    if (!retornoPendiente_) {
-        const char* const datos = buffer_.data();
-        const void* const salto = std::memchr(datos + inicio_, '\n', fin_ - inicio_);
-        if (salto != nullptr) {
-            const auto lf = static_cast<std::size_t>(static_cast<const char*>(salto) - datos);
-            if (cr_ < inicio_) {
-                BuscarRetorno();
-            }
-            const bool retorno = cr_ + 1 == lf && datos[cr_] == '\r';
-            const std::size_t finLinea = retorno ? cr_ : lf;
-            if ((retorno || cr_ > lf) && finLinea - inicio_ <= longitudMaxima_ &&
-                (!fin_registro_ || (siguienteApartada_ >= apartadas_.size() &&
-                                    std::memchr(datos + inicio_, '"', finLinea - inicio_) == nullptr))) {
-                Resultado.Texto = std::string_view(datos + inicio_, finLinea - inicio_);
-                Resultado.Numero = ++numero_;
-                Resultado.DemasiadoLarga = false;
-                inicio_ = lf + 1;
-                return true;
-            }
-        }
+    // A line ended by a CR LF, or one of a source whose records are
+    // joined, whole in the buffer, within the limit, and a record of its
+    // own (no record is joined, and no quote in it opens one).
+    const char* const datos = buffer_.data();
+    if (cr_ < inicio_) {
+        BuscarRetorno();
+    }
+    const bool retorno = cr_ + 1 == lf && datos[cr_] == '\r';
+    const std::size_t finLinea = retorno ? cr_ : lf;
+    if ((retorno || cr_ > lf) && finLinea - inicio_ <= longitudMaxima_ &&
+        (!fin_registro_ || (siguienteApartada_ >= apartadas_.size() &&
+                            std::memchr(datos + inicio_, '"', finLinea - inicio_) == nullptr))) {
+        Resultado.Texto = std::string_view(datos + inicio_, finLinea - inicio_);
+        Resultado.Numero = ++numero_;
+        Resultado.DemasiadoLarga = false;
+        inicio_ = lf + 1;
+        return true;
     }
     return SiguienteGeneral(Resultado);
 }
