@@ -247,11 +247,12 @@ struct LineaLlana {
     std::array<double, kMaximo> Valores;
     // A decimal point in each field, the last field's in the lowest bit
     // (so that a field's bit counts from the end of the line).
-    unsigned ConPunto = 0;
+    // PartirLlana sets every member of a line that it splits, and nothing
+    // is read of one that it does not.
+    unsigned ConPunto;
     std::string_view Primero;
-    bool PrimeroLlano = true;
-    bool SignoPrimero = false;  // a "+" or a "-" before the first field's digits
-    std::size_t Total = 0;
+    bool PrimeroLlano;
+    std::size_t Total;
 };
 
 KESTROVA_EN_LINEA bool EsBlanco(char c)
@@ -260,10 +261,13 @@ KESTROVA_EN_LINEA bool EsBlanco(char c)
 }
 
 // The digits at `p`, `p` past them, into `valor` (valor * 10 + each).
-// Beyond 19 digits `valor` wraps, which no plain number is.
+// Beyond 19 digits `valor` wraps, which no plain number is. `Terminada`: the
+// byte at `fin` may be read and is no part of a number (LineaTerminada), so
+// that it ends the digits without a comparison with `fin` each.
+template <bool Terminada>
 KESTROVA_EN_LINEA void TomarCifras(const char*& p, const char* fin, std::uint64_t& valor)
 {
-    for (; p != fin; ++p) {
+    for (; Terminada || p != fin; ++p) {
         const unsigned digito = static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0';
         if (digito > 9) {
             break;
@@ -278,18 +282,19 @@ KESTROVA_EN_LINEA void TomarCifras(const char*& p, const char* fin, std::uint64_
 // one; false for any other start of a field, with `p` within it (past no
 // blank, ";" or control character) and `digitos` the digits it begins with,
 // which tell a name from a number that is not plain.
-KESTROVA_EN_LINEA bool NumeroLlano(const char*& p, const char* fin, double& valor, bool& punto,
-                                   std::size_t& digitos)
+template <bool Terminada>
+KESTROVA_EN_LINEA bool NumeroLlanoGeneral(const char*& p, const char* fin, double& valor, bool& punto,
+                                          std::size_t& digitos)
 {
     bool negativo = false;
-    if (p != fin && (*p == '-' || *p == '+')) {
+    if ((Terminada || p != fin) && (*p == '-' || *p == '+')) {
         negativo = *p == '-';
         ++p;
     }
     const char* const cifras = p;
     std::uint64_t entero = 0;
-    TomarCifras(p, fin, entero);
-    if (p == fin || *p != '.') {
+    TomarCifras<Terminada>(p, fin, entero);
+    if ((!Terminada && p == fin) || *p != '.') {
         punto = false;
         digitos = static_cast<std::size_t>(p - cifras);
         if (digitos - 1 >= static_cast<std::size_t>(kCifrasDecimalExacto)) {
@@ -300,13 +305,67 @@ KESTROVA_EN_LINEA bool NumeroLlano(const char*& p, const char* fin, double& valo
     }
     punto = true;
     const char* const fraccion = ++p;
-    TomarCifras(p, fin, entero);
+    TomarCifras<Terminada>(p, fin, entero);
     digitos = static_cast<std::size_t>(p - cifras) - 1;
     if (digitos - 1 >= static_cast<std::size_t>(kCifrasDecimalExacto)) {
         return false;
     }
     valor = ValorDecimalExacto(entero, static_cast<int>(p - fraccion), negativo);
     return true;
+}
+
+// NumeroLlano's digits, from `p` at the first (a digit) to the number's end,
+// with the sign before them.
+template <bool Terminada>
+KESTROVA_EN_LINEA bool CifrasLlanas(const char*& p, const char* fin, bool negativo, double& valor, bool& punto,
+                                    std::size_t& digitos)
+{
+    const char* const cifras = p;
+    std::uint64_t entero = 0;
+    TomarCifras<Terminada>(p, fin, entero);
+    if ((!Terminada && p == fin) || *p != '.') {
+        punto = false;
+        if (p - cifras > kCifrasDecimalExacto) {
+            digitos = static_cast<std::size_t>(p - cifras);
+            return false;
+        }
+        valor = ValorDecimalExacto(entero, 0, negativo);
+        return true;
+    }
+    punto = true;
+    const char* const fraccion = ++p;
+    TomarCifras<Terminada>(p, fin, entero);
+    if (p - cifras - 1 > kCifrasDecimalExacto) {
+        digitos = static_cast<std::size_t>(p - cifras) - 1;
+        return false;
+    }
+    valor = ValorDecimalExacto(entero, static_cast<int>(p - fraccion), negativo);
+    return true;
+}
+
+KESTROVA_EN_LINEA bool EsCifra(char c)
+{
+    return static_cast<unsigned>(static_cast<unsigned char>(c)) - '0' <= 9;
+}
+
+// NumeroLlanoGeneral, with the few instructions of the commonest start of
+// a field of the line's form first: a digit, or with `Negativos` (decimal
+// degrees, south and west) a "-" and a digit.
+template <bool Terminada, bool Negativos>
+KESTROVA_EN_LINEA bool NumeroLlano(const char*& p, const char* fin, double& valor, bool& punto,
+                                   std::size_t& digitos)
+{
+    if constexpr (Negativos) {
+        if ((Terminada || (p != fin && p + 1 != fin)) && *p == '-' && EsCifra(p[1])) [[likely]] {
+            ++p;
+            return CifrasLlanas<Terminada>(p, fin, true, valor, punto, digitos);
+        }
+    } else {
+        if ((Terminada || p != fin) && EsCifra(*p)) [[likely]] {
+            return CifrasLlanas<Terminada>(p, fin, false, valor, punto, digitos);
+        }
+    }
+    return NumeroLlanoGeneral<Terminada>(p, fin, valor, punto, digitos);
 }
 
 // What comes where a field should end.
@@ -344,25 +403,33 @@ KESTROVA_EN_LINEA Tras TrasCampo(const char*& p, const char* fin)
     return p != fin ? Tras::Campo : Tras::Fin;
 }
 
-// False for a line that is not such fields.
-bool PartirLlana(std::string_view linea, LineaLlana& llana)
+// False for a line that is not such fields. `Negativos`: the line's numbers
+// are mostly negative (NumeroLlano).
+template <bool Terminada, bool Negativos>
+KESTROVA_EN_LINEA bool PartirLlana(std::string_view linea, LineaLlana& llana)
 {
     const char* p = linea.data();
     const char* const fin = p + linea.size();
-    while (p != fin && EsBlanco(*p)) {
-        ++p;
+    // The commonest: no padding before the first field.
+    if (p == fin || static_cast<unsigned char>(*p) <= ' ') {
+        while (p != fin && EsBlanco(*p)) {
+            ++p;
+        }
+        if (p == fin) {
+            return false;
+        }
     }
-    if (p == fin || *p == '#') {
+    if (*p == '#') {
         return false;
     }
     // The first field may be a name ("P-1", "Cerro") rather than a number;
     // one that begins with digits ("33°27'", "1,5") is left to the general
     // road at once.
     const char* const comienzo = p;
-    llana.SignoPrimero = *p == '-' || *p == '+';
     std::size_t digitos = 0;
     bool punto = false;
-    if (!NumeroLlano(p, fin, llana.Valores[0], punto, digitos)) {
+    llana.PrimeroLlano = true;
+    if (!NumeroLlano<Terminada, Negativos>(p, fin, llana.Valores[0], punto, digitos)) {
         if (digitos > 0) {
             return false;
         }
@@ -380,16 +447,43 @@ bool PartirLlana(std::string_view linea, LineaLlana& llana)
     llana.Primero = std::string_view(comienzo, static_cast<std::size_t>(p - comienzo));
     unsigned puntos = punto ? 1U : 0U;
     std::size_t total = 1;
-    for (;;) {
-        const Tras tras = TrasCampo(p, fin);
-        if (tras != Tras::Campo) {
+    while (p != fin) {
+        // The commonest: one blank, and the next field's number at once;
+        // more padding is found when no number stands after the blank.
+        if (*p == ' ') {
+            ++p;
+        } else {
+            const Tras tras = TrasCampo(p, fin);
             if (tras == Tras::Otro) {
+                return false;
+            }
+            if (tras == Tras::Fin) {
+                break;
+            }
+        }
+        // Past one blank alone after the field, where more padding may
+        // stand: past it, once.
+        const auto trasUnBlanco = [&p] { return p[-1] == ' ' && !EsBlanco(p[-2]) && p[-2] != ';'; };
+        if (total == LineaLlana::kMaximo) {
+            // Seven fields: only padding may follow.
+            if (!trasUnBlanco() || TrasCampo(p, fin) != Tras::Fin) {
                 return false;
             }
             break;
         }
-        if (total == LineaLlana::kMaximo || !NumeroLlano(p, fin, llana.Valores[total], punto, digitos)) {
-            return false;
+        if (!NumeroLlano<Terminada, Negativos>(p, fin, llana.Valores[total], punto, digitos)) {
+            // Where the number did not begin (`p` where it stood).
+            if (!trasUnBlanco()) {
+                return false;
+            }
+            const Tras tras = TrasCampo(p, fin);
+            if (tras == Tras::Fin) {
+                break;
+            }
+            if (tras == Tras::Otro ||
+                !NumeroLlano<Terminada, Negativos>(p, fin, llana.Valores[total], punto, digitos)) {
+                return false;
+            }
         }
         puntos = puntos * 2 + (punto ? 1U : 0U);
         ++total;
@@ -400,7 +494,7 @@ bool PartirLlana(std::string_view linea, LineaLlana& llana)
 }
 
 // Six plain fields, or an identifier and six.
-bool LeerSexagesimalLlana(const LineaLlana& llana, LineaAnalizada& resultado)
+KESTROVA_EN_LINEA bool LeerSexagesimalLlana(const LineaLlana& llana, LineaAnalizada& resultado)
 {
     if (llana.Total != 7 && !(llana.Total == 6 && llana.PrimeroLlano)) {
         return false;
@@ -422,7 +516,8 @@ bool LeerSexagesimalLlana(const LineaLlana& llana, LineaAnalizada& resultado)
 
 // Two negative decimal degrees with the decimal point, south and west: the
 // latitude and the longitude.
-bool LeerGradosLlanos(const LineaLlana& llana, const LecturaEntrada& entrada, LineaAnalizada& resultado)
+KESTROVA_EN_LINEA bool LeerGradosLlanos(const LineaLlana& llana, const LecturaEntrada& entrada,
+                                        LineaAnalizada& resultado)
 {
     if (entrada.Separador != SeparadorDecimal::Punto || llana.Total != 2 || !llana.PrimeroLlano ||
         !std::signbit(llana.Valores[0]) || !std::signbit(llana.Valores[1])) {
@@ -438,19 +533,27 @@ bool LeerGradosLlanos(const LineaLlana& llana, const LecturaEntrada& entrada, Li
 // A zone of digits alone and two metres with the decimal point, that the
 // grid reading takes as they stand (the zone from 1 to 60, a northing and an
 // easting that ComprobarCuadricula accepts).
-bool LeerCuadriculaLlana(const LineaLlana& llana, const LecturaEntrada& entrada, LineaAnalizada& resultado)
+KESTROVA_EN_LINEA bool LeerCuadriculaLlana(const LineaLlana& llana, const LecturaEntrada& entrada,
+                                           LineaAnalizada& resultado)
 {
     if (entrada.Separador != SeparadorDecimal::Punto || llana.Total != 3 || !llana.PrimeroLlano ||
-        llana.SignoPrimero || (llana.ConPunto & 0b100U) != 0 ||
+        llana.Primero.front() == '-' || llana.Primero.front() == '+' || (llana.ConPunto & 0b100U) != 0 ||
         !(llana.Valores[0] >= 1.0 && llana.Valores[0] <= 60.0)) {
         return false;
     }
     const double norte = entrada.EsteNorte ? llana.Valores[2] : llana.Valores[1];
     const double este = entrada.EsteNorte ? llana.Valores[1] : llana.Valores[2];
-    if (!ComprobarCuadricula(norte, este).Aceptada) {
+    // A northing from the limit below which a pair may look swapped up to
+    // the false northing passes the check without a word; any other is
+    // asked.
+    if (!(norte >= kNorteSospechoso && norte < kNorteMaximo) && !ComprobarCuadricula(norte, este).Aceptada) {
         return false;
     }
-    resultado.Punto = PuntoLeido::DeCuadricula(llana.Valores[0], norte, este);
+    resultado.Punto.Forma = FormaPunto::Cuadricula;
+    resultado.Punto.Zona = llana.Valores[0];
+    resultado.Punto.Norte = norte;
+    resultado.Punto.Este = este;
+    resultado.Punto.BandaLatitud = 0;
     resultado.Clase = ClaseLinea::Punto;
     return true;
 }
@@ -688,11 +791,16 @@ std::string MensajeDeLectura(const LecturaCoordenada& Lectura)
     return Lectura.Mensaje;
 }
 
-void AnalizarLinea(std::string_view Linea, LineaAnalizada& Resultado, const LecturaEntrada& Entrada)
+namespace {
+
+template <bool Terminada>
+KESTROVA_EN_LINEA void AnalizarLineaCon(std::string_view Linea, LineaAnalizada& Resultado,
+                                        const LecturaEntrada& Entrada)
 {
     ReiniciarLinea(Resultado);
     LineaLlana llana;
-    if (PartirLlana(Linea, llana)) {
+    if (Entrada.Forma == FormaEntrada::Gd ? PartirLlana<Terminada, true>(Linea, llana)
+                                          : PartirLlana<Terminada, false>(Linea, llana)) {
         const bool leida = Entrada.Forma == FormaEntrada::Gms  ? LeerSexagesimalLlana(llana, Resultado)
                            : Entrada.Forma == FormaEntrada::Gd ? LeerGradosLlanos(llana, Entrada, Resultado)
                                                                : LeerCuadriculaLlana(llana, Entrada, Resultado);
@@ -701,6 +809,18 @@ void AnalizarLinea(std::string_view Linea, LineaAnalizada& Resultado, const Lect
         }
     }
     AnalizarLineaGeneral(Linea, Resultado, Entrada);
+}
+
+}  // namespace
+
+void AnalizarLinea(std::string_view Linea, LineaAnalizada& Resultado, const LecturaEntrada& Entrada)
+{
+    AnalizarLineaCon<false>(Linea, Resultado, Entrada);
+}
+
+void AnalizarLinea(LineaTerminada Linea, LineaAnalizada& Resultado, const LecturaEntrada& Entrada)
+{
+    AnalizarLineaCon<true>(Linea.Texto, Resultado, Entrada);
 }
 
 void AnalizarLineaSinAtajo(std::string_view Linea, LineaAnalizada& Resultado, const LecturaEntrada& Entrada)

@@ -81,6 +81,16 @@ inline constexpr std::string_view kMensajeControl = "la línea contiene caracter
 // the ranges afterwards.
 void AnalizarLinea(std::string_view Linea, LineaAnalizada& Resultado, const LecturaEntrada& Entrada = {});
 
+// A line whose next byte, the one after `Texto`, may be read and is none of
+// the bytes of a number (no digit, sign or point): its line end, a blank or
+// a NUL, as a line that LectorLineas hands out that is not too long.
+struct LineaTerminada {
+    std::string_view Texto;
+};
+
+// The same analysis of such a line, whose digits its next byte ends.
+void AnalizarLinea(LineaTerminada Linea, LineaAnalizada& Resultado, const LecturaEntrada& Entrada = {});
+
 // The same analysis without the few instructions of a plain line: the
 // general road alone, whose outcome the plain line's must equal (tests).
 void AnalizarLineaSinAtajo(std::string_view Linea, LineaAnalizada& Resultado, const LecturaEntrada& Entrada = {});

@@ -32,8 +32,9 @@ std::string_view FinDeLinea(const char* p, std::size_t n)
 LectorLineas::LectorLineas(FuenteBytes& Fuente, std::size_t LongitudMaxima, std::size_t TamanoBloque)
     : fuente_(Fuente), longitudMaxima_(LongitudMaxima),
       // Room for a whole line of the longest length with its CR and LF, and a
-      // block to read after it.
-      buffer_(std::max<std::size_t>(TamanoBloque, 1) + LongitudMaxima + 2)
+      // block to read after it, and the byte after the last line of the
+      // source.
+      buffer_(std::max<std::size_t>(TamanoBloque, 1) + LongitudMaxima + 3)
 {
 }
 
@@ -50,7 +51,7 @@ bool LectorLineas::Rellenar()
         cr_ = cr_ > inicio_ ? cr_ - inicio_ : 0;
         inicio_ = 0;
     }
-    const std::size_t leidos = fuente_.Leer(buffer_.data() + fin_, buffer_.size() - fin_);
+    const std::size_t leidos = fuente_.Leer(buffer_.data() + fin_, buffer_.size() - 1 - fin_);
     if (leidos == 0) {
         agotada_ = true;
         return false;
@@ -100,33 +101,25 @@ KESTROVA_APARTE void LectorLineas::BuscarRetorno()
     cr_ = retorno != nullptr ? static_cast<std::size_t>(static_cast<const char*>(retorno) - datos) : fin_;
 }
 
-bool LectorLineas::Siguiente(Linea& Resultado)
+KESTROVA_APARTE bool LectorLineas::SiguienteTras(Linea& Resultado, std::size_t lf)
 {
-    // The commonest line: whole in the buffer, ended by an LF or a CR LF,
-    // within the limit, and a record of its own (no record is joined, and
-    // no quote in it opens one). Its line end is not kept: only Unir asks
-    // for it, of the line with the quote, which comes the general way. cr_
-    // beyond the LF tells that no CR comes before it.
-    if (!retornoPendiente_) {
-        const char* const datos = buffer_.data();
-        const void* const salto = std::memchr(datos + inicio_, '\n', fin_ - inicio_);
-        if (salto != nullptr) {
-            const auto lf = static_cast<std::size_t>(static_cast<const char*>(salto) - datos);
-            if (cr_ < inicio_) {
-                BuscarRetorno();
-            }
-            const bool retorno = cr_ + 1 == lf && datos[cr_] == '\r';
-            const std::size_t finLinea = retorno ? cr_ : lf;
-            if ((retorno || cr_ > lf) && finLinea - inicio_ <= longitudMaxima_ &&
-                (!fin_registro_ || (siguienteApartada_ >= apartadas_.size() &&
-                                    std::memchr(datos + inicio_, '"', finLinea - inicio_) == nullptr))) {
-                Resultado.Texto = std::string_view(datos + inicio_, finLinea - inicio_);
-                Resultado.Numero = ++numero_;
-                Resultado.DemasiadoLarga = false;
-                inicio_ = lf + 1;
-                return true;
-            }
-        }
+    // A line ended by a CR LF, or one of a source whose records are
+    // joined, whole in the buffer, within the limit, and a record of its
+    // own (no record is joined, and no quote in it opens one).
+    const char* const datos = buffer_.data();
+    if (cr_ < inicio_) {
+        BuscarRetorno();
+    }
+    const bool retorno = cr_ + 1 == lf && datos[cr_] == '\r';
+    const std::size_t finLinea = retorno ? cr_ : lf;
+    if ((retorno || cr_ > lf) && finLinea - inicio_ <= longitudMaxima_ &&
+        (!fin_registro_ || (siguienteApartada_ >= apartadas_.size() &&
+                            std::memchr(datos + inicio_, '"', finLinea - inicio_) == nullptr))) {
+        Resultado.Texto = std::string_view(datos + inicio_, finLinea - inicio_);
+        Resultado.Numero = ++numero_;
+        Resultado.DemasiadoLarga = false;
+        inicio_ = lf + 1;
+        return true;
     }
     return SiguienteGeneral(Resultado);
 }
@@ -226,6 +219,8 @@ bool LectorLineas::SiguienteLinea(Linea& Resultado)
             Resultado.Numero = ++numero_;
             Resultado.DemasiadoLarga = false;
             Resultado.Texto = std::string_view(buffer_.data() + inicio_, pendiente);
+            // What comes after the line, as after any other.
+            buffer_[fin_] = '\n';
             inicio_ = fin_;
             finLinea_ = {};
             return true;

@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -96,6 +97,9 @@ enum class FinRegistro {
     Roto,      // its quotes do not make fields
 };
 
+// The byte after the text of a line that is not DemasiadoLarga may be read,
+// and is its line end, a blank or a tab, or a NUL (LineaTerminada): never a
+// digit, a sign or a point.
 struct Linea {
     std::string_view Texto;     // without its line end; only the first bytes beyond the limit
     std::uint64_t Numero = 0;   // 1 for the first line of the source
@@ -109,17 +113,47 @@ public:
 
     // The next line, valid until the next call; false at the end of the source.
     // Throws ErrorLectura when the source cannot be read.
-    bool Siguiente(Linea& Resultado);
+    bool Siguiente(Linea& Resultado)
+    {
+        // The commonest line, in the loop that asks for it: whole in the
+        // buffer, ended by an LF with no CR before it (cr_ beyond it tells),
+        // within the limit, of a source whose records are not joined. Its
+        // line end is not kept: only Unir asks for it, of the line with a
+        // quote, which comes the general way.
+        if (!retornoPendiente_) {
+            const char* const datos = buffer_.data();
+            const void* const salto = std::memchr(datos + inicio_, '\n', fin_ - inicio_);
+            if (salto != nullptr) {
+                const auto lf = static_cast<std::size_t>(static_cast<const char*>(salto) - datos);
+                if (cr_ > lf && !unir_ && lf - inicio_ <= longitudMaxima_) {
+                    Resultado.Texto = std::string_view(datos + inicio_, lf - inicio_);
+                    Resultado.Numero = ++numero_;
+                    Resultado.DemasiadoLarga = false;
+                    inicio_ = lf + 1;
+                    return true;
+                }
+                return SiguienteTras(Resultado, lf);
+            }
+        }
+        return SiguienteGeneral(Resultado);
+    }
 
     // From now on a line that `Fin` finds FinRegistro::Abierto is joined
     // with the next ones into one record, until `Fin` finds the record
     // Completo. Only lines with a quote are asked.
-    void UnirRegistros(std::function<FinRegistro(std::string_view)> Fin) { fin_registro_ = std::move(Fin); }
+    void UnirRegistros(std::function<FinRegistro(std::string_view)> Fin)
+    {
+        unir_ = static_cast<bool>(Fin);
+        fin_registro_ = std::move(Fin);
+    }
 
     // Bytes read from the source so far.
     std::uint64_t BytesLeidos() const { return bytesLeidos_; }
 
 private:
+    // Siguiente for the line whose LF is at `lf` that is not the commonest:
+    // ended by a CR LF, or of a source whose records are joined.
+    bool SiguienteTras(Linea& Resultado, std::size_t lf);
     // Siguiente for any line, a record's among them.
     bool SiguienteGeneral(Linea& Resultado);
     // The next line of the source, whatever its record.
@@ -151,6 +185,7 @@ private:
     std::string_view finLinea_;  // the line end of the last line, as it was
     bool lfTrasRetorno_ = false;  // an LF taken after a pending CR, ending the last line
     std::function<FinRegistro(std::string_view)> fin_registro_;
+    bool unir_ = false;  // fin_registro_ is set
     std::string registro_;  // the lines of a record, with their line ends
     // Lines taken for a record that stayed apart: their place in registro_.
     struct Apartada {

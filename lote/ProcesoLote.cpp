@@ -114,11 +114,13 @@ void ProcesoLote::ProcesarEnOrden(LectorLineas& Lector, std::string_view Nombre,
                                   bool Interactiva)
 {
     TrabajoLineas trabajo(opciones_, salida_, diagnosticos_);
-    Linea linea;
     try {
-        while (Lector.Siguiente(linea)) {
-            trabajo.Procesar(linea.Texto, linea.Numero, linea.DemasiadoLarga, Nombre);
-            if (Interactiva) {
+        if (!Interactiva) {
+            trabajo.ProcesarLector(Lector, Nombre);
+        } else {
+            Linea linea;
+            while (Lector.Siguiente(linea)) {
+                trabajo.Procesar(linea, Nombre);
                 // Whoever types the line waits for its answer, wherever the
                 // output goes.
                 salida_.Vaciar();

@@ -27,14 +27,20 @@ struct Tanda {
     {
         Lineas.push_back({Bytes.size(), linea.Texto.size(), linea.Numero, linea.DemasiadoLarga});
         Bytes.append(linea.Texto);
+        // Its line end, after the text as in the reader's buffer (Linea).
+        Bytes.push_back('\n');
     }
 
     void Transformar(const OpcionesLote& opciones)
     {
         TrabajoLineas trabajo(opciones, BufferSalida, BufferDiagnosticos);
         const std::string_view bytes(Bytes);
+        Linea una;
         for (const LineaTanda& linea : Lineas) {
-            trabajo.Procesar(bytes.substr(linea.Inicio, linea.Longitud), linea.Numero, linea.DemasiadoLarga, Nombre);
+            una.Texto = bytes.substr(linea.Inicio, linea.Longitud);
+            una.Numero = linea.Numero;
+            una.DemasiadoLarga = linea.DemasiadoLarga;
+            trabajo.Procesar(una, Nombre);
         }
         BufferSalida.Vaciar();
         BufferDiagnosticos.Vaciar();

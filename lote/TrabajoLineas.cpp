@@ -41,32 +41,78 @@ TrabajoLineas::TrabajoLineas(const OpcionesLote& Opciones, SalidaBuffer& Salida,
 {
 }
 
-void TrabajoLineas::Procesar(std::string_view Texto, std::uint64_t Numero, bool DemasiadoLarga,
-                             std::string_view Nombre)
+template <TrabajoLineas::Destino D>
+KESTROVA_EN_LINEA void TrabajoLineas::ProcesarUna(const Linea& Linea, std::string_view Nombre)
 {
-    fila_ = Texto;
-    if (DemasiadoLarga) {
+    const std::string_view Texto = Linea.Texto;
+    const std::uint64_t Numero = Linea.Numero;
+    if (Linea.DemasiadoLarga) {
         ProcesarLarga(Texto, Numero, Nombre);
         return;
     }
-    if (disposicion_) {
+    if constexpr (D == Destino::Fila) {
         AnalizarFilaTabla(Texto);
     } else {
-        AnalizarLinea(Texto, linea_, entrada_);
+        AnalizarLinea(LineaTerminada{Texto}, linea_, entrada_);
     }
-    banda_ = 0;
     // The commonest line: a point read as it stands.
     if (linea_.Clase == ClaseLinea::Punto) {
         ++Cuentas.LineasConPunto;
-        Transformar(Nombre, Numero);
+        Transformar<D>(Nombre, Numero);
         return;
     }
     ProcesarOtra(Texto, Numero, Nombre);
 }
 
+TrabajoLineas::Destino TrabajoLineas::DestinoLineas() const
+{
+    return disposicion_ ? Destino::Fila : csv_ ? Destino::Csv : Destino::Ventana;
+}
+
+void TrabajoLineas::Procesar(const Linea& Linea, std::string_view Nombre)
+{
+    switch (DestinoLineas()) {
+    case Destino::Fila:
+        ProcesarUna<Destino::Fila>(Linea, Nombre);
+        return;
+    case Destino::Csv:
+        ProcesarUna<Destino::Csv>(Linea, Nombre);
+        return;
+    case Destino::Ventana:
+        ProcesarUna<Destino::Ventana>(Linea, Nombre);
+        return;
+    }
+}
+
+template <TrabajoLineas::Destino D>
+void TrabajoLineas::ProcesarTodas(LectorLineas& Lector, std::string_view Nombre)
+{
+    Linea linea;
+    while (Lector.Siguiente(linea)) {
+        ProcesarUna<D>(linea, Nombre);
+    }
+}
+
+void TrabajoLineas::ProcesarLector(LectorLineas& Lector, std::string_view Nombre)
+{
+    // The output's form is the same for every line: chosen once.
+    switch (DestinoLineas()) {
+    case Destino::Fila:
+        ProcesarTodas<Destino::Fila>(Lector, Nombre);
+        return;
+    case Destino::Csv:
+        ProcesarTodas<Destino::Csv>(Lector, Nombre);
+        return;
+    case Destino::Ventana:
+        ProcesarTodas<Destino::Ventana>(Lector, Nombre);
+        return;
+    }
+}
+
 KESTROVA_APARTE void TrabajoLineas::ProcesarLarga(std::string_view Texto, std::uint64_t Numero,
                                                   std::string_view Nombre)
 {
+    fila_ = Texto;
     filas_.Campos.clear();
     if (EsComentario(Texto)) {
         return;
@@ -78,6 +124,7 @@ KESTROVA_APARTE void TrabajoLineas::ProcesarLarga(std::string_view Texto, std::u
 
 KESTROVA_APARTE void TrabajoLineas::AnalizarFilaTabla(std::string_view Texto)
 {
+    fila_ = Texto;
     AnalizarFila(Texto, *disposicion_, entrada_, filas_, linea_);
     if (filas_.ComillaAbierta) {
         // Written back with its quote closed, so that the output stays a
@@ -91,6 +138,7 @@ KESTROVA_APARTE void TrabajoLineas::AnalizarFilaTabla(std::string_view Texto)
 KESTROVA_APARTE void TrabajoLineas::ProcesarOtra(std::string_view Texto, std::uint64_t Numero,
                                                  std::string_view Nombre)
 {
+    banda_ = 0;
     if (linea_.Clase == ClaseLinea::Rechazada && !filas_.ComillaAbierta) {
         ReleerTecleada(Texto);
     }
@@ -104,7 +152,17 @@ KESTROVA_APARTE void TrabajoLineas::ProcesarOtra(std::string_view Texto, std::ui
         return;
     case ClaseLinea::Punto:
         ++Cuentas.LineasConPunto;
-        Transformar(Nombre, Numero);
+        switch (DestinoLineas()) {
+        case Destino::Fila:
+            Transformar<Destino::Fila>(Nombre, Numero);
+            return;
+        case Destino::Csv:
+            Transformar<Destino::Csv>(Nombre, Numero);
+            return;
+        case Destino::Ventana:
+            Transformar<Destino::Ventana>(Nombre, Numero);
+            return;
+        }
         return;
     }
 }
@@ -175,18 +233,21 @@ void TrabajoLineas::Rechazar(std::string_view Nombre, std::uint64_t Numero, bool
     Diagnostico(diagnosticos_, Nombre, Numero, Mensaje);
 }
 
+template <TrabajoLineas::Destino D>
 KESTROVA_EN_LINEA void TrabajoLineas::Transformar(std::string_view Nombre, std::uint64_t Numero)
 {
     if (linea_.Punto.Forma == FormaPunto::Cuadricula) {
+        // The band of a line read again (ReleerTecleada), for this line alone.
         linea_.Punto.BandaLatitud = banda_;
+        banda_ = 0;
     }
     const PuntoTransformado punto = camino_.Transformar(linea_.Punto, huso_);
     if (punto.Desenlace == DesenlacePunto::Transformado) {
         ++Cuentas.Transformados;
-        if (disposicion_) {
+        if constexpr (D == Destino::Fila) {
             escritor_.PuntoFila(fila_, CamposQueFaltan(*disposicion_, filas_), punto.Resultado, Informe(punto),
                                 disposicion_->Separador);
-        } else if (csv_) {
+        } else if constexpr (D == Destino::Csv) {
             escritor_.Punto(linea_.TieneIdentificador, linea_.Identificador, punto.Resultado, Informe(punto));
         } else {
             escritor_.Punto(linea_.TieneIdentificador, linea_.Identificador, punto.Resultado);

@@ -76,14 +76,28 @@ public:
 
     // Line `Numero` of the source `Nombre`, without its line end; only its
     // first bytes when `DemasiadoLarga`.
-    void Procesar(std::string_view Texto, std::uint64_t Numero, bool DemasiadoLarga, std::string_view Nombre);
+    void Procesar(const Linea& Linea, std::string_view Nombre);
+
+    // Every line that `Lector` hands out, in order, each as Procesar; the
+    // loop of a source that nobody types, without a call a line.
+    void ProcesarLector(LectorLineas& Lector, std::string_view Nombre);
 
     CuentasLote Cuentas;
 
 private:
+    // Where a point's line goes: a table's row, CSV, the window's texts.
+    enum class Destino { Fila, Csv, Ventana };
+    Destino DestinoLineas() const;
+    // Procesar for lines of that destination, taken into the loops that
+    // call it.
+    template <Destino D>
+    void ProcesarUna(const Linea& Linea, std::string_view Nombre);
+    template <Destino D>
+    void ProcesarTodas(LectorLineas& Lector, std::string_view Nombre);
     // `DeCuadro`: a refusal of the window's box checks (EsRechazoDeCuadro).
     void Rechazar(std::string_view Nombre, std::uint64_t Numero, bool TieneIdentificador,
                   std::string_view Identificador, std::string_view Mensaje, bool DeCuadro);
+    template <Destino D>
     void Transformar(std::string_view Nombre, std::uint64_t Numero);
     // The lines other than a point read as it stands, apart from it: one
     // too long, a table's row, one refused or blank.

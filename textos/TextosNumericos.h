@@ -71,8 +71,16 @@ inline constexpr double kPotenciasDiez[kCifrasDecimalExacto + 1] = {
     1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 inline double ValorDecimalExacto(std::uint64_t Cifras, int Decimales, bool Negativo)
 {
-    const double magnitud = static_cast<double>(Cifras) / kPotenciasDiez[Decimales];
-    return Negativo ? -magnitud : magnitud;
+    // Below 10^15 the whole number converts as a signed one, in one
+    // instruction and to the same double; the sign is the sign bit set,
+    // which is what negation does to a quotient that is never a NaN.
+    const double magnitud = static_cast<double>(static_cast<std::int64_t>(Cifras)) / kPotenciasDiez[Decimales];
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &magnitud, sizeof bits);
+    bits |= static_cast<std::uint64_t>(Negativo) << 63U;
+    double valor = 0.0;
+    std::memcpy(&valor, &bits, sizeof valor);
+    return valor;
 }
 
 // The plain decimal at the start of a text, the one scanner of every reader

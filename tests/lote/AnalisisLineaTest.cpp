@@ -286,12 +286,7 @@ TEST(AnalisisLinea, ReadsEverySecondsFieldAsTheWindowReadsItsBox)
 TEST(AnalisisLinea, APlainLineReadsAsTheGeneralRoadReadsIt)
 {
     const auto bits = [](double x) { return std::bit_cast<std::uint64_t>(x); };
-    const auto comparar = [&bits](std::string_view texto, const LecturaEntrada& entrada) {
-        SCOPED_TRACE(std::string(texto));
-        LineaAnalizada atajo;
-        LineaAnalizada general;
-        AnalizarLinea(texto, atajo, entrada);
-        AnalizarLineaSinAtajo(texto, general, entrada);
+    const auto igual = [&bits](const LineaAnalizada& atajo, const LineaAnalizada& general) {
         ASSERT_EQ(atajo.Clase, general.Clase) << general.Mensaje;
         EXPECT_EQ(atajo.TieneIdentificador, general.TieneIdentificador);
         EXPECT_EQ(atajo.Identificador, general.Identificador);
@@ -318,6 +313,22 @@ TEST(AnalisisLinea, APlainLineReadsAsTheGeneralRoadReadsIt)
             EXPECT_EQ(bits(atajo.Punto.Norte), bits(general.Punto.Norte));
             EXPECT_EQ(bits(atajo.Punto.Este), bits(general.Punto.Este));
             break;
+        }
+    };
+    // The line alone, and the line before the byte of a reader's buffer
+    // that ends its digits (its line end, a NUL).
+    const auto comparar = [&igual](std::string_view texto, const LecturaEntrada& entrada) {
+        SCOPED_TRACE(std::string(texto));
+        LineaAnalizada general;
+        AnalizarLineaSinAtajo(texto, general, entrada);
+        LineaAnalizada atajo;
+        AnalizarLinea(texto, atajo, entrada);
+        igual(atajo, general);
+        for (const char fin : {'\n', '\0'}) {
+            const std::string conFin = std::string(texto) + fin;
+            LineaAnalizada terminada;
+            AnalizarLinea(LineaTerminada{std::string_view(conFin).substr(0, texto.size())}, terminada, entrada);
+            igual(terminada, general);
         }
     };
     const LecturaEntrada gms{};
@@ -357,6 +368,28 @@ TEST(AnalisisLinea, APlainLineReadsAsTheGeneralRoadReadsIt)
         {";33 27 15.5 70 40 0", gms},
         {"33 27 15.5 70 40 0;;", gms},
         {"33 27 15.5 70 40 0\r", gms},
+        // More padding than one blank: two, a blank and a ";", a blank and
+        // a tab, at the end; after the seventh field; a sign and a blank.
+        {"33  27 15.5 70   40 0", gms},
+        {"33 ; 27 15.5 70 40 0", gms},
+        {"33 ;; 27 15.5 70 40 0 ", gms},
+        {"33 \t27 15.5 70 40 0", gms},
+        {"33 27 15.5 70 40 0 ", gms},
+        {"33 27 15.5 70 40 0  ;  ", gms},
+        {"33 27 15.5 70 40 0 ;;", gms},
+        {"7 33 27 15.5 70 40 0 ", gms},
+        {"7 33 27 15.5 70 40 0  ", gms},
+        {"7 33 27 15.5 70 40 0 ;", gms},
+        {"7 33 27 15.5 70 40 0;;", gms},
+        {"7 33 27 15.5 70 40 0 8", gms},
+        {"7 33 27 15.5 70 40 0  8", gms},
+        {"7 33 27 15.5 70 40 0\t8", gms},
+        {"33 27 15.5 70 40 - 0", gms},
+        {"33 27 15.5 70 40 -  0", gms},
+        {"33 27 15.5 70 40 . 0", gms},
+        {"P-1  33 27 15.5 70 40 0", gms},
+        {"-33.45  -70.66 ", gd},
+        {"-33.45 ;-70.66 ; ", gd},
         {"33 27 15.5 70 40 0\x01", gms},
         {"33\x0b" "27 15.5 70 40 0", gms},
         // Identifiers: names, numbers, marks, controls, a comment mark.
@@ -374,6 +407,12 @@ TEST(AnalisisLinea, APlainLineReadsAsTheGeneralRoadReadsIt)
         {"-33.450000000000 -70.6600000000000", gd},
         {"-33.4500000000000001 -70.66", gd},
         {"-0 -0", gd},
+        {"-.5 -70.66", gd},
+        {"-33.45 -", gd},
+        {"-33.45 --70.66", gd},
+        {"-33.45 -70.66-", gd},
+        {"-33.45 +70.66", gd},
+        {"-1234567890123456 -70.66", gd},
         {"+33.45 -70.66", gd},
         {"33.45 70.66", gd},
         {"-33.45 -70.66 5", gd},
@@ -392,6 +431,16 @@ TEST(AnalisisLinea, APlainLineReadsAsTheGeneralRoadReadsIt)
         {"60 6297582.109 345093.459", utm},
         {"61 6297582.109 345093.459", utm},
         {"19 -6297582.109 345093.459", utm},
+        // Northings about the limits of the grid reading, and a pair that
+        // looks swapped.
+        {"19 1000000 345093.459", utm},
+        {"19 999999.999 345093.459", utm},
+        {"19 999999.999 1000000.001", utm},
+        {"19 9999999.999 345093.459", utm},
+        {"19 10000000 345093.459", utm},
+        {"19 0 345093.459", utm},
+        {"19 -0 345093.459", utm},
+        {"19 345093.459 6297582.109", utm},
         {"19 6297582.109 345093.459 1", utm},
         {"19H 6297582.109 345093.459", utm},
         {"P 19 6297582.109 345093.459", utm},

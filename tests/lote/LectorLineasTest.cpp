@@ -41,6 +41,15 @@ std::vector<LineaLeida> LeerTodo(const std::string& bytes, std::size_t trozo, st
     Linea linea;
     while (lector.Siguiente(linea)) {
         lineas.push_back({std::string(linea.Texto), linea.Numero, linea.DemasiadoLarga});
+        if (!linea.DemasiadoLarga) {
+            // The byte after the text, which ends a plain line's digits
+            // (LineaTerminada): a line end, padding or a NUL, the last
+            // line's of a full buffer too.
+            const char siguiente = linea.Texto.data()[linea.Texto.size()];
+            EXPECT_TRUE(siguiente == '\n' || siguiente == '\r' || siguiente == ' ' || siguiente == '\t' ||
+                        siguiente == '\0')
+                << linea.Numero << ": " << static_cast<int>(siguiente);
+        }
     }
     EXPECT_EQ(lector.BytesLeidos(), bytes.size());
     return lineas;
@@ -69,6 +78,12 @@ TEST(LectorLineas, EndsALineAtAnLfACrLfOrALoneCr)
     EsperarLineas("\r", {{"", 1, false}});
     EsperarLineas("a\r\r\nb\n\rc", {{"a", 1, false}, {"", 2, false}, {"b", 3, false}, {"", 4, false}, {"c", 5, false}});
     EsperarLineas("\r\n\r\n", {{"", 1, false}, {"", 2, false}});
+    // A last line without its line end that fills the buffer to its end.
+    EsperarLineas("1234567890123456789012345", {{"1234567890123456", 1, true}});
+    EsperarLineas("12345678901234567890123", {{"1234567890123456", 1, true}});
+    EsperarLineas("1\n123456789012345678901", {{"1", 1, false}, {"1234567890123456", 2, true}});
+    EsperarLineas("1\n1234567890123456", {{"1", 1, false}, {"1234567890123456", 2, false}});
+    EsperarLineas("12345678\n12345678901234", {{"12345678", 1, false}, {"12345678901234", 2, false}});
     // A CR found ahead, while LF lines before it are read, still ends its own
     // line, and one past it is searched for again.
     EsperarLineas("uno\ndos\ntres\rcuatro\r\ncinco\nseis\rsiete\n",
