@@ -543,10 +543,9 @@ KESTROVA_EN_LINEA bool LeerCuadriculaLlana(const LineaLlana& llana, const Lectur
     }
     const double norte = entrada.EsteNorte ? llana.Valores[2] : llana.Valores[1];
     const double este = entrada.EsteNorte ? llana.Valores[1] : llana.Valores[2];
-    // A northing from the limit below which a pair may look swapped up to
-    // the false northing passes the check without a word; any other is
-    // asked.
-    if (!(norte >= kNorteSospechoso && norte < kNorteMaximo) && !ComprobarCuadricula(norte, este).Aceptada) {
+    // The grid reading's check, without the words of a refusal, which the
+    // general road gives.
+    if (!CuadriculaAdmitida(norte, este)) {
         return false;
     }
     resultado.Punto.Forma = FormaPunto::Cuadricula;

@@ -144,6 +144,20 @@ LecturaCoordenada LeerMetros(std::string_view Texto, SeparadorDecimal Separador,
 // 10 000 000 m, and not a pair that looks swapped.
 LecturaCoordenada ComprobarCuadricula(double Norte, double Este);
 
+// A northing below the limit with an easting above it: the pair looks
+// swapped (ComprobarCuadricula's first refusal).
+inline bool ParecenIntercambiados(double Norte, double Este)
+{
+    return Norte < kNorteSospechoso && Este > kNorteSospechoso;
+}
+
+// Whether ComprobarCuadricula accepts the pair, without wording a refusal:
+// for a reader of millions of points.
+inline bool CuadriculaAdmitida(double Norte, double Este)
+{
+    return !ParecenIntercambiados(Norte, Este) && Norte > 0.0 && Norte < kNorteMaximo;
+}
+
 // Zone, northing and easting in the fields of a line (easting before
 // northing when `EsteNorte`); "S" after the zone and "m" after a metre value
 // may stand in fields of their own.

@@ -394,8 +394,7 @@ PuntoTransformado CaminoPunto::RutaCuadricula(const PuntoLeido& Punto, std::opti
     // A northing and an easting that look swapped, told so rather than by
     // the grid inverse's fault (the test of ComprobarCuadricula, which words
     // the message; finite values only).
-    if (Punto.Norte < kNorteSospechoso && Punto.Este > kNorteSospechoso && std::isfinite(Punto.Norte) &&
-        std::isfinite(Punto.Este)) {
+    if (ParecenIntercambiados(Punto.Norte, Punto.Este) && std::isfinite(Punto.Norte) && std::isfinite(Punto.Este)) {
         const LecturaCoordenada cuadricula = ComprobarCuadricula(Punto.Norte, Punto.Este);
         if (cuadricula.Motivo == MotivoRechazo::NorteEste) {
             return Rechazo(cuadricula.Mensaje, MotivoRechazo::NorteEste);

@@ -93,7 +93,10 @@ LecturaCoordenada LeerMetros(std::string_view Texto, SeparadorDecimal Separador,
 
 LecturaCoordenada ComprobarCuadricula(double Norte, double Este)
 {
-    if (Norte < kNorteSospechoso && Este > kNorteSospechoso) {
+    if (CuadriculaAdmitida(Norte, Este)) {
+        return Aceptacion();
+    }
+    if (ParecenIntercambiados(Norte, Este)) {
         LecturaCoordenada rechazo =
             Rechazo("el norte (" + Metros(Norte) + ") y el este (" + Metros(Este) +
                     ") parecen intercambiados: en Chile continental el norte pasa de 1000000 m y el este no llega");
