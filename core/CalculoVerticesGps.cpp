@@ -110,7 +110,18 @@ CoordenadasUtm ProyeccionUtm(const ElipsoideUtm& Elipsoide, std::int16_t Zona, d
 {
     ExigeFinito(Latitud, "la latitud");
     ExigeFinito(Longitud, "la longitud");
+    return ProyeccionUtmFinita(Elipsoide, Zona, Latitud, Longitud);
+}
 
+CoordenadasUtm ProyeccionUtmFinita(const ElipsoideUtm& Elipsoide, std::int16_t Zona, double Latitud,
+                                   double Longitud)
+{
+    // The checks of the way, in their order: the arc, the radicand, the
+    // cosine as a divisor, the northing and the easting. A point pays for the
+    // radicand and for one test of the two results: an arc that is not
+    // finite leaves the northing not finite, and so does a cosine of 0 (the
+    // tangent infinite against a factor 0); a cosine of a finite latitude is
+    // finite. Only a fault then looks for the first check that fails.
     const double pi = 4.0 * std::atan(1.0);
     const double rad = pi / 180.0;
     const double seg = rad / 3600.0;  // one arc second in radians
@@ -126,19 +137,19 @@ CoordenadasUtm ProyeccionUtm(const ElipsoideUtm& Elipsoide, std::int16_t Zona, d
     const double phi = Latitud * rad;
 
     // Meridian arc from the equator to the latitude, metres.
-    const double S = ArcoMeridiano(Elipsoide.Arco, Latitud);
+    const double S = SerieArcoMeridiano(Elipsoide.Arco, Latitud);
 
     const double s = std::sin(phi);
     const double c = std::cos(phi);
     const double s2 = s * s;
     const double c2 = c * c;
     const double radicando = 1.0 - e2 * s2;
-    if (!(radicando > 0.0)) {
+    if (!(radicando > 0.0)) [[unlikely]] {
+        ExigeFinito(S, "el arco de meridiano");
         throw ErrorCalculo("Operación no válida: raíz de un número no positivo en el radio de curvatura");
     }
     const double nu = a / std::sqrt(radicando);  // radius of curvature in the prime vertical
-    ExigeDivisor(c, "el coseno de la latitud");
-    const double t = s / c;
+    const double t = s / c;  // c is tested with the results
     const double t2 = t * t;
     const double ep4 = ep2 * ep2;
 
@@ -197,8 +208,12 @@ CoordenadasUtm ProyeccionUtm(const ElipsoideUtm& Elipsoide, std::int16_t Zona, d
     if (delta <= 0.0) {
         utm.Este = kFalsoEsteUtm + T;
     }
-    ExigeFinito(utm.Norte, "el norte");
-    ExigeFinito(utm.Este, "el este");
+    if (!(std::isfinite(utm.Norte) && std::isfinite(utm.Este))) [[unlikely]] {
+        ExigeFinito(S, "el arco de meridiano");
+        ExigeDivisor(c, "el coseno de la latitud");
+        ExigeFinito(utm.Norte, "el norte");
+        ExigeFinito(utm.Este, "el este");
+    }
     return utm;
 }
 

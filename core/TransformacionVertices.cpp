@@ -193,20 +193,31 @@ void TransformacionPreparada::Desplaza(double phi, double lambda, std::optional<
     // Shift in arc seconds.
     const double deltaPhi = (P2 * dY + P1 * dX + cosPhi * dZ + sen2Phi * T) * QM;
     const double deltaLambda = (cosLambda * dY - senLambda * dX) * QN;
-    ExigeFinito(deltaPhi, "el desplazamiento en latitud");
-    ExigeFinito(deltaLambda, "el desplazamiento en longitud");
 
     // Shifted position, south and west positive again.
     const double phiDestino = std::fabs(phi + deltaPhi / 3600.0);
     const double lambdaDestino = std::fabs(lambda + deltaLambda / 3600.0);
-
     resultado.LatitudDecimal = phiDestino;
     resultado.LongitudDecimal = lambdaDestino;
-    resultado.LatitudDestino = GradosSexagesimales(phiDestino);
-    resultado.LongitudDestino = GradosSexagesimales(lambdaDestino);
-    // The zone of the shifted longitude, unless the caller names one.
-    resultado.Zona = Zona ? *Zona : ZonaUtm(lambdaDestino).Zona;
-    const CoordenadasUtm utm = ProyeccionUtm(destinoUtm_, resultado.Zona, phiDestino, lambdaDestino);
+
+    CoordenadasUtm utm;
+    if (phiDestino < 32768.0 && lambdaDestino < 32768.0) [[likely]] {
+        // Two magnitudes below 32768: finite, and so are both shifts, and
+        // every floor to 16 bits of the angles holds without a test.
+        resultado.LatitudDestino = GradosSexagesimalesEnRango(phiDestino);
+        resultado.LongitudDestino = GradosSexagesimalesEnRango(lambdaDestino);
+        // The zone of the shifted longitude, unless the caller names one.
+        resultado.Zona = Zona ? *Zona : ZonaUtmEnRango(lambdaDestino);
+        utm = ProyeccionUtmFinita(destinoUtm_, resultado.Zona, phiDestino, lambdaDestino);
+    } else {
+        // Every check in its order, the first fault's message.
+        ExigeFinito(deltaPhi, "el desplazamiento en latitud");
+        ExigeFinito(deltaLambda, "el desplazamiento en longitud");
+        resultado.LatitudDestino = GradosSexagesimales(phiDestino);
+        resultado.LongitudDestino = GradosSexagesimales(lambdaDestino);
+        resultado.Zona = Zona ? *Zona : ZonaUtm(lambdaDestino).Zona;
+        utm = ProyeccionUtm(destinoUtm_, resultado.Zona, phiDestino, lambdaDestino);
+    }
     resultado.Norte = utm.Norte;
     resultado.Este = utm.Este;
     resultado.Precision = traslacion.Precision;
