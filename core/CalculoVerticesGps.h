@@ -162,14 +162,7 @@ struct ElipsoideUtm {
 ElipsoideUtm PrepararElipsoideUtm(double a, double e2);
 
 // ProyeccionUtm on a prepared ellipsoid. Throws ErrorCalculo on an
-// arithmetic fault.
+// arithmetic fault. Its series is ProyeccionUtmFinita (ProyeccionUtmFinita.h).
 CoordenadasUtm ProyeccionUtm(const ElipsoideUtm& Elipsoide, std::int16_t Zona, double Latitud, double Longitud);
-
-// The same for a latitude and a longitude that the caller knows finite (the
-// transformation's, which its floors to 16 bits have tested): the same
-// operations, and for them the same faults with the same messages, without
-// testing the two again.
-CoordenadasUtm ProyeccionUtmFinita(const ElipsoideUtm& Elipsoide, std::int16_t Zona, double Latitud,
-                                   double Longitud);
 
 }  // namespace kestrova

@@ -23,6 +23,7 @@
 #include "TransformacionVertices.h"
 
 #include "ErrorCalculo.h"
+#include "ProyeccionUtmFinita.h"
 
 #include <cmath>
 #include <string>
