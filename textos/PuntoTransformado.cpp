@@ -129,6 +129,9 @@ CaminoPunto::CaminoPunto(std::optional<SentidoTransformacion> Sentido, std::stri
                          std::string_view DatumDestino, bool ConBanda)
     : sentido_(Sentido), conBanda_(ConBanda)
 {
+    if (Sentido) {
+        bandas_ = BandasTraslacion(*Sentido);
+    }
     try {
         preparada_.emplace(Sentido, DatumOrigen, DatumDestino);
         ParametrosElipsoide(DatumOrigen, origen_);
@@ -169,7 +172,7 @@ void CaminoPunto::TomarBanda(PuntoTransformado& Punto, double Latitud, double Lo
         // BandaDeLatitud gives, chosen by the same test.
         Punto.LatitudOrigen = Latitud;
         Punto.LongitudOrigen = Longitud;
-        Punto.Banda = BandasTraslacion(*sentido_)[static_cast<std::size_t>(Punto.Resultado.Banda - 1)];
+        Punto.Banda = bandas_[static_cast<std::size_t>(Punto.Resultado.Banda - 1)];
         Punto.OperacionEpsg = OperacionEpsgEn(*Punto.Banda, Latitud, Longitud);
         return;
     case EstadoTransformacion::SinParametros:
@@ -210,7 +213,12 @@ inline void CaminoPunto::Calcular(PuntoTransformado& Punto, double Latitud, doub
                                   std::optional<std::int16_t> Zona) const
 {
     try {
-        preparada_->Transforma(Latitud, Longitud, Zona, Punto.Resultado);
+        if (Zona) {
+            preparada_->Transforma(Latitud, Longitud, Zona, Punto.Resultado);
+        } else {
+            // An admitted position: the core's checks of it would all pass.
+            preparada_->TransformaPosicion(Latitud, Longitud, Punto.Resultado);
+        }
         if (conBanda_) {
             TomarBanda(Punto, Latitud, Longitud);
         }
@@ -244,7 +252,13 @@ void CaminoPunto::TransformarConPosicion(PuntoTransformado& Punto, const AnguloS
             Calcular(Punto, latitud, longitud, Zona);
             return;
         }
-        preparada_->Transforma(Latitud, Longitud, Punto.Resultado);
+        // The position just computed is the core's own; with degrees 0 the
+        // core's request ends before it.
+        if (Latitud.Grados != 0 && Longitud.Grados != 0) [[likely]] {
+            preparada_->TransformaPosicion(latitud, longitud, Punto.Resultado);
+        } else {
+            preparada_->Transforma(Latitud, Longitud, Punto.Resultado);
+        }
         TomarBanda(Punto, latitud, longitud);
     } catch (const ErrorCalculo& error) {
         Punto.Resultado = {};

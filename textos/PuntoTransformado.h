@@ -39,6 +39,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -215,7 +216,10 @@ private:
     void TomarBanda(PuntoTransformado& Punto, double Latitud, double Longitud) const;
     // The core's request into `Punto`, projected exactly into a forced zone
     // that is not the shifted longitude's own, and the outcome sorted, with
-    // the band (TomarBanda, or Informar where the request fails).
+    // the band (TomarBanda, or Informar where the request fails). Without a
+    // forced zone the position is one that the boxes admit
+    // (GradosDecimalesAdmitidos: finite, 17 degrees or more), which the core
+    // takes without testing it again.
     void Calcular(PuntoTransformado& Punto, double Latitud, double Longitud, std::optional<std::int16_t> Zona) const;
     // The exact projection of a transformed point into `Zona` when that is
     // not its shifted longitude's zone; false, with the refusal in `Punto`,
@@ -225,6 +229,7 @@ private:
     std::optional<SentidoTransformacion> sentido_;
     bool conBanda_;
     std::optional<TransformacionPreparada> preparada_;
+    std::span<const BandaTraslacion> bandas_;  // the direction's (none without one)
     Elipsoide origen_;
     ElipsoideInversaUtm inversaOrigen_;      // for grid coordinates in their zone
     ElipsoideMercatorExacta exactaOrigen_;   // for grid coordinates outside their zone
