@@ -90,9 +90,13 @@ template <class Lector>
 {
     EscritorElementos escritor(Salida, Parte);
     PuntoLeido punto;
+    // One outcome, kept from element to element: an accepted point only
+    // sets what it changes in it.
+    PuntoTransformado transformado;
     for (std::size_t i = Parte.Desde; i < Parte.Hasta; ++i) {
         Leer(i, punto);
-        escritor.Punto(i, Camino.Transformar(punto, Huso));
+        Camino.Transformar(punto, Huso, transformado);
+        escritor.Punto(i, transformado);
     }
 }
 

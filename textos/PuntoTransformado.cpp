@@ -362,6 +362,70 @@ PuntoTransformado CaminoPunto::Transformar(const PuntoLeido& Punto, std::optiona
     return Rechazo(error_, MotivoRechazo::Calculo);
 }
 
+inline void CaminoPunto::Aceptar(PuntoTransformado& Punto, double Latitud, double Longitud) const
+{
+    Punto.Desenlace = DesenlacePunto::Transformado;
+    Punto.Mensaje.clear();
+    Punto.Motivo = MotivoRechazo::Ninguno;
+    Punto.Parte = ParteRechazada::Ninguna;
+    if (conBanda_) {
+        TomarBanda(Punto, Latitud, Longitud);
+        return;
+    }
+    Punto.Banda.reset();
+    Punto.OperacionEpsg = 0;
+    Punto.LatitudOrigen = 0.0;
+    Punto.LongitudOrigen = 0.0;
+}
+
+void CaminoPunto::Transformar(const PuntoLeido& Punto, std::optional<std::int16_t> Zona,
+                              PuntoTransformado& Destino) const
+{
+    // The accept paths of the two plain forms, as Transformar takes them
+    // (AnguloAceptado and TransformarAngulos; GradosDecimalesAdmitidos and
+    // RutaGrados), into Destino. Every other point, and a point the core
+    // does not give as Calculado, takes the entry itself: the same request
+    // again gives the same outcome.
+    if (!Zona && preparada_) [[likely]] {
+        try {
+            if (Punto.Forma == FormaPunto::Sexagesimal) {
+                AnguloSexagesimal latitud;
+                AnguloSexagesimal longitud;
+                if (AnguloAceptado(&Punto.Sexagesimal[0], kGradosLatitud, latitud) &&
+                    AnguloAceptado(&Punto.Sexagesimal[3], kGradosLongitud, longitud)) {
+                    if (!conBanda_) {
+                        preparada_->Transforma(latitud, longitud, Destino.Resultado);
+                        if (Destino.Resultado.Estado == EstadoTransformacion::Calculado) [[likely]] {
+                            Aceptar(Destino, 0.0, 0.0);
+                            return;
+                        }
+                    } else {
+                        // Accepted degrees are not 0: the core's position is this one.
+                        const double lat = GradosDecimales(latitud);
+                        const double lon = GradosDecimales(longitud);
+                        preparada_->TransformaPosicion(lat, lon, Destino.Resultado);
+                        if (Destino.Resultado.Estado == EstadoTransformacion::Calculado) [[likely]] {
+                            Aceptar(Destino, lat, lon);
+                            return;
+                        }
+                    }
+                }
+            } else if (Punto.Forma == FormaPunto::GradosDecimales &&
+                       GradosDecimalesAdmitidos(Coordenada::Latitud, Punto.Latitud) &&
+                       GradosDecimalesAdmitidos(Coordenada::Longitud, Punto.Longitud)) {
+                preparada_->TransformaPosicion(Punto.Latitud, Punto.Longitud, Destino.Resultado);
+                if (Destino.Resultado.Estado == EstadoTransformacion::Calculado) [[likely]] {
+                    Aceptar(Destino, Punto.Latitud, Punto.Longitud);
+                    return;
+                }
+            }
+        } catch (const ErrorCalculo&) {
+            // Told by the entry below.
+        }
+    }
+    Destino = Transformar(Punto, Zona);
+}
+
 PuntoTransformado CaminoPunto::RutaSexagesimal(const PuntoLeido& Punto, std::optional<std::int16_t> Zona) const
 {
     const std::array<double, 6>& v = Punto.Sexagesimal;

@@ -186,6 +186,13 @@ public:
     // one below.
     PuntoTransformado Transformar(const PuntoLeido& Punto, std::optional<std::int16_t> Zona = std::nullopt) const;
 
+    // The same into a point of the caller's, which a front end that takes
+    // its points one after another keeps from one to the next: `Destino`
+    // ends as the entry above would return it, whatever it held. A point
+    // of the plain forms that passes (angles or decimal degrees, no zone
+    // given) sets only what it changes, and its message is only emptied.
+    void Transformar(const PuntoLeido& Punto, std::optional<std::int16_t> Zona, PuntoTransformado& Destino) const;
+
     // The window's own road: its angles as its boxes hold them, checked
     // already when each box was left; no range is checked here.
     PuntoTransformado Transformar(const AnguloSexagesimal& Latitud, const AnguloSexagesimal& Longitud,
@@ -209,6 +216,9 @@ private:
     void RechazarGrados(PuntoTransformado& Punto, double Latitud, double Longitud) const;
     // The latitude band that came with a grid zone, against the transformed point.
     static void ComprobarBanda(PuntoTransformado& Punto, char BandaLatitud, double Latitud);
+    // A point whose core's result in Punto.Resultado is Calculado, from
+    // the source position (Latitud, Longitud), sorted as the entry sorts it.
+    void Aceptar(PuntoTransformado& Punto, double Latitud, double Longitud) const;
     // The band, its EPSG operation and the source position of `Punto`.
     void Informar(PuntoTransformado& Punto, double Latitud, double Longitud) const;
     // The same from the core's outcome in Punto.Resultado, which names the
