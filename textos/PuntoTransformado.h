@@ -190,7 +190,9 @@ public:
     // its points one after another keeps from one to the next: `Destino`
     // ends as the entry above would return it, whatever it held. A point
     // of the plain forms that passes (angles or decimal degrees, no zone
-    // given) sets only what it changes, and its message is only emptied.
+    // given) sets only what it changes, and its message is only emptied;
+    // any other point is the entry's outcome moved into it, which costs more
+    // than the entry alone: a loop of grid points takes the entry above.
     void Transformar(const PuntoLeido& Punto, std::optional<std::int16_t> Zona, PuntoTransformado& Destino) const;
 
     // The window's own road: its angles as its boxes hold them, checked
