@@ -27,6 +27,19 @@ struct CoeficientesArco {
 // Throws ErrorCalculo when `a` or `e2` is not finite.
 CoeficientesArco CoeficientesArcoMeridiano(double a, double e2);
 
+// The series of the arc alone, for a latitude known finite, the arc not
+// checked: the caller checks it (a projection, once with its own results).
+inline double SerieArcoMeridiano(const CoeficientesArco& Coeficientes, double Latitud)
+{
+    const double pi = 4.0 * std::atan(1.0);
+    const double rad = pi / 180.0;
+    const double phi = Latitud * rad;
+
+    const CoeficientesArco& k = Coeficientes;
+    return k.Factor * (k.A0 * phi - k.B0 * std::sin(2.0 * phi) + k.C0 * std::sin(4.0 * phi) -
+                       k.D0 * std::sin(6.0 * phi) + k.E0 * std::sin(8.0 * phi) - k.F0 * std::sin(10.0 * phi));
+}
+
 // Meridian arc from the equator to `Latitud` (decimal degrees) on that
 // ellipsoid, in metres: the same operations, in the same order, as the
 // routine below. Throws ErrorCalculo when the latitude or the arc is not
@@ -34,14 +47,7 @@ CoeficientesArco CoeficientesArcoMeridiano(double a, double e2);
 inline double ArcoMeridiano(const CoeficientesArco& Coeficientes, double Latitud)
 {
     ExigeFinito(Latitud, "la latitud");
-
-    const double pi = 4.0 * std::atan(1.0);
-    const double rad = pi / 180.0;
-    const double phi = Latitud * rad;
-
-    const CoeficientesArco& k = Coeficientes;
-    const double S = k.Factor * (k.A0 * phi - k.B0 * std::sin(2.0 * phi) + k.C0 * std::sin(4.0 * phi) -
-                                 k.D0 * std::sin(6.0 * phi) + k.E0 * std::sin(8.0 * phi) - k.F0 * std::sin(10.0 * phi));
+    const double S = SerieArcoMeridiano(Coeficientes, Latitud);
     ExigeFinito(S, "el arco de meridiano");
     return S;
 }

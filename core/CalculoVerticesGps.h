@@ -88,6 +88,20 @@ inline AnguloSexagesimal GradosSexagesimales(double x)
     return angulo;
 }
 
+// GradosSexagesimales(x) for an x that the caller knows to lie from 0 to
+// below 32768: there the floor of x is its truncation toward zero, within
+// 16 bits, and the minutes (x - Grados) 60 lie from 0 to 60, so that no floor
+// needs a test. The same operations on the value, and the same angle.
+inline AnguloSexagesimal GradosSexagesimalesEnRango(double x)
+{
+    AnguloSexagesimal angulo;
+    angulo.Grados = static_cast<std::int16_t>(static_cast<int>(x));
+    const double m = (x - angulo.Grados) * 60.0;
+    angulo.Minutos = static_cast<std::int16_t>(static_cast<int>(m));
+    angulo.Segundos = static_cast<float>((m - angulo.Minutos) * 60.0);
+    return angulo;
+}
+
 inline ZonaMeridiano ZonaUtm(double Longitud)
 {
     const std::int16_t k = PisoEntero16(Longitud / kAnchoZonaUtm, "el número de husos al oeste de Greenwich");
@@ -95,6 +109,19 @@ inline ZonaMeridiano ZonaUtm(double Longitud)
     zona.Zona = Entero16(30LL - k, "el número de zona");
     zona.MeridianoCentral = Entero16(static_cast<long long>(kAnchoZonaUtm) * k + 3, "el meridiano central");
     return zona;
+}
+
+// ZonaUtm(Longitud).Zona for a longitude that the caller knows to lie from 0
+// to below 32768, with ZonaUtm's faults: up to 5461 zone widths the floor is
+// the truncation and the central meridian fits 16 bits, so a point pays one
+// comparison; beyond, ZonaUtm itself.
+inline std::int16_t ZonaUtmEnRango(double Longitud)
+{
+    const double husos = Longitud / kAnchoZonaUtm;
+    if (husos < 5461.0) [[likely]] {
+        return static_cast<std::int16_t>(30 - static_cast<int>(husos));
+    }
+    return ZonaUtm(Longitud).Zona;
 }
 
 // Whether ZonaUtm(Longitud).Zona is `Zona`, a zone from 1 to 60, in two
@@ -135,7 +162,7 @@ struct ElipsoideUtm {
 ElipsoideUtm PrepararElipsoideUtm(double a, double e2);
 
 // ProyeccionUtm on a prepared ellipsoid. Throws ErrorCalculo on an
-// arithmetic fault.
+// arithmetic fault. Its series is ProyeccionUtmFinita (ProyeccionUtmFinita.h).
 CoordenadasUtm ProyeccionUtm(const ElipsoideUtm& Elipsoide, std::int16_t Zona, double Latitud, double Longitud);
 
 }  // namespace kestrova

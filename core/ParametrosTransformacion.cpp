@@ -249,15 +249,6 @@ double DistanciaLimiteBanda(SentidoTransformacion Sentido, const BandaTraslacion
     return DistanciaEnBanda(Sentido, static_cast<std::size_t>(Banda.Numero - 1), Latitud);
 }
 
-int OperacionEpsgEn(const BandaTraslacion& Banda, double Latitud, double Longitud)
-{
-    const AreaUso& area = Banda.Area;
-    const double phi = std::fabs(Latitud);
-    const double lambda = std::fabs(Longitud);
-    const bool dentro = phi >= area.Norte && phi <= area.Sur && lambda >= area.Este && lambda <= area.Oeste;
-    return dentro ? Banda.CodigoEpsg : 0;
-}
-
 int OperacionEpsgEn(std::optional<SentidoTransformacion> Sentido, double Latitud, double Longitud)
 {
     const std::optional<BandaTraslacion> banda = BandaDeLatitud(Sentido, Latitud);

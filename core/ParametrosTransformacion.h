@@ -136,7 +136,15 @@ double DistanciaLimiteBanda(SentidoTransformacion Sentido, const BandaTraslacion
 // from 43.5 to 49 S, SAD-69 from 43.5 to 52 S) or the point lies offshore of
 // the bounding box.
 int OperacionEpsgEn(std::optional<SentidoTransformacion> Sentido, double Latitud, double Longitud);
-// The same for a position that `Banda` holds.
-int OperacionEpsgEn(const BandaTraslacion& Banda, double Latitud, double Longitud);
+// The same for a position that `Banda` holds. Inline: a batch that reports
+// the operation asks it for every point.
+inline int OperacionEpsgEn(const BandaTraslacion& Banda, double Latitud, double Longitud)
+{
+    const AreaUso& area = Banda.Area;
+    const double phi = std::fabs(Latitud);
+    const double lambda = std::fabs(Longitud);
+    const bool dentro = phi >= area.Norte && phi <= area.Sur && lambda >= area.Este && lambda <= area.Oeste;
+    return dentro ? Banda.CodigoEpsg : 0;
+}
 
 }  // namespace kestrova

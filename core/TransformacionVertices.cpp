@@ -23,6 +23,7 @@
 #include "TransformacionVertices.h"
 
 #include "ErrorCalculo.h"
+#include "ProyeccionUtmFinita.h"
 
 #include <cmath>
 #include <string>
@@ -171,17 +172,23 @@ void TransformacionPreparada::Desplaza(double phi, double lambda, std::optional<
     const double P2 = (-senPhi) * senLambda;
 
     // Reciprocals of the arc-second lengths along the meridian and the parallel.
+    // A denominator of 0 is a fault that comes before the band; it leaves
+    // its shift, and so the shifted position, not finite, so a point that
+    // has a band pays for it in the test of its shifted position below.
     const double denominadorM = s1 * M;
     const double denominadorN = (N * cosPhi) * s1;
-    if (denominadorM == 0.0 || denominadorN == 0.0) {
-        throw ErrorCalculo("División por cero en los radios de curvatura");
-    }
+    const auto exigeDenominadores = [&] {
+        if (denominadorM == 0.0 || denominadorN == 0.0) {
+            throw ErrorCalculo("División por cero en los radios de curvatura");
+        }
+    };
     const double QM = 1.0 / denominadorM;
     const double QN = 1.0 / denominadorN;
 
     // The translations that ParametrosTransformacion(sentido_, phi) gives.
     const std::optional<std::size_t> banda = IndiceBanda(bandas_, phi);
     if (!banda) {
+        exigeDenominadores();
         SoloEstado(resultado, EstadoTransformacion::SinParametros);
         return;
     }
@@ -193,20 +200,33 @@ void TransformacionPreparada::Desplaza(double phi, double lambda, std::optional<
     // Shift in arc seconds.
     const double deltaPhi = (P2 * dY + P1 * dX + cosPhi * dZ + sen2Phi * T) * QM;
     const double deltaLambda = (cosLambda * dY - senLambda * dX) * QN;
-    ExigeFinito(deltaPhi, "el desplazamiento en latitud");
-    ExigeFinito(deltaLambda, "el desplazamiento en longitud");
 
     // Shifted position, south and west positive again.
     const double phiDestino = std::fabs(phi + deltaPhi / 3600.0);
     const double lambdaDestino = std::fabs(lambda + deltaLambda / 3600.0);
-
     resultado.LatitudDecimal = phiDestino;
     resultado.LongitudDecimal = lambdaDestino;
-    resultado.LatitudDestino = GradosSexagesimales(phiDestino);
-    resultado.LongitudDestino = GradosSexagesimales(lambdaDestino);
-    // The zone of the shifted longitude, unless the caller names one.
-    resultado.Zona = Zona ? *Zona : ZonaUtm(lambdaDestino).Zona;
-    const CoordenadasUtm utm = ProyeccionUtm(destinoUtm_, resultado.Zona, phiDestino, lambdaDestino);
+
+    CoordenadasUtm utm;
+    if (phiDestino < 32768.0 && lambdaDestino < 32768.0) [[likely]] {
+        // Two magnitudes below 32768: finite, and so are both shifts and
+        // their denominators other than 0, and every floor to 16 bits of
+        // the angles holds without a test.
+        resultado.LatitudDestino = GradosSexagesimalesEnRango(phiDestino);
+        resultado.LongitudDestino = GradosSexagesimalesEnRango(lambdaDestino);
+        // The zone of the shifted longitude, unless the caller names one.
+        resultado.Zona = Zona ? *Zona : ZonaUtmEnRango(lambdaDestino);
+        utm = ProyeccionUtmFinita(destinoUtm_, resultado.Zona, phiDestino, lambdaDestino);
+    } else {
+        // Every check in its order, the first fault's message.
+        exigeDenominadores();
+        ExigeFinito(deltaPhi, "el desplazamiento en latitud");
+        ExigeFinito(deltaLambda, "el desplazamiento en longitud");
+        resultado.LatitudDestino = GradosSexagesimales(phiDestino);
+        resultado.LongitudDestino = GradosSexagesimales(lambdaDestino);
+        resultado.Zona = Zona ? *Zona : ZonaUtm(lambdaDestino).Zona;
+        utm = ProyeccionUtm(destinoUtm_, resultado.Zona, phiDestino, lambdaDestino);
+    }
     resultado.Norte = utm.Norte;
     resultado.Este = utm.Este;
     resultado.Precision = traslacion.Precision;

@@ -102,6 +102,16 @@ public:
     void Transforma(double Latitud, double Longitud, std::optional<std::int16_t> Zona,
                     ResultadoTransformacion& Resultado) const;
 
+    // The first of the two above for angles whose degrees are not 0, given
+    // their GradosDecimales, or the second for a finite position without a
+    // zone of the caller's whose two values are 1 or more in magnitude: the
+    // same result, for a caller that holds the position already and has
+    // made those checks.
+    void TransformaPosicion(double Latitud, double Longitud, ResultadoTransformacion& Resultado) const
+    {
+        Desplaza(-Latitud, -Longitud, std::nullopt, Resultado);
+    }
+
 private:
     // The shift and the projection of a point whose latitude and longitude
     // (decimal degrees) are already negative for south and west.

@@ -90,9 +90,19 @@ template <class Lector>
 {
     EscritorElementos escritor(Salida, Parte);
     PuntoLeido punto;
+    // Angles and decimal degrees into one outcome, kept from element to
+    // element, in which an accepted point only sets what it changes; a grid
+    // point takes the road's returned outcome, which the kept one would
+    // only take in a move.
+    PuntoTransformado transformado;
     for (std::size_t i = Parte.Desde; i < Parte.Hasta; ++i) {
         Leer(i, punto);
-        escritor.Punto(i, Camino.Transformar(punto, Huso));
+        if (punto.Forma == FormaPunto::Cuadricula) {
+            escritor.Punto(i, Camino.Transformar(punto, Huso));
+            continue;
+        }
+        Camino.Transformar(punto, Huso, transformado);
+        escritor.Punto(i, transformado);
     }
 }
 

@@ -129,6 +129,9 @@ CaminoPunto::CaminoPunto(std::optional<SentidoTransformacion> Sentido, std::stri
                          std::string_view DatumDestino, bool ConBanda)
     : sentido_(Sentido), conBanda_(ConBanda)
 {
+    if (Sentido) {
+        bandas_ = BandasTraslacion(*Sentido);
+    }
     try {
         preparada_.emplace(Sentido, DatumOrigen, DatumDestino);
         ParametrosElipsoide(DatumOrigen, origen_);
@@ -169,7 +172,7 @@ void CaminoPunto::TomarBanda(PuntoTransformado& Punto, double Latitud, double Lo
         // BandaDeLatitud gives, chosen by the same test.
         Punto.LatitudOrigen = Latitud;
         Punto.LongitudOrigen = Longitud;
-        Punto.Banda = BandasTraslacion(*sentido_)[static_cast<std::size_t>(Punto.Resultado.Banda - 1)];
+        Punto.Banda = bandas_[static_cast<std::size_t>(Punto.Resultado.Banda - 1)];
         Punto.OperacionEpsg = OperacionEpsgEn(*Punto.Banda, Latitud, Longitud);
         return;
     case EstadoTransformacion::SinParametros:
@@ -210,7 +213,12 @@ inline void CaminoPunto::Calcular(PuntoTransformado& Punto, double Latitud, doub
                                   std::optional<std::int16_t> Zona) const
 {
     try {
-        preparada_->Transforma(Latitud, Longitud, Zona, Punto.Resultado);
+        if (Zona) {
+            preparada_->Transforma(Latitud, Longitud, Zona, Punto.Resultado);
+        } else {
+            // An admitted position: the core's checks of it would all pass.
+            preparada_->TransformaPosicion(Latitud, Longitud, Punto.Resultado);
+        }
         if (conBanda_) {
             TomarBanda(Punto, Latitud, Longitud);
         }
@@ -244,7 +252,13 @@ void CaminoPunto::TransformarConPosicion(PuntoTransformado& Punto, const AnguloS
             Calcular(Punto, latitud, longitud, Zona);
             return;
         }
-        preparada_->Transforma(Latitud, Longitud, Punto.Resultado);
+        // The position just computed is the core's own; with degrees 0 the
+        // core's request ends before it.
+        if (Latitud.Grados != 0 && Longitud.Grados != 0) [[likely]] {
+            preparada_->TransformaPosicion(latitud, longitud, Punto.Resultado);
+        } else {
+            preparada_->Transforma(Latitud, Longitud, Punto.Resultado);
+        }
         TomarBanda(Punto, latitud, longitud);
     } catch (const ErrorCalculo& error) {
         Punto.Resultado = {};
@@ -346,6 +360,70 @@ PuntoTransformado CaminoPunto::Transformar(const PuntoLeido& Punto, std::optiona
         return RutaCuadricula(Punto, Zona);
     }
     return Rechazo(error_, MotivoRechazo::Calculo);
+}
+
+inline void CaminoPunto::Aceptar(PuntoTransformado& Punto, double Latitud, double Longitud) const
+{
+    Punto.Desenlace = DesenlacePunto::Transformado;
+    Punto.Mensaje.clear();
+    Punto.Motivo = MotivoRechazo::Ninguno;
+    Punto.Parte = ParteRechazada::Ninguna;
+    if (conBanda_) {
+        TomarBanda(Punto, Latitud, Longitud);
+        return;
+    }
+    Punto.Banda.reset();
+    Punto.OperacionEpsg = 0;
+    Punto.LatitudOrigen = 0.0;
+    Punto.LongitudOrigen = 0.0;
+}
+
+void CaminoPunto::Transformar(const PuntoLeido& Punto, std::optional<std::int16_t> Zona,
+                              PuntoTransformado& Destino) const
+{
+    // The accept paths of the two plain forms, as Transformar takes them
+    // (AnguloAceptado and TransformarAngulos; GradosDecimalesAdmitidos and
+    // RutaGrados), into Destino. Every other point, and a point the core
+    // does not give as Calculado, takes the entry itself: the same request
+    // again gives the same outcome.
+    if (!Zona && preparada_) [[likely]] {
+        try {
+            if (Punto.Forma == FormaPunto::Sexagesimal) {
+                AnguloSexagesimal latitud;
+                AnguloSexagesimal longitud;
+                if (AnguloAceptado(&Punto.Sexagesimal[0], kGradosLatitud, latitud) &&
+                    AnguloAceptado(&Punto.Sexagesimal[3], kGradosLongitud, longitud)) {
+                    if (!conBanda_) {
+                        preparada_->Transforma(latitud, longitud, Destino.Resultado);
+                        if (Destino.Resultado.Estado == EstadoTransformacion::Calculado) [[likely]] {
+                            Aceptar(Destino, 0.0, 0.0);
+                            return;
+                        }
+                    } else {
+                        // Accepted degrees are not 0: the core's position is this one.
+                        const double lat = GradosDecimales(latitud);
+                        const double lon = GradosDecimales(longitud);
+                        preparada_->TransformaPosicion(lat, lon, Destino.Resultado);
+                        if (Destino.Resultado.Estado == EstadoTransformacion::Calculado) [[likely]] {
+                            Aceptar(Destino, lat, lon);
+                            return;
+                        }
+                    }
+                }
+            } else if (Punto.Forma == FormaPunto::GradosDecimales &&
+                       GradosDecimalesAdmitidos(Coordenada::Latitud, Punto.Latitud) &&
+                       GradosDecimalesAdmitidos(Coordenada::Longitud, Punto.Longitud)) {
+                preparada_->TransformaPosicion(Punto.Latitud, Punto.Longitud, Destino.Resultado);
+                if (Destino.Resultado.Estado == EstadoTransformacion::Calculado) [[likely]] {
+                    Aceptar(Destino, Punto.Latitud, Punto.Longitud);
+                    return;
+                }
+            }
+        } catch (const ErrorCalculo&) {
+            // Told by the entry below.
+        }
+    }
+    Destino = Transformar(Punto, Zona);
 }
 
 PuntoTransformado CaminoPunto::RutaSexagesimal(const PuntoLeido& Punto, std::optional<std::int16_t> Zona) const

@@ -39,6 +39,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -185,6 +186,15 @@ public:
     // one below.
     PuntoTransformado Transformar(const PuntoLeido& Punto, std::optional<std::int16_t> Zona = std::nullopt) const;
 
+    // The same into a point of the caller's, which a front end that takes
+    // its points one after another keeps from one to the next: `Destino`
+    // ends as the entry above would return it, whatever it held. A point
+    // of the plain forms that passes (angles or decimal degrees, no zone
+    // given) sets only what it changes, and its message is only emptied;
+    // any other point is the entry's outcome moved into it, which costs more
+    // than the entry alone: a loop of grid points takes the entry above.
+    void Transformar(const PuntoLeido& Punto, std::optional<std::int16_t> Zona, PuntoTransformado& Destino) const;
+
     // The window's own road: its angles as its boxes hold them, checked
     // already when each box was left; no range is checked here.
     PuntoTransformado Transformar(const AnguloSexagesimal& Latitud, const AnguloSexagesimal& Longitud,
@@ -208,6 +218,9 @@ private:
     void RechazarGrados(PuntoTransformado& Punto, double Latitud, double Longitud) const;
     // The latitude band that came with a grid zone, against the transformed point.
     static void ComprobarBanda(PuntoTransformado& Punto, char BandaLatitud, double Latitud);
+    // A point whose core's result in Punto.Resultado is Calculado, from
+    // the source position (Latitud, Longitud), sorted as the entry sorts it.
+    void Aceptar(PuntoTransformado& Punto, double Latitud, double Longitud) const;
     // The band, its EPSG operation and the source position of `Punto`.
     void Informar(PuntoTransformado& Punto, double Latitud, double Longitud) const;
     // The same from the core's outcome in Punto.Resultado, which names the
@@ -215,7 +228,10 @@ private:
     void TomarBanda(PuntoTransformado& Punto, double Latitud, double Longitud) const;
     // The core's request into `Punto`, projected exactly into a forced zone
     // that is not the shifted longitude's own, and the outcome sorted, with
-    // the band (TomarBanda, or Informar where the request fails).
+    // the band (TomarBanda, or Informar where the request fails). Without a
+    // forced zone the position is one that the boxes admit
+    // (GradosDecimalesAdmitidos: finite, 17 degrees or more), which the core
+    // takes without testing it again.
     void Calcular(PuntoTransformado& Punto, double Latitud, double Longitud, std::optional<std::int16_t> Zona) const;
     // The exact projection of a transformed point into `Zona` when that is
     // not its shifted longitude's zone; false, with the refusal in `Punto`,
@@ -225,6 +241,7 @@ private:
     std::optional<SentidoTransformacion> sentido_;
     bool conBanda_;
     std::optional<TransformacionPreparada> preparada_;
+    std::span<const BandaTraslacion> bandas_;  // the direction's (none without one)
     Elipsoide origen_;
     ElipsoideInversaUtm inversaOrigen_;      // for grid coordinates in their zone
     ElipsoideMercatorExacta exactaOrigen_;   // for grid coordinates outside their zone

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfloat>
+#include <cstdint>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -191,6 +193,77 @@ TEST(ProyeccionUtm, ArithmeticFaultsAreReported)
     EXPECT_THROW(ProyeccionUtm(6378137.0, 0.0067, 19, std::numeric_limits<double>::infinity(), 70.0),
                  ErrorCalculo);
     EXPECT_THROW(ProyeccionUtm(6378137.0, 0.0067, 19, 33.0, 1e300), ErrorCalculo);  // p^6 overflows
+}
+
+TEST(ProyeccionUtm, AFaultIsNamedByTheFirstCheckThatFails)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Caso {
+        double a, e2, latitud, longitud;
+        const char* mensaje;
+    };
+    const Caso casos[] = {
+        {6378137.0, 0.0067, nan, nan, "Error aritmético: la latitud no es un número finito"},
+        {6378137.0, 0.0067, 33.0, nan, "Error aritmético: la longitud no es un número finito"},
+        // An arc beyond the doubles, alone, then with a negative radicand
+        // and with a northing that overflows too: the arc is told.
+        {DBL_MAX, 0.0067, 60.0, 70.0, "Error aritmético: el arco de meridiano no es un número finito"},
+        {DBL_MAX, 2.0, 60.0, 70.0, "Error aritmético: el arco de meridiano no es un número finito"},
+        {DBL_MAX, 0.0067, 60.0, 1e300, "Error aritmético: el arco de meridiano no es un número finito"},
+        {6378137.0, 2.0, 60.0, 70.0,
+         "Operación no válida: raíz de un número no positivo en el radio de curvatura"},
+        // p^6 and p^5 overflow: the northing is told before the easting.
+        {6378137.0, 0.0067, 33.0, 1e300, "Error aritmético: el norte no es un número finito"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(testing::Message() << caso.a << " " << caso.e2 << " " << caso.latitud << " " << caso.longitud);
+        std::string mensaje;
+        try {
+            ProyeccionUtm(caso.a, caso.e2, 19, caso.latitud, caso.longitud);
+        } catch (const ErrorCalculo& error) {
+            mensaje = error.what();
+        }
+        EXPECT_EQ(mensaje, caso.mensaje);
+    }
+}
+
+TEST(GradosSexagesimalesEnRango, TheSameAngleAndZoneAsTheFullRoutinesFromZeroTo32768)
+{
+    // Whole values, the doubles beside them, fractions whose minutes or
+    // seconds come near 60, the zone edges and the last doubles below 32768.
+    std::vector<double> valores{0.0, -0.0, 1e-300, 0.5, 45.0 + 1.0 / 60.0, 59.999999999, 32767.5,
+                                std::nextafter(32768.0, 0.0)};
+    for (double x = 0.0; x < 32768.0; x += 6.0) {
+        valores.insert(valores.end(), {x, std::nextafter(x, 0.0), std::nextafter(x, 32768.0), x + 1.0 / 3.0,
+                                       x + 0.9999999999999});
+    }
+    for (const double x : valores) {
+        SCOPED_TRACE(x);
+        const AnguloSexagesimal lleno = GradosSexagesimales(x);
+        const AnguloSexagesimal corto = GradosSexagesimalesEnRango(x);
+        EXPECT_EQ(corto.Grados, lleno.Grados);
+        EXPECT_EQ(corto.Minutos, lleno.Minutos);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(corto.Segundos), std::bit_cast<std::uint32_t>(lleno.Segundos));
+        std::string falla;
+        std::int16_t zona = 0;
+        try {
+            zona = ZonaUtm(x).Zona;
+        } catch (const ErrorCalculo& error) {
+            falla = error.what();
+        }
+        if (falla.empty()) {
+            EXPECT_EQ(ZonaUtmEnRango(x), zona);
+        } else {
+            // From 5461 zone widths up the central meridian leaves 16 bits.
+            EXPECT_GE(x, 6.0 * 5461);
+            try {
+                ZonaUtmEnRango(x);
+                ADD_FAILURE() << "sin falla";
+            } catch (const ErrorCalculo& error) {
+                EXPECT_EQ(error.what(), falla);
+            }
+        }
+    }
 }
 
 TEST(Conversiones, SinglePrecisionRoundsToNearestAndSaturatesToInfinity)

@@ -267,6 +267,31 @@ TEST(TransformacionVertices, ValuesNoBoxCanHoldReachTheCallerAsAFault)
     EXPECT_EQ(Transforma(kD0, {33, -70, -5}, {70, -5, -1}).Estado, Estado::Calculado);
 }
 
+TEST(TransformacionGradosDecimales, AShiftedPositionBeyondSixteenBitsIsNamedByItsFirstFault)
+{
+    struct Caso {
+        double longitud;
+        std::optional<std::int16_t> zona;
+        const char* mensaje;
+    };
+    const Caso casos[] = {
+        {40000.0, std::nullopt, "Desbordamiento: los grados fuera del rango de un entero de 16 bits"},
+        {1e300, 19, "Desbordamiento: los grados fuera del rango de un entero de 16 bits"},
+        // The degrees fit, the zone's central meridian does not.
+        {32767.0, std::nullopt, "Desbordamiento: el meridiano central fuera del rango de un entero de 16 bits"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.longitud);
+        std::string mensaje;
+        try {
+            TransformacionGradosDecimales(kD0, "SIRGAS", "PSAD-56", 33.0, caso.longitud, caso.zona);
+        } catch (const ErrorCalculo& error) {
+            mensaje = error.what();
+        }
+        EXPECT_EQ(mensaje, caso.mensaje);
+    }
+}
+
 // Every field a caller may read, compared bit for bit.
 testing::AssertionResult MismosBits(const ResultadoTransformacion& a, const ResultadoTransformacion& b)
 {

@@ -13,7 +13,10 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <limits>
+#include <optional>
 #include <string>
 #include <tuple>
 
@@ -59,6 +62,73 @@ TEST(CaminoPunto, SexagesimalInputIsTheRequestBitForBit)
             ASSERT_TRUE(punto.Banda);
             EXPECT_LE(punto.Banda->Desde, grados);
             EXPECT_TRUE(punto.Mensaje.empty());
+        }
+    }
+}
+
+// Into a point kept from one to the next, every outcome is the entry's own,
+// whatever the point held before: accepted points after refused ones (a
+// message, a reason, a band to clear) and refused after accepted, in each
+// form, with and without the band, with and without a zone.
+TEST(CaminoPunto, IntoAKeptPointEveryOutcomeIsTheEntrysOwn)
+{
+    const auto bits = [](double x) { return std::bit_cast<std::uint64_t>(x); };
+    const PuntoLeido puntos[] = {
+        PuntoLeido::DeAngulos({33, 27, 8.003f}, {70, 40, 0.5f}),
+        PuntoLeido::DeGrados(10.0, 70.0),                          // out of the latitudes
+        PuntoLeido::DeGrados(33.45, 71.5),
+        PuntoLeido::DeAngulos({57, 0, 0.0f}, {70, 0, 0.0f}),        // no band holds it
+        PuntoLeido::DeGrados(45.57, 72.07),
+        PuntoLeido::DeGrados(kNaN, 70.0),
+        PuntoLeido::DeAngulos({33, 60, 0.0f}, {70, 0, 0.0f}),       // minutes out of range
+        PuntoLeido::DeGrados(58.0, 70.0),                           // admitted, in no band
+        PuntoLeido::DeCuadricula(19, 6297582.109, 345093.459),
+        PuntoLeido::DeAngulos({20, 0, 59.99999f}, {68, 59, 0.0f}),  // seconds by the full checks
+        PuntoLeido::DeCuadricula(19.5, 6297582.109, 345093.459),
+    };
+    for (const bool conBanda : {false, true}) {
+        const CaminoPunto camino(SentidoTransformacion::Psad56ASirgas, conBanda);
+        for (const std::optional<std::int16_t> zona : {std::optional<std::int16_t>{}, std::optional<std::int16_t>{18}}) {
+            PuntoTransformado destino;
+            // Forward, then backward: each point follows two others.
+            for (int vuelta = 0; vuelta < 2; ++vuelta) {
+                for (std::size_t n = 0; n < std::size(puntos); ++n) {
+                    const PuntoLeido& punto = puntos[vuelta == 0 ? n : std::size(puntos) - 1 - n];
+                    SCOPED_TRACE(testing::Message() << conBanda << " " << zona.value_or(0) << " " << vuelta << " "
+                                                    << n);
+                    const PuntoTransformado esperado = camino.Transformar(punto, zona);
+                    camino.Transformar(punto, zona, destino);
+                    EXPECT_EQ(destino.Desenlace, esperado.Desenlace);
+                    EXPECT_EQ(destino.Mensaje, esperado.Mensaje);
+                    EXPECT_EQ(destino.Motivo, esperado.Motivo);
+                    EXPECT_EQ(destino.Parte, esperado.Parte);
+                    EXPECT_EQ(destino.Banda.has_value(), esperado.Banda.has_value());
+                    if (destino.Banda && esperado.Banda) {
+                        EXPECT_EQ(destino.Banda->Numero, esperado.Banda->Numero);
+                    }
+                    EXPECT_EQ(destino.OperacionEpsg, esperado.OperacionEpsg);
+                    EXPECT_EQ(bits(destino.LatitudOrigen), bits(esperado.LatitudOrigen));
+                    EXPECT_EQ(bits(destino.LongitudOrigen), bits(esperado.LongitudOrigen));
+                    const ResultadoTransformacion& a = destino.Resultado;
+                    const ResultadoTransformacion& b = esperado.Resultado;
+                    EXPECT_EQ(a.Estado, b.Estado);
+                    EXPECT_EQ(a.LatitudDestino.Grados, b.LatitudDestino.Grados);
+                    EXPECT_EQ(a.LatitudDestino.Minutos, b.LatitudDestino.Minutos);
+                    EXPECT_EQ(std::bit_cast<std::uint32_t>(a.LatitudDestino.Segundos),
+                              std::bit_cast<std::uint32_t>(b.LatitudDestino.Segundos));
+                    EXPECT_EQ(a.LongitudDestino.Grados, b.LongitudDestino.Grados);
+                    EXPECT_EQ(a.LongitudDestino.Minutos, b.LongitudDestino.Minutos);
+                    EXPECT_EQ(std::bit_cast<std::uint32_t>(a.LongitudDestino.Segundos),
+                              std::bit_cast<std::uint32_t>(b.LongitudDestino.Segundos));
+                    EXPECT_EQ(a.Zona, b.Zona);
+                    EXPECT_EQ(bits(a.Norte), bits(b.Norte));
+                    EXPECT_EQ(bits(a.Este), bits(b.Este));
+                    EXPECT_EQ(a.Precision, b.Precision);
+                    EXPECT_EQ(bits(a.LatitudDecimal), bits(b.LatitudDecimal));
+                    EXPECT_EQ(bits(a.LongitudDecimal), bits(b.LongitudDecimal));
+                    EXPECT_EQ(a.Banda, b.Banda);
+                }
+            }
         }
     }
 }
