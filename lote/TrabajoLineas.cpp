@@ -42,6 +42,47 @@ TrabajoLineas::TrabajoLineas(const OpcionesLote& Opciones, SalidaBuffer& Salida,
 }
 
 template <TrabajoLineas::Destino D>
+KESTROVA_EN_LINEA void TrabajoLineas::Escribir(const PuntoTransformado& punto, std::string_view Nombre,
+                                               std::uint64_t Numero)
+{
+    if (punto.Desenlace == DesenlacePunto::Transformado) {
+        ++Cuentas.Transformados;
+        if constexpr (D == Destino::Fila) {
+            escritor_.PuntoFila(fila_, CamposQueFaltan(*disposicion_, filas_), punto.Resultado, Informe(punto),
+                                disposicion_->Separador);
+        } else if constexpr (D == Destino::Csv) {
+            escritor_.Punto(linea_.TieneIdentificador, linea_.Identificador, punto.Resultado, Informe(punto));
+        } else {
+            escritor_.Punto(linea_.TieneIdentificador, linea_.Identificador, punto.Resultado);
+        }
+        return;
+    }
+    // The point is refused, not the file; in a table the message names the
+    // columns.
+    Rechazar(Nombre, Numero, linea_.TieneIdentificador, linea_.Identificador,
+             disposicion_ ? MensajeDeColumnas(*disposicion_, entrada_.Forma, punto) : punto.Mensaje,
+             EsRechazoDeCuadro(punto.Motivo, punto.Parte));
+}
+
+template <TrabajoLineas::Destino D>
+KESTROVA_EN_LINEA void TrabajoLineas::Transformar(std::string_view Nombre, std::uint64_t Numero)
+{
+    if (linea_.Punto.Forma == FormaPunto::Cuadricula) {
+        // The band of a line read again (ReleerTecleada), for this line alone.
+        linea_.Punto.BandaLatitud = banda_;
+        banda_ = 0;
+        // A grid point's outcome as the road returns it, which costs it less
+        // than the kept one.
+        const PuntoTransformado punto = camino_.Transformar(linea_.Punto, huso_);
+        Escribir<D>(punto, Nombre, Numero);
+        return;
+    }
+    // Angles and decimal degrees into the outcome kept from point to point.
+    camino_.Transformar(linea_.Punto, huso_, punto_);
+    Escribir<D>(punto_, Nombre, Numero);
+}
+
+template <TrabajoLineas::Destino D>
 KESTROVA_EN_LINEA void TrabajoLineas::ProcesarUna(const Linea& Linea, std::string_view Nombre)
 {
     const std::string_view Texto = Linea.Texto;
@@ -231,34 +272,6 @@ void TrabajoLineas::Rechazar(std::string_view Nombre, std::uint64_t Numero, bool
         escritor_.Rechazo(TieneIdentificador, Identificador, Mensaje, DeCuadro);
     }
     Diagnostico(diagnosticos_, Nombre, Numero, Mensaje);
-}
-
-template <TrabajoLineas::Destino D>
-KESTROVA_EN_LINEA void TrabajoLineas::Transformar(std::string_view Nombre, std::uint64_t Numero)
-{
-    if (linea_.Punto.Forma == FormaPunto::Cuadricula) {
-        // The band of a line read again (ReleerTecleada), for this line alone.
-        linea_.Punto.BandaLatitud = banda_;
-        banda_ = 0;
-    }
-    const PuntoTransformado punto = camino_.Transformar(linea_.Punto, huso_);
-    if (punto.Desenlace == DesenlacePunto::Transformado) {
-        ++Cuentas.Transformados;
-        if constexpr (D == Destino::Fila) {
-            escritor_.PuntoFila(fila_, CamposQueFaltan(*disposicion_, filas_), punto.Resultado, Informe(punto),
-                                disposicion_->Separador);
-        } else if constexpr (D == Destino::Csv) {
-            escritor_.Punto(linea_.TieneIdentificador, linea_.Identificador, punto.Resultado, Informe(punto));
-        } else {
-            escritor_.Punto(linea_.TieneIdentificador, linea_.Identificador, punto.Resultado);
-        }
-        return;
-    }
-    // The point is refused, not the file; in a table the message names the
-    // columns.
-    Rechazar(Nombre, Numero, linea_.TieneIdentificador, linea_.Identificador,
-             disposicion_ ? MensajeDeColumnas(*disposicion_, entrada_.Forma, punto) : punto.Mensaje,
-             EsRechazoDeCuadro(punto.Motivo, punto.Parte));
 }
 
 }  // namespace kestrova

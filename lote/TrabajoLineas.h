@@ -99,6 +99,9 @@ private:
                   std::string_view Identificador, std::string_view Mensaje, bool DeCuadro);
     template <Destino D>
     void Transformar(std::string_view Nombre, std::uint64_t Numero);
+    // A point's outcome written, or its refusal told.
+    template <Destino D>
+    void Escribir(const PuntoTransformado& Punto, std::string_view Nombre, std::uint64_t Numero);
     // The lines other than a point read as it stands, apart from it: one
     // too long, a table's row, one refused or blank.
     void ProcesarLarga(std::string_view Texto, std::uint64_t Numero, std::string_view Nombre);
@@ -115,6 +118,7 @@ private:
     EscritorResultados escritor_;
     LineaAnalizada linea_;
     CaminoPunto camino_;  // prepared once for the direction
+    PuntoTransformado punto_;  // the outcome of a point, kept from one to the next
     LecturaEntrada entrada_;
     std::optional<std::int16_t> huso_;
     bool csv_;
