@@ -17,6 +17,7 @@
 set -euo pipefail
 raiz="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$raiz/scripts/dependencias.sh"
+source "$raiz/bench/medidas.sh"
 kestrova_instalar banco
 
 if [ $# -lt 1 ] || [ $# -gt 2 ]; then
@@ -28,33 +29,16 @@ mkdir -p "$trabajo"
 
 # The kestrova-lote of a build, built first when it is a revision.
 programa() {
-  local build="$1" nombre fuentes
-  case "$build" in
-  git:.)
-    nombre=arbol
-    fuentes="$trabajo/$nombre/fuentes"
-    rm -rf "$fuentes"
-    mkdir -p "$fuentes"
-    # The tracked and the new files of the working tree, as they are now.
-    (cd "$raiz" && git ls-files -z --cached --others --exclude-standard | xargs -0 cp --parents -t "$fuentes")
-    ;;
-  git:*)
-    nombre="$(cd "$raiz" && git rev-parse --short "${build#git:}")"
-    fuentes="$trabajo/$nombre/fuentes"
-    if [ ! -d "$fuentes" ]; then
-      mkdir -p "$fuentes"
-      (cd "$raiz" && git archive "${build#git:}") | tar -x -C "$fuentes"
-    fi
-    ;;
-  *)
+  local build="$1" carpeta
+  carpeta="$(carpeta_de_revision "$build" "$trabajo")"
+  if [ -z "$carpeta" ]; then
     echo "$(cd "$build" && pwd)/lote/kestrova-lote"
     return
-    ;;
-  esac
-  cmake -S "$fuentes" -B "$trabajo/$nombre/obj" -DCMAKE_BUILD_TYPE=Release -DKESTROVA_GUI=OFF \
+  fi
+  cmake -S "$carpeta/fuentes" -B "$carpeta/obj" -DCMAKE_BUILD_TYPE=Release -DKESTROVA_GUI=OFF \
     -DKESTROVA_CAPA=OFF -DKESTROVA_PYTHON=OFF -DBUILD_TESTING=OFF >/dev/null
-  cmake --build "$trabajo/$nombre/obj" -j4 --target kestrova-lote >/dev/null
-  echo "$trabajo/$nombre/obj/lote/kestrova-lote"
+  cmake --build "$carpeta/obj" -j4 --target kestrova-lote >/dev/null
+  echo "$carpeta/obj/lote/kestrova-lote"
 }
 
 lotes=()

@@ -17,6 +17,7 @@
 set -euo pipefail
 raiz="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 source "$raiz/scripts/dependencias.sh"
+source "$raiz/bench/medidas.sh"
 kestrova_instalar banco
 
 puntos=50000
@@ -33,34 +34,17 @@ mkdir -p "$trabajo"
 
 # The folder to put on PYTHONPATH for a build, built first when it is a revision.
 modulo() {
-  local build="$1" nombre fuentes
-  case "$build" in
-  git:.)
-    nombre=python-arbol
-    fuentes="$trabajo/$nombre/fuentes"
-    rm -rf "$fuentes"
-    mkdir -p "$fuentes"
-    # The tracked and the new files of the working tree, as they are now.
-    (cd "$raiz" && git ls-files -z --cached --others --exclude-standard | xargs -0 cp --parents -t "$fuentes")
-    ;;
-  git:*)
-    nombre="python-$(cd "$raiz" && git rev-parse --short "${build#git:}")"
-    fuentes="$trabajo/$nombre/fuentes"
-    if [ ! -d "$fuentes" ]; then
-      mkdir -p "$fuentes"
-      (cd "$raiz" && git archive "${build#git:}") | tar -x -C "$fuentes"
-    fi
-    ;;
-  *)
+  local build="$1" carpeta
+  carpeta="$(carpeta_de_revision "$build" "$trabajo" python-)"
+  if [ -z "$carpeta" ]; then
     echo "$(cd "$build" && pwd)/python"
     return
-    ;;
-  esac
+  fi
   # Release, as installed, but not stripped: the profile names the functions.
-  cmake -S "$fuentes" -B "$trabajo/$nombre/obj" -DCMAKE_BUILD_TYPE=Release -DKESTROVA_GUI=OFF \
+  cmake -S "$carpeta/fuentes" -B "$carpeta/obj" -DCMAKE_BUILD_TYPE=Release -DKESTROVA_GUI=OFF \
     -DKESTROVA_CAPA=OFF -DKESTROVA_PYTHON=ON -DBUILD_TESTING=OFF -DCMAKE_STRIP=/bin/true >/dev/null
-  cmake --build "$trabajo/$nombre/obj" -j4 --target kestrova_python >/dev/null
-  echo "$trabajo/$nombre/obj/python"
+  cmake --build "$carpeta/obj" -j4 --target kestrova_python >/dev/null
+  echo "$carpeta/obj/python"
 }
 
 rutas=()
