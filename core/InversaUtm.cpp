@@ -40,6 +40,7 @@
 #include "CalculoVerticesGps.h"
 #include "CuadriculaUtm.h"
 #include "ErrorCalculo.h"
+#include "ProyeccionUtmFinita.h"
 
 #include <cmath>
 #include <string>
@@ -162,9 +163,18 @@ CoordenadasGeograficas InversaUtm(const ElipsoideInversaUtm& Elipsoide, std::int
 
     const CoordenadasGeograficas objetivo = EstimacionSerie(el, lambda0, Norte, Este);
     CoordenadasGeograficas punto = objetivo;
+    // The projection's own tests of its latitude and longitude, for the
+    // estimate here and for each corrected position after its correction,
+    // with the same messages: the projection runs inline on finite values.
+    ExigeFinito(punto.Latitud, "la latitud");
+    ExigeFinito(punto.Longitud, "la longitud");
     for (int correccion = 0;; ++correccion) {
-        const CoordenadasUtm utm = ProyeccionUtm(proyeccion, Zona, punto.Latitud, punto.Longitud);
-        const double residuo = std::fmax(std::fabs(Norte - utm.Norte), std::fabs(Este - utm.Este));
+        const CoordenadasUtm utm = ProyeccionUtmFinita(proyeccion, Zona, punto.Latitud, punto.Longitud);
+        // Both differences finite (the target tested, the projection's
+        // results too) and not negative: the larger one is fmax's.
+        const double residuoNorte = std::fabs(Norte - utm.Norte);
+        const double residuoEste = std::fabs(Este - utm.Este);
+        const double residuo = residuoNorte < residuoEste ? residuoEste : residuoNorte;
         if (residuo <= kToleranciaMetros) {
             return punto;
         }
