@@ -95,12 +95,12 @@ CoordenadasGeograficas EstimacionSerie(const ElipsoideInversaUtm& el, double lam
     punto.Latitud =
         (phi1 - t * w * el.inversaUnoMenosE2 *
                     (D2 * 0.5 -
-                     (5.0 + 3.0 * T1 + 10.0 * C1 - 4.0 * C1 * C1 - 9.0 * pr.ep2) * D2 * D2 * kVeinticuatroavo +
-                     (61.0 + 90.0 * T1 + 298.0 * C1 + 45.0 * T1 * T1 - 252.0 * pr.ep2 - 3.0 * C1 * C1) * D2 * D2 *
+                     (5.0 + 3.0 * T1 + 10.0 * C1 - 4.0 * C1 * C1 - el.nueveEp2) * D2 * D2 * kVeinticuatroavo +
+                     (61.0 + 90.0 * T1 + 298.0 * C1 + 45.0 * T1 * T1 - el.doscientosCincuentaDosEp2 - 3.0 * C1 * C1) * D2 * D2 *
                          D2 * kSetecientosVeinteavo)) *
         el.grados;
     punto.Longitud = lambda0 + (D - (1.0 + 2.0 * T1 + C1) * D2 * D * kSexto +
-                                   (5.0 - 2.0 * C1 + 28.0 * T1 - 3.0 * C1 * C1 + 8.0 * pr.ep2 + 24.0 * T1 * T1) *
+                                   (5.0 - 2.0 * C1 + 28.0 * T1 - 3.0 * C1 * C1 + el.ochoEp2 + 24.0 * T1 * T1) *
                                        D2 * D2 * D * kCientoVeinteavo) *
                                       inversaC * el.grados;
     return punto;
@@ -134,6 +134,9 @@ ElipsoideInversaUtm PrepararInversaUtm(double a, double e2)
     el.seno4 = 21.0 * e12 / 16.0 - 55.0 * e14 / 32.0;
     el.seno6 = 151.0 * e13 / 96.0;
     el.seno8 = 1097.0 * e14 / 512.0;
+    el.nueveEp2 = 9.0 * proyeccion.ep2;
+    el.doscientosCincuentaDosEp2 = 252.0 * proyeccion.ep2;
+    el.ochoEp2 = 8.0 * proyeccion.ep2;
     return el;
 }
 
