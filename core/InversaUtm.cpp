@@ -40,6 +40,7 @@
 #include "CalculoVerticesGps.h"
 #include "CuadriculaUtm.h"
 #include "ErrorCalculo.h"
+#include "ProyeccionUtmFinita.h"
 
 #include <cmath>
 #include <string>
@@ -94,12 +95,12 @@ CoordenadasGeograficas EstimacionSerie(const ElipsoideInversaUtm& el, double lam
     punto.Latitud =
         (phi1 - t * w * el.inversaUnoMenosE2 *
                     (D2 * 0.5 -
-                     (5.0 + 3.0 * T1 + 10.0 * C1 - 4.0 * C1 * C1 - 9.0 * pr.ep2) * D2 * D2 * kVeinticuatroavo +
-                     (61.0 + 90.0 * T1 + 298.0 * C1 + 45.0 * T1 * T1 - 252.0 * pr.ep2 - 3.0 * C1 * C1) * D2 * D2 *
+                     (5.0 + 3.0 * T1 + 10.0 * C1 - 4.0 * C1 * C1 - el.nueveEp2) * D2 * D2 * kVeinticuatroavo +
+                     (61.0 + 90.0 * T1 + 298.0 * C1 + 45.0 * T1 * T1 - el.doscientosCincuentaDosEp2 - 3.0 * C1 * C1) * D2 * D2 *
                          D2 * kSetecientosVeinteavo)) *
         el.grados;
     punto.Longitud = lambda0 + (D - (1.0 + 2.0 * T1 + C1) * D2 * D * kSexto +
-                                   (5.0 - 2.0 * C1 + 28.0 * T1 - 3.0 * C1 * C1 + 8.0 * pr.ep2 + 24.0 * T1 * T1) *
+                                   (5.0 - 2.0 * C1 + 28.0 * T1 - 3.0 * C1 * C1 + el.ochoEp2 + 24.0 * T1 * T1) *
                                        D2 * D2 * D * kCientoVeinteavo) *
                                       inversaC * el.grados;
     return punto;
@@ -133,6 +134,9 @@ ElipsoideInversaUtm PrepararInversaUtm(double a, double e2)
     el.seno4 = 21.0 * e12 / 16.0 - 55.0 * e14 / 32.0;
     el.seno6 = 151.0 * e13 / 96.0;
     el.seno8 = 1097.0 * e14 / 512.0;
+    el.nueveEp2 = 9.0 * proyeccion.ep2;
+    el.doscientosCincuentaDosEp2 = 252.0 * proyeccion.ep2;
+    el.ochoEp2 = 8.0 * proyeccion.ep2;
     return el;
 }
 
@@ -162,9 +166,18 @@ CoordenadasGeograficas InversaUtm(const ElipsoideInversaUtm& Elipsoide, std::int
 
     const CoordenadasGeograficas objetivo = EstimacionSerie(el, lambda0, Norte, Este);
     CoordenadasGeograficas punto = objetivo;
+    // The projection's own tests of its latitude and longitude, for the
+    // estimate here and for each corrected position after its correction,
+    // with the same messages: the projection runs inline on finite values.
+    ExigeFinito(punto.Latitud, "la latitud");
+    ExigeFinito(punto.Longitud, "la longitud");
     for (int correccion = 0;; ++correccion) {
-        const CoordenadasUtm utm = ProyeccionUtm(proyeccion, Zona, punto.Latitud, punto.Longitud);
-        const double residuo = std::fmax(std::fabs(Norte - utm.Norte), std::fabs(Este - utm.Este));
+        const CoordenadasUtm utm = ProyeccionUtmFinita(proyeccion, Zona, punto.Latitud, punto.Longitud);
+        // Both differences finite (the target tested, the projection's
+        // results too) and not negative: the larger one is fmax's.
+        const double residuoNorte = std::fabs(Norte - utm.Norte);
+        const double residuoEste = std::fabs(Este - utm.Este);
+        const double residuo = residuoNorte < residuoEste ? residuoEste : residuoNorte;
         if (residuo <= kToleranciaMetros) {
             return punto;
         }

@@ -50,6 +50,8 @@ struct ElipsoideInversaUtm {
     // e1 = (1 - sqrt(1 - e2)) / (1 + sqrt(1 - e2)).
     double inversaArcoRectificante = 0.0;
     double seno2 = 0.0, seno4 = 0.0, seno6 = 0.0, seno8 = 0.0;
+    // The multiples of e'2 in the series' brackets: 9 e'2, 252 e'2, 8 e'2.
+    double nueveEp2 = 0.0, doscientosCincuentaDosEp2 = 0.0, ochoEp2 = 0.0;
 };
 
 // Throws ErrorCalculo as the routine above does for the ellipsoid.

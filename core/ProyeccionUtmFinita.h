@@ -113,11 +113,11 @@ inline CoordenadasUtm ProyeccionUtmFinita(const ElipsoideUtm& Elipsoide, std::in
     utm.Norte = kFalsoNorteUtm - kFactorEscalaUtm * (S + N2 * p2 + N4 * p2 * p2 + N6 * p2 * p2 * p2);
     const double T = kFactorEscalaUtm * (E1 * p + E3 * p2 * p + E5 * p2 * p2 * p);
     // West of the meridian the easting lies below the false easting, east of it
-    // above; on the meridian both tests hold and T is 0.
-    if (delta >= 0.0) {
+    // above; on the meridian T is 0 and the sum is the false easting (a
+    // longitude known finite makes delta a number).
+    if (delta > 0.0) {
         utm.Este = kFalsoEsteUtm - T;
-    }
-    if (delta <= 0.0) {
+    } else {
         utm.Este = kFalsoEsteUtm + T;
     }
     if (!(std::isfinite(utm.Norte) && std::isfinite(utm.Este))) [[unlikely]] {

@@ -264,15 +264,36 @@ KESTROVA_EN_LINEA bool EsBlanco(char c)
 // Beyond 19 digits `valor` wraps, which no plain number is. `Terminada`: the
 // byte at `fin` may be read and is no part of a number (LineaTerminada), so
 // that it ends the digits without a comparison with `fin` each.
+//
+// Terminated, two digits a turn: a digit at `p` is not the byte at `fin`, so
+// the byte after it may be read too; valor * 100 + (d0 * 10 + d1) is
+// (valor * 10 + d0) * 10 + d1, wrapping or not.
 template <bool Terminada>
 KESTROVA_EN_LINEA void TomarCifras(const char*& p, const char* fin, std::uint64_t& valor)
 {
-    for (; Terminada || p != fin; ++p) {
-        const unsigned digito = static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0';
-        if (digito > 9) {
-            break;
+    if constexpr (Terminada) {
+        for (;;) {
+            const unsigned d0 = static_cast<unsigned>(static_cast<unsigned char>(p[0])) - '0';
+            if (d0 > 9) {
+                return;
+            }
+            const unsigned d1 = static_cast<unsigned>(static_cast<unsigned char>(p[1])) - '0';
+            if (d1 > 9) {
+                valor = valor * 10 + d0;
+                ++p;
+                return;
+            }
+            valor = valor * 100 + (d0 * 10 + d1);
+            p += 2;
         }
-        valor = valor * 10 + digito;
+    } else {
+        for (; p != fin; ++p) {
+            const unsigned digito = static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0';
+            if (digito > 9) {
+                break;
+            }
+            valor = valor * 10 + digito;
+        }
     }
 }
 

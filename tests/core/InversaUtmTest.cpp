@@ -185,5 +185,24 @@ TEST(InversaUtm, PreparedOnceGivesTheSameBitsAndTheSameRefusals)
     EXPECT_THROW(PrepararInversaUtm(6378137.0, 1.0), ErrorCalculo);
 }
 
+// A finite easting so far out that the first estimate is no finite position:
+// the inverse refuses it with the projection's own words for its latitude,
+// the first of the projection's checks that the estimate fails, and not with
+// a fault of the series further on.
+TEST(InversaUtm, AnEstimateThatIsNoPositionIsRefusedAsTheProjectionRefusesIt)
+{
+    const Elipsoide e = ElipsoideDe("PSAD-56");
+    const ElipsoideInversaUtm preparado = PrepararInversaUtm(e.a, e.e2);
+    for (const double este : {1.0e60, -1.0e60, 1.0e300}) {
+        std::string mensaje;
+        try {
+            InversaUtm(preparado, 19, 6300000.0, este);
+        } catch (const ErrorCalculo& error) {
+            mensaje = error.what();
+        }
+        EXPECT_EQ(mensaje, "Error aritmético: la latitud no es un número finito") << este;
+    }
+}
+
 }  // namespace
 }  // namespace kestrova
