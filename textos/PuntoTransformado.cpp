@@ -117,6 +117,18 @@ bool AnguloAceptado(const double* v, RangoGrados grados, AnguloSexagesimal& angu
 
 }  // namespace
 
+namespace {
+
+// The entry's outcome moved into a kept point: out of line, so that the
+// accept paths that return before it keep no room for a point of their own.
+[[gnu::noinline]] void TransformarEnDestino(const CaminoPunto& Camino, const PuntoLeido& Punto,
+                                            std::optional<std::int16_t> Zona, PuntoTransformado& Destino)
+{
+    Destino = Camino.Transformar(Punto, Zona);
+}
+
+}  // namespace
+
 std::string MensajeNoEntero(ParteRechazada Parte)
 {
     const bool minutos = Parte == ParteRechazada::LatitudMinutos || Parte == ParteRechazada::LongitudMinutos;
@@ -168,12 +180,7 @@ void CaminoPunto::TomarBanda(PuntoTransformado& Punto, double Latitud, double Lo
     }
     switch (Punto.Resultado.Estado) {
     case EstadoTransformacion::Calculado:
-        // The core applied this band's translations: the band that
-        // BandaDeLatitud gives, chosen by the same test.
-        Punto.LatitudOrigen = Latitud;
-        Punto.LongitudOrigen = Longitud;
-        Punto.Banda = bandas_[static_cast<std::size_t>(Punto.Resultado.Banda - 1)];
-        Punto.OperacionEpsg = OperacionEpsgEn(*Punto.Banda, Latitud, Longitud);
+        TomarBandaAplicada(Punto, Latitud, Longitud);
         return;
     case EstadoTransformacion::SinParametros:
         // No band holds the latitude, or there is no direction.
@@ -362,30 +369,14 @@ PuntoTransformado CaminoPunto::Transformar(const PuntoLeido& Punto, std::optiona
     return Rechazo(error_, MotivoRechazo::Calculo);
 }
 
-inline void CaminoPunto::Aceptar(PuntoTransformado& Punto, double Latitud, double Longitud) const
+void CaminoPunto::TransformarEnGuardado(const PuntoLeido& Punto, std::optional<std::int16_t> Zona,
+                                        PuntoTransformado& Destino) const
 {
-    Punto.Desenlace = DesenlacePunto::Transformado;
-    Punto.Mensaje.clear();
-    Punto.Motivo = MotivoRechazo::Ninguno;
-    Punto.Parte = ParteRechazada::Ninguna;
-    if (conBanda_) {
-        TomarBanda(Punto, Latitud, Longitud);
-        return;
-    }
-    Punto.Banda.reset();
-    Punto.OperacionEpsg = 0;
-    Punto.LatitudOrigen = 0.0;
-    Punto.LongitudOrigen = 0.0;
-}
-
-void CaminoPunto::Transformar(const PuntoLeido& Punto, std::optional<std::int16_t> Zona,
-                              PuntoTransformado& Destino) const
-{
-    // The accept paths of the two plain forms, as Transformar takes them
-    // (AnguloAceptado and TransformarAngulos; GradosDecimalesAdmitidos and
-    // RutaGrados), into Destino. Every other point, and a point the core
-    // does not give as Calculado, takes the entry itself: the same request
-    // again gives the same outcome.
+    // The accept path of angles, as Transformar takes it (AnguloAceptado
+    // and TransformarAngulos), into Destino; that of decimal degrees again,
+    // for a caller that did not take the one inline. Every other point, and
+    // a point the core does not give as Calculado, takes the entry itself:
+    // the same request again gives the same outcome.
     if (!Zona && preparada_) [[likely]] {
         try {
             if (Punto.Forma == FormaPunto::Sexagesimal) {
@@ -423,7 +414,7 @@ void CaminoPunto::Transformar(const PuntoLeido& Punto, std::optional<std::int16_
             // Told by the entry below.
         }
     }
-    Destino = Transformar(Punto, Zona);
+    TransformarEnDestino(*this, Punto, Zona, Destino);
 }
 
 PuntoTransformado CaminoPunto::RutaSexagesimal(const PuntoLeido& Punto, std::optional<std::int16_t> Zona) const

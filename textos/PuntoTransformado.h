@@ -28,6 +28,7 @@
 #pragma once
 
 #include "ComprobacionEntrada.h"
+#include "ErrorCalculo.h"
 #include "InversaUtm.h"
 #include "MercatorTransversaExacta.h"
 #include "ParametrosTransformacion.h"
@@ -193,6 +194,7 @@ public:
     // given) sets only what it changes, and its message is only emptied;
     // any other point is the entry's outcome moved into it, which costs more
     // than the entry alone: a loop of grid points takes the entry above.
+    // Inline below: the accept path of decimal degrees, in the caller's loop.
     void Transformar(const PuntoLeido& Punto, std::optional<std::int16_t> Zona, PuntoTransformado& Destino) const;
 
     // The window's own road: its angles as its boxes hold them, checked
@@ -201,6 +203,10 @@ public:
                                   std::optional<std::int16_t> Zona = std::nullopt) const;
 
 private:
+    // The same as that, out of line: every point but decimal degrees that
+    // the inline part accepts.
+    void TransformarEnGuardado(const PuntoLeido& Punto, std::optional<std::int16_t> Zona,
+                               PuntoTransformado& Destino) const;
     // The full checks of a sexagesimal point that the few comparisons of the
     // accept path did not pass; then as TransformarAngulos.
     PuntoTransformado RutaSexagesimal(const PuntoLeido& Punto, std::optional<std::int16_t> Zona) const;
@@ -226,6 +232,8 @@ private:
     // The same from the core's outcome in Punto.Resultado, which names the
     // band it applied, right after the core's request.
     void TomarBanda(PuntoTransformado& Punto, double Latitud, double Longitud) const;
+    // Its case of a point the core gave as Calculado, inline in the accept paths.
+    void TomarBandaAplicada(PuntoTransformado& Punto, double Latitud, double Longitud) const;
     // The core's request into `Punto`, projected exactly into a forced zone
     // that is not the shifted longitude's own, and the outcome sorted, with
     // the band (TomarBanda, or Informar where the request fails). Without a
@@ -248,6 +256,58 @@ private:
     ElipsoideMercatorExacta exactaDestino_;  // for a forced zone other than the point's own
     std::string error_;  // why the datums could not be prepared
 };
+
+inline void CaminoPunto::TomarBandaAplicada(PuntoTransformado& Punto, double Latitud, double Longitud) const
+{
+    // The core applied this band's translations: the band that
+    // BandaDeLatitud gives, chosen by the same test. Its operation from the
+    // direction's own table, not from the copy just made.
+    const BandaTraslacion& banda = bandas_[static_cast<std::size_t>(Punto.Resultado.Banda - 1)];
+    Punto.LatitudOrigen = Latitud;
+    Punto.LongitudOrigen = Longitud;
+    Punto.Banda = banda;
+    Punto.OperacionEpsg = OperacionEpsgEn(banda, Latitud, Longitud);
+}
+
+inline void CaminoPunto::Aceptar(PuntoTransformado& Punto, double Latitud, double Longitud) const
+{
+    Punto.Desenlace = DesenlacePunto::Transformado;
+    Punto.Mensaje.clear();
+    Punto.Motivo = MotivoRechazo::Ninguno;
+    Punto.Parte = ParteRechazada::Ninguna;
+    if (conBanda_) {
+        // Accepted: the core's outcome is Calculado.
+        TomarBandaAplicada(Punto, Latitud, Longitud);
+        return;
+    }
+    Punto.Banda.reset();
+    Punto.OperacionEpsg = 0;
+    Punto.LatitudOrigen = 0.0;
+    Punto.LongitudOrigen = 0.0;
+}
+
+inline void CaminoPunto::Transformar(const PuntoLeido& Punto, std::optional<std::int16_t> Zona,
+                                     PuntoTransformado& Destino) const
+{
+    // The accept path of decimal degrees, as Transformar takes it
+    // (GradosDecimalesAdmitidos and RutaGrados), in the caller's loop, so
+    // that a batch's point costs no call beyond the core's; every other
+    // point out of line.
+    if (Punto.Forma == FormaPunto::GradosDecimales && !Zona && preparada_ &&
+        GradosDecimalesAdmitidos(Coordenada::Latitud, Punto.Latitud) &&
+        GradosDecimalesAdmitidos(Coordenada::Longitud, Punto.Longitud)) [[likely]] {
+        try {
+            preparada_->TransformaPosicion(Punto.Latitud, Punto.Longitud, Destino.Resultado);
+            if (Destino.Resultado.Estado == EstadoTransformacion::Calculado) [[likely]] {
+                Aceptar(Destino, Punto.Latitud, Punto.Longitud);
+                return;
+            }
+        } catch (const ErrorCalculo&) {
+            // Told by the entry, out of line.
+        }
+    }
+    TransformarEnGuardado(Punto, Zona, Destino);
+}
 
 // The same, once, for one point (CaminoPunto::Transformar with PuntoLeido's
 // DeGrados and DeCuadricula for the second and the third).
