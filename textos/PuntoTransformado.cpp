@@ -90,31 +90,6 @@ bool EsEntero(double valor)
     return std::isfinite(valor);
 }
 
-// The accept path of the checks of one sexagesimal angle: its degrees whole
-// within `grados`, its minutes whole from 0 to 59 and its seconds from 0 to
-// a hair below 60; then `angulo` holds it as the window does. What it
-// accepts, the whole-number checks and ComprobarAngulo accept, with the same
-// angle: within those ranges the truncation to an int is exact and equals a
-// whole value only, and there the nearest float is SimplePrecision's. False
-// for any other value (a NaN fails every comparison), which the full checks
-// then refuse or, for the few they accept that this does not (seconds just
-// below 0 or just below 60 whose float is 0 or below 60), accept.
-bool AnguloAceptado(const double* v, RangoGrados grados, AnguloSexagesimal& angulo)
-{
-    const auto entero = [](double valor, double minimo, double maximo) {
-        return valor >= minimo && valor <= maximo && static_cast<double>(static_cast<int>(valor)) == valor;
-    };
-    // Below this the nearest float is below 60 (the float below 60 is 60 less
-    // 2^-18); the few seconds from here to 60 take the full checks.
-    constexpr double kSegundosPorDebajo = 59.9999;
-    if (!entero(v[0], grados.Minimo, grados.Maximo) || !entero(v[1], 0.0, kMinutosMaximos) ||
-        !(v[2] >= 0.0 && v[2] < kSegundosPorDebajo)) {
-        return false;
-    }
-    angulo = {static_cast<std::int16_t>(v[0]), static_cast<std::int16_t>(v[1]), static_cast<float>(v[2])};
-    return true;
-}
-
 }  // namespace
 
 namespace {

@@ -128,6 +128,31 @@ inline double LongitudConSigno(const ResultadoTransformacion& Resultado) { retur
 // numbers: "los grados de la latitud deben ser un número entero".
 std::string MensajeNoEntero(ParteRechazada Parte);
 
+// The accept path of the checks of one sexagesimal angle, inline for the
+// loops of a batch: its degrees whole within `grados`, its minutes whole
+// from 0 to 59 and its seconds from 0 to a hair below 60; then `angulo` holds it as the window does. What it
+// accepts, the whole-number checks and ComprobarAngulo accept, with the same
+// angle: within those ranges the truncation to an int is exact and equals a
+// whole value only, and there the nearest float is SimplePrecision's. False
+// for any other value (a NaN fails every comparison), which the full checks
+// then refuse or, for the few they accept that this does not (seconds just
+// below 0 or just below 60 whose float is 0 or below 60), accept.
+inline bool AnguloAceptado(const double* v, RangoGrados grados, AnguloSexagesimal& angulo)
+{
+    const auto entero = [](double valor, double minimo, double maximo) {
+        return valor >= minimo && valor <= maximo && static_cast<double>(static_cast<int>(valor)) == valor;
+    };
+    // Below this the nearest float is below 60 (the float below 60 is 60 less
+    // 2^-18); the few seconds from here to 60 take the full checks.
+    constexpr double kSegundosPorDebajo = 59.9999;
+    if (!entero(v[0], grados.Minimo, grados.Maximo) || !entero(v[1], 0.0, kMinutosMaximos) ||
+        !(v[2] >= 0.0 && v[2] < kSegundosPorDebajo)) {
+        return false;
+    }
+    angulo = {static_cast<std::int16_t>(v[0]), static_cast<std::int16_t>(v[1]), static_cast<float>(v[2])};
+    return true;
+}
+
 enum class DesenlacePunto {
     Transformado,  // Resultado holds the shifted and projected point
     SinGrados,     // the degrees of the latitude or of the longitude are 0
@@ -194,7 +219,7 @@ public:
     // given) sets only what it changes, and its message is only emptied;
     // any other point is the entry's outcome moved into it, which costs more
     // than the entry alone: a loop of grid points takes the entry above.
-    // Inline below: the accept path of decimal degrees, in the caller's loop.
+    // Inline below: the accept paths of the plain forms, in the caller's loop.
     void Transformar(const PuntoLeido& Punto, std::optional<std::int16_t> Zona, PuntoTransformado& Destino) const;
 
     // The window's own road: its angles as its boxes hold them, checked
@@ -203,8 +228,8 @@ public:
                                   std::optional<std::int16_t> Zona = std::nullopt) const;
 
 private:
-    // The same as that, out of line: every point but decimal degrees that
-    // the inline part accepts.
+    // The same as that, out of line: every point but those the inline part
+    // accepts.
     void TransformarEnGuardado(const PuntoLeido& Punto, std::optional<std::int16_t> Zona,
                                PuntoTransformado& Destino) const;
     // The full checks of a sexagesimal point that the few comparisons of the
@@ -289,18 +314,36 @@ inline void CaminoPunto::Aceptar(PuntoTransformado& Punto, double Latitud, doubl
 inline void CaminoPunto::Transformar(const PuntoLeido& Punto, std::optional<std::int16_t> Zona,
                                      PuntoTransformado& Destino) const
 {
-    // The accept path of decimal degrees, as Transformar takes it
-    // (GradosDecimalesAdmitidos and RutaGrados), in the caller's loop, so
+    // The accept paths of the two plain forms, as Transformar takes them
+    // (GradosDecimalesAdmitidos and RutaGrados; AnguloAceptado and
+    // TransformarAngulos, with the band reported), in the caller's loop, so
     // that a batch's point costs no call beyond the core's; every other
     // point out of line.
-    if (Punto.Forma == FormaPunto::GradosDecimales && !Zona && preparada_ &&
-        GradosDecimalesAdmitidos(Coordenada::Latitud, Punto.Latitud) &&
-        GradosDecimalesAdmitidos(Coordenada::Longitud, Punto.Longitud)) [[likely]] {
+    if (!Zona && preparada_) [[likely]] {
         try {
-            preparada_->TransformaPosicion(Punto.Latitud, Punto.Longitud, Destino.Resultado);
-            if (Destino.Resultado.Estado == EstadoTransformacion::Calculado) [[likely]] {
-                Aceptar(Destino, Punto.Latitud, Punto.Longitud);
-                return;
+            if (Punto.Forma == FormaPunto::GradosDecimales) {
+                if (GradosDecimalesAdmitidos(Coordenada::Latitud, Punto.Latitud) &&
+                    GradosDecimalesAdmitidos(Coordenada::Longitud, Punto.Longitud)) [[likely]] {
+                    preparada_->TransformaPosicion(Punto.Latitud, Punto.Longitud, Destino.Resultado);
+                    if (Destino.Resultado.Estado == EstadoTransformacion::Calculado) [[likely]] {
+                        Aceptar(Destino, Punto.Latitud, Punto.Longitud);
+                        return;
+                    }
+                }
+            } else if (Punto.Forma == FormaPunto::Sexagesimal && conBanda_) {
+                AnguloSexagesimal latitud;
+                AnguloSexagesimal longitud;
+                if (AnguloAceptado(&Punto.Sexagesimal[0], kGradosLatitud, latitud) &&
+                    AnguloAceptado(&Punto.Sexagesimal[3], kGradosLongitud, longitud)) [[likely]] {
+                    // Accepted degrees are not 0: the core's position is this one.
+                    const double lat = GradosDecimales(latitud);
+                    const double lon = GradosDecimales(longitud);
+                    preparada_->TransformaPosicion(lat, lon, Destino.Resultado);
+                    if (Destino.Resultado.Estado == EstadoTransformacion::Calculado) [[likely]] {
+                        Aceptar(Destino, lat, lon);
+                        return;
+                    }
+                }
             }
         } catch (const ErrorCalculo&) {
             // Told by the entry, out of line.
