@@ -148,7 +148,7 @@ void CaminoPunto::Informar(PuntoTransformado& Punto, double Latitud, double Long
     Punto.OperacionEpsg = Punto.Banda ? OperacionEpsgEn(*Punto.Banda, Latitud, Longitud) : 0;
 }
 
-void CaminoPunto::TomarBanda(PuntoTransformado& Punto, double Latitud, double Longitud) const
+inline void CaminoPunto::TomarBanda(PuntoTransformado& Punto, double Latitud, double Longitud) const
 {
     if (!conBanda_) {
         return;
