@@ -316,7 +316,7 @@ inline void CaminoPunto::Transformar(const PuntoLeido& Punto, std::optional<std:
 {
     // The accept paths of the two plain forms, as Transformar takes them
     // (GradosDecimalesAdmitidos and RutaGrados; AnguloAceptado and
-    // TransformarAngulos, with the band reported), in the caller's loop, so
+    // TransformarAngulos), in the caller's loop, so
     // that a batch's point costs no call beyond the core's; every other
     // point out of line.
     if (!Zona && preparada_) [[likely]] {
@@ -330,18 +330,26 @@ inline void CaminoPunto::Transformar(const PuntoLeido& Punto, std::optional<std:
                         return;
                     }
                 }
-            } else if (Punto.Forma == FormaPunto::Sexagesimal && conBanda_) {
+            } else if (Punto.Forma == FormaPunto::Sexagesimal) {
                 AnguloSexagesimal latitud;
                 AnguloSexagesimal longitud;
                 if (AnguloAceptado(&Punto.Sexagesimal[0], kGradosLatitud, latitud) &&
                     AnguloAceptado(&Punto.Sexagesimal[3], kGradosLongitud, longitud)) [[likely]] {
-                    // Accepted degrees are not 0: the core's position is this one.
-                    const double lat = GradosDecimales(latitud);
-                    const double lon = GradosDecimales(longitud);
-                    preparada_->TransformaPosicion(lat, lon, Destino.Resultado);
-                    if (Destino.Resultado.Estado == EstadoTransformacion::Calculado) [[likely]] {
-                        Aceptar(Destino, lat, lon);
-                        return;
+                    if (!conBanda_) {
+                        preparada_->Transforma(latitud, longitud, Destino.Resultado);
+                        if (Destino.Resultado.Estado == EstadoTransformacion::Calculado) [[likely]] {
+                            Aceptar(Destino, 0.0, 0.0);
+                            return;
+                        }
+                    } else {
+                        // Accepted degrees are not 0: the core's position is this one.
+                        const double lat = GradosDecimales(latitud);
+                        const double lon = GradosDecimales(longitud);
+                        preparada_->TransformaPosicion(lat, lon, Destino.Resultado);
+                        if (Destino.Resultado.Estado == EstadoTransformacion::Calculado) [[likely]] {
+                            Aceptar(Destino, lat, lon);
+                            return;
+                        }
                     }
                 }
             }
