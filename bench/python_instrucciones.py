@@ -35,7 +35,11 @@ BUCLES = [
     [r"kestrova::\(anonymous namespace\)::EnPartes<.*::\{lambda"],
     [r"kestrova::TransformarColumnas\("],
 ]
-CAMINO = [r"kestrova::CaminoPunto::Transformar\(kestrova::PuntoLeido const&"]
+# The road: its entries out of line. Where its accept path is inline in the
+# loop (a point kept from element to element), the profile names no call of
+# it, and the road counts with the writing.
+CAMINO = [r"kestrova::CaminoPunto::Transformar\(kestrova::PuntoLeido const&",
+          r"kestrova::CaminoPunto::TransformarEnGuardado\("]
 NUCLEO = [r"kestrova::TransformacionPreparada::", r"kestrova::InversaUtm", r"kestrova::ProyeccionUtmExacta"]
 
 
@@ -85,11 +89,16 @@ def main():
         print(f"  {'':<{ancho}}  {'llamada':>17}  {'bucle':>17}  {'camino':>17}  {'núcleo':>7}")
         for nombre, c in zip(nombres, cifras):
             nucleo = c["núcleo"]
+            camino = sobre(c["camino"], nucleo) if c["camino"] >= nucleo else f"{'en el bucle':>17}"
             print(f"  {nombre:<{ancho}}  {sobre(c['llamada'], nucleo)}  {sobre(c['bucle'], nucleo)}  "
-                  f"{sobre(c['camino'], nucleo)}  {nucleo:7,.0f}")
+                  f"{camino}  {nucleo:7,.0f}")
         for nombre, c in zip(nombres, cifras):
-            print(f"  {nombre:<{ancho}}  arreglos {c['llamada'] - c['bucle']:,.0f}, "
-                  f"escritura {c['bucle'] - c['camino']:,.0f}, camino {c['camino'] - c['núcleo']:,.0f}, "
+            if c["camino"] >= c["núcleo"]:
+                partes_bucle = (f"escritura {c['bucle'] - c['camino']:,.0f}, "
+                                f"camino {c['camino'] - c['núcleo']:,.0f}")
+            else:
+                partes_bucle = f"escritura y camino {c['bucle'] - c['núcleo']:,.0f}"
+            print(f"  {nombre:<{ancho}}  arreglos {c['llamada'] - c['bucle']:,.0f}, {partes_bucle}, "
                   f"núcleo {c['núcleo']:,.0f}")
 
 

@@ -52,7 +52,19 @@ private:
         salida_.Mensaje[i] = parte_.Mensajes.Numero(Mensaje);
     }
 
+    // The band of the element before, most often this one's, kept at hand;
+    // then the table of the bands met.
     std::uint32_t NumeroBanda(const BandaTraslacion& Banda)
+    {
+        if (Banda.Numero == ultimaBanda_) [[likely]] {
+            return ultimoTexto_;
+        }
+        ultimaBanda_ = Banda.Numero;
+        ultimoTexto_ = TextoDeBanda(Banda);
+        return ultimoTexto_;
+    }
+
+    std::uint32_t TextoDeBanda(const BandaTraslacion& Banda)
     {
         std::vector<std::uint32_t>& numeros = parte_.NumerosBanda;
         const auto indice = static_cast<std::size_t>(Banda.Numero);
@@ -77,6 +89,8 @@ private:
 
     const ColumnasResultado salida_;
     ParteColumnas& parte_;
+    std::int16_t ultimaBanda_ = 0;  // no band is numbered 0
+    std::uint32_t ultimoTexto_ = 0;
 };
 
 // The loop of one part. Every element of a call has the same form, so that

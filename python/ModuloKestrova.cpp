@@ -183,6 +183,26 @@ py::array ColumnaTextos(std::size_t Elementos, const std::vector<ParteColumnas>&
         for (const py::str& texto : textos) {
             objetos.push_back(texto.ptr());
         }
+        if (parte.Desde == parte.Hasta) {
+            continue;
+        }
+        // Most often every element of a part has one text (no message, one
+        // band): told by a pass that has no branch an element, then the
+        // column filled with it, its references counted in one loop over
+        // the same object.
+        const std::uint32_t primero = Numeros[parte.Desde];
+        std::uint32_t otros = 0;
+        for (std::size_t i = parte.Desde; i < parte.Hasta; ++i) {
+            otros |= Numeros[i] ^ primero;
+        }
+        if (otros == 0) {
+            PyObject* const texto = objetos[primero];
+            std::fill(datos + parte.Desde, datos + parte.Hasta, texto);
+            for (std::size_t i = parte.Desde; i < parte.Hasta; ++i) {
+                Py_INCREF(texto);
+            }
+            continue;
+        }
         for (std::size_t i = parte.Desde; i < parte.Hasta; ++i) {
             PyObject* const texto = objetos[Numeros[i]];
             Py_INCREF(texto);

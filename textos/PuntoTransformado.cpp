@@ -90,29 +90,16 @@ bool EsEntero(double valor)
     return std::isfinite(valor);
 }
 
-// The accept path of the checks of one sexagesimal angle: its degrees whole
-// within `grados`, its minutes whole from 0 to 59 and its seconds from 0 to
-// a hair below 60; then `angulo` holds it as the window does. What it
-// accepts, the whole-number checks and ComprobarAngulo accept, with the same
-// angle: within those ranges the truncation to an int is exact and equals a
-// whole value only, and there the nearest float is SimplePrecision's. False
-// for any other value (a NaN fails every comparison), which the full checks
-// then refuse or, for the few they accept that this does not (seconds just
-// below 0 or just below 60 whose float is 0 or below 60), accept.
-bool AnguloAceptado(const double* v, RangoGrados grados, AnguloSexagesimal& angulo)
+}  // namespace
+
+namespace {
+
+// The entry's outcome moved into a kept point: out of line, so that the
+// accept paths that return before it keep no room for a point of their own.
+[[gnu::noinline]] void TransformarEnDestino(const CaminoPunto& Camino, const PuntoLeido& Punto,
+                                            std::optional<std::int16_t> Zona, PuntoTransformado& Destino)
 {
-    const auto entero = [](double valor, double minimo, double maximo) {
-        return valor >= minimo && valor <= maximo && static_cast<double>(static_cast<int>(valor)) == valor;
-    };
-    // Below this the nearest float is below 60 (the float below 60 is 60 less
-    // 2^-18); the few seconds from here to 60 take the full checks.
-    constexpr double kSegundosPorDebajo = 59.9999;
-    if (!entero(v[0], grados.Minimo, grados.Maximo) || !entero(v[1], 0.0, kMinutosMaximos) ||
-        !(v[2] >= 0.0 && v[2] < kSegundosPorDebajo)) {
-        return false;
-    }
-    angulo = {static_cast<std::int16_t>(v[0]), static_cast<std::int16_t>(v[1]), static_cast<float>(v[2])};
-    return true;
+    Destino = Camino.Transformar(Punto, Zona);
 }
 
 }  // namespace
@@ -161,19 +148,14 @@ void CaminoPunto::Informar(PuntoTransformado& Punto, double Latitud, double Long
     Punto.OperacionEpsg = Punto.Banda ? OperacionEpsgEn(*Punto.Banda, Latitud, Longitud) : 0;
 }
 
-void CaminoPunto::TomarBanda(PuntoTransformado& Punto, double Latitud, double Longitud) const
+inline void CaminoPunto::TomarBanda(PuntoTransformado& Punto, double Latitud, double Longitud) const
 {
     if (!conBanda_) {
         return;
     }
     switch (Punto.Resultado.Estado) {
     case EstadoTransformacion::Calculado:
-        // The core applied this band's translations: the band that
-        // BandaDeLatitud gives, chosen by the same test.
-        Punto.LatitudOrigen = Latitud;
-        Punto.LongitudOrigen = Longitud;
-        Punto.Banda = bandas_[static_cast<std::size_t>(Punto.Resultado.Banda - 1)];
-        Punto.OperacionEpsg = OperacionEpsgEn(*Punto.Banda, Latitud, Longitud);
+        TomarBandaAplicada(Punto, Latitud, Longitud);
         return;
     case EstadoTransformacion::SinParametros:
         // No band holds the latitude, or there is no direction.
@@ -362,30 +344,14 @@ PuntoTransformado CaminoPunto::Transformar(const PuntoLeido& Punto, std::optiona
     return Rechazo(error_, MotivoRechazo::Calculo);
 }
 
-inline void CaminoPunto::Aceptar(PuntoTransformado& Punto, double Latitud, double Longitud) const
+void CaminoPunto::TransformarEnGuardado(const PuntoLeido& Punto, std::optional<std::int16_t> Zona,
+                                        PuntoTransformado& Destino) const
 {
-    Punto.Desenlace = DesenlacePunto::Transformado;
-    Punto.Mensaje.clear();
-    Punto.Motivo = MotivoRechazo::Ninguno;
-    Punto.Parte = ParteRechazada::Ninguna;
-    if (conBanda_) {
-        TomarBanda(Punto, Latitud, Longitud);
-        return;
-    }
-    Punto.Banda.reset();
-    Punto.OperacionEpsg = 0;
-    Punto.LatitudOrigen = 0.0;
-    Punto.LongitudOrigen = 0.0;
-}
-
-void CaminoPunto::Transformar(const PuntoLeido& Punto, std::optional<std::int16_t> Zona,
-                              PuntoTransformado& Destino) const
-{
-    // The accept paths of the two plain forms, as Transformar takes them
-    // (AnguloAceptado and TransformarAngulos; GradosDecimalesAdmitidos and
-    // RutaGrados), into Destino. Every other point, and a point the core
-    // does not give as Calculado, takes the entry itself: the same request
-    // again gives the same outcome.
+    // The accept path of angles, as Transformar takes it (AnguloAceptado
+    // and TransformarAngulos), into Destino; that of decimal degrees again,
+    // for a caller that did not take the one inline. Every other point, and
+    // a point the core does not give as Calculado, takes the entry itself:
+    // the same request again gives the same outcome.
     if (!Zona && preparada_) [[likely]] {
         try {
             if (Punto.Forma == FormaPunto::Sexagesimal) {
@@ -423,7 +389,7 @@ void CaminoPunto::Transformar(const PuntoLeido& Punto, std::optional<std::int16_
             // Told by the entry below.
         }
     }
-    Destino = Transformar(Punto, Zona);
+    TransformarEnDestino(*this, Punto, Zona, Destino);
 }
 
 PuntoTransformado CaminoPunto::RutaSexagesimal(const PuntoLeido& Punto, std::optional<std::int16_t> Zona) const

@@ -28,6 +28,7 @@
 #pragma once
 
 #include "ComprobacionEntrada.h"
+#include "ErrorCalculo.h"
 #include "InversaUtm.h"
 #include "MercatorTransversaExacta.h"
 #include "ParametrosTransformacion.h"
@@ -127,6 +128,31 @@ inline double LongitudConSigno(const ResultadoTransformacion& Resultado) { retur
 // numbers: "los grados de la latitud deben ser un número entero".
 std::string MensajeNoEntero(ParteRechazada Parte);
 
+// The accept path of the checks of one sexagesimal angle, inline for the
+// loops of a batch: its degrees whole within `grados`, its minutes whole
+// from 0 to 59 and its seconds from 0 to a hair below 60; then `angulo` holds it as the window does. What it
+// accepts, the whole-number checks and ComprobarAngulo accept, with the same
+// angle: within those ranges the truncation to an int is exact and equals a
+// whole value only, and there the nearest float is SimplePrecision's. False
+// for any other value (a NaN fails every comparison), which the full checks
+// then refuse or, for the few they accept that this does not (seconds just
+// below 0 or just below 60 whose float is 0 or below 60), accept.
+inline bool AnguloAceptado(const double* v, RangoGrados grados, AnguloSexagesimal& angulo)
+{
+    const auto entero = [](double valor, double minimo, double maximo) {
+        return valor >= minimo && valor <= maximo && static_cast<double>(static_cast<int>(valor)) == valor;
+    };
+    // Below this the nearest float is below 60 (the float below 60 is 60 less
+    // 2^-18); the few seconds from here to 60 take the full checks.
+    constexpr double kSegundosPorDebajo = 59.9999;
+    if (!entero(v[0], grados.Minimo, grados.Maximo) || !entero(v[1], 0.0, kMinutosMaximos) ||
+        !(v[2] >= 0.0 && v[2] < kSegundosPorDebajo)) {
+        return false;
+    }
+    angulo = {static_cast<std::int16_t>(v[0]), static_cast<std::int16_t>(v[1]), static_cast<float>(v[2])};
+    return true;
+}
+
 enum class DesenlacePunto {
     Transformado,  // Resultado holds the shifted and projected point
     SinGrados,     // the degrees of the latitude or of the longitude are 0
@@ -193,6 +219,7 @@ public:
     // given) sets only what it changes, and its message is only emptied;
     // any other point is the entry's outcome moved into it, which costs more
     // than the entry alone: a loop of grid points takes the entry above.
+    // Inline below: the accept paths of the plain forms, in the caller's loop.
     void Transformar(const PuntoLeido& Punto, std::optional<std::int16_t> Zona, PuntoTransformado& Destino) const;
 
     // The window's own road: its angles as its boxes hold them, checked
@@ -201,6 +228,10 @@ public:
                                   std::optional<std::int16_t> Zona = std::nullopt) const;
 
 private:
+    // The same as that, out of line: every point but those the inline part
+    // accepts.
+    void TransformarEnGuardado(const PuntoLeido& Punto, std::optional<std::int16_t> Zona,
+                               PuntoTransformado& Destino) const;
     // The full checks of a sexagesimal point that the few comparisons of the
     // accept path did not pass; then as TransformarAngulos.
     PuntoTransformado RutaSexagesimal(const PuntoLeido& Punto, std::optional<std::int16_t> Zona) const;
@@ -226,6 +257,8 @@ private:
     // The same from the core's outcome in Punto.Resultado, which names the
     // band it applied, right after the core's request.
     void TomarBanda(PuntoTransformado& Punto, double Latitud, double Longitud) const;
+    // Its case of a point the core gave as Calculado, inline in the accept paths.
+    void TomarBandaAplicada(PuntoTransformado& Punto, double Latitud, double Longitud) const;
     // The core's request into `Punto`, projected exactly into a forced zone
     // that is not the shifted longitude's own, and the outcome sorted, with
     // the band (TomarBanda, or Informar where the request fails). Without a
@@ -248,6 +281,84 @@ private:
     ElipsoideMercatorExacta exactaDestino_;  // for a forced zone other than the point's own
     std::string error_;  // why the datums could not be prepared
 };
+
+inline void CaminoPunto::TomarBandaAplicada(PuntoTransformado& Punto, double Latitud, double Longitud) const
+{
+    // The core applied this band's translations: the band that
+    // BandaDeLatitud gives, chosen by the same test. Its operation from the
+    // direction's own table, not from the copy just made.
+    const BandaTraslacion& banda = bandas_[static_cast<std::size_t>(Punto.Resultado.Banda - 1)];
+    Punto.LatitudOrigen = Latitud;
+    Punto.LongitudOrigen = Longitud;
+    Punto.Banda = banda;
+    Punto.OperacionEpsg = OperacionEpsgEn(banda, Latitud, Longitud);
+}
+
+inline void CaminoPunto::Aceptar(PuntoTransformado& Punto, double Latitud, double Longitud) const
+{
+    Punto.Desenlace = DesenlacePunto::Transformado;
+    Punto.Mensaje.clear();
+    Punto.Motivo = MotivoRechazo::Ninguno;
+    Punto.Parte = ParteRechazada::Ninguna;
+    if (conBanda_) {
+        // Accepted: the core's outcome is Calculado.
+        TomarBandaAplicada(Punto, Latitud, Longitud);
+        return;
+    }
+    Punto.Banda.reset();
+    Punto.OperacionEpsg = 0;
+    Punto.LatitudOrigen = 0.0;
+    Punto.LongitudOrigen = 0.0;
+}
+
+inline void CaminoPunto::Transformar(const PuntoLeido& Punto, std::optional<std::int16_t> Zona,
+                                     PuntoTransformado& Destino) const
+{
+    // The accept paths of the two plain forms, as Transformar takes them
+    // (GradosDecimalesAdmitidos and RutaGrados; AnguloAceptado and
+    // TransformarAngulos), in the caller's loop, so
+    // that a batch's point costs no call beyond the core's; every other
+    // point out of line.
+    if (!Zona && preparada_) [[likely]] {
+        try {
+            if (Punto.Forma == FormaPunto::GradosDecimales) {
+                if (GradosDecimalesAdmitidos(Coordenada::Latitud, Punto.Latitud) &&
+                    GradosDecimalesAdmitidos(Coordenada::Longitud, Punto.Longitud)) [[likely]] {
+                    preparada_->TransformaPosicion(Punto.Latitud, Punto.Longitud, Destino.Resultado);
+                    if (Destino.Resultado.Estado == EstadoTransformacion::Calculado) [[likely]] {
+                        Aceptar(Destino, Punto.Latitud, Punto.Longitud);
+                        return;
+                    }
+                }
+            } else if (Punto.Forma == FormaPunto::Sexagesimal) {
+                AnguloSexagesimal latitud;
+                AnguloSexagesimal longitud;
+                if (AnguloAceptado(&Punto.Sexagesimal[0], kGradosLatitud, latitud) &&
+                    AnguloAceptado(&Punto.Sexagesimal[3], kGradosLongitud, longitud)) [[likely]] {
+                    if (!conBanda_) {
+                        preparada_->Transforma(latitud, longitud, Destino.Resultado);
+                        if (Destino.Resultado.Estado == EstadoTransformacion::Calculado) [[likely]] {
+                            Aceptar(Destino, 0.0, 0.0);
+                            return;
+                        }
+                    } else {
+                        // Accepted degrees are not 0: the core's position is this one.
+                        const double lat = GradosDecimales(latitud);
+                        const double lon = GradosDecimales(longitud);
+                        preparada_->TransformaPosicion(lat, lon, Destino.Resultado);
+                        if (Destino.Resultado.Estado == EstadoTransformacion::Calculado) [[likely]] {
+                            Aceptar(Destino, lat, lon);
+                            return;
+                        }
+                    }
+                }
+            }
+        } catch (const ErrorCalculo&) {
+            // Told by the entry, out of line.
+        }
+    }
+    TransformarEnGuardado(Punto, Zona, Destino);
+}
 
 // The same, once, for one point (CaminoPunto::Transformar with PuntoLeido's
 // DeGrados and DeCuadricula for the second and the third).

@@ -164,6 +164,33 @@ class Hilos(unittest.TestCase):
                 )
 
 
+class ColumnasDeTextos(unittest.TestCase):
+    def test_cada_texto_lleva_una_referencia_por_elemento(self):
+        # Parts with one text throughout (one band, no message: filled at
+        # once) and parts with several (refusals among them, element by element).
+        n = 3 * 16384
+        uniforme = (np.full(n, -33.45), np.full(n, -70.66))
+        mezclado = (uniforme[0].copy(), uniforme[1].copy())
+        mezclado[0][::7] = -10.0
+        mezclado[0][::11] = -40.0
+        for nombre, (latitud, longitud) in (("uniforme", uniforme), ("mezclado", mezclado)):
+            with self.subTest(nombre):
+                resultado = kestrova.transformar_gd(0, latitud, longitud, hilos=3)
+                uno = [kestrova.transformar_gd(0, latitud[i : i + 1], longitud[i : i + 1]) for i in (0, 7, 11)]
+                for columna in ("banda", "mensaje"):
+                    textos = resultado[columna]
+                    esperados = {0: uno[0][columna][0], 7: uno[1][columna][0], 11: uno[2][columna][0]}
+                    for i, texto in esperados.items():
+                        self.assertEqual(textos[i], texto)
+                    cuentas = {}
+                    for objeto in textos:
+                        cuentas[id(objeto)] = (objeto, cuentas.get(id(objeto), (objeto, 0))[1] + 1)
+                    for objeto, cuenta in cuentas.values():
+                        # Each element holds its own reference (the call's argument one more).
+                        self.assertGreaterEqual(sys.getrefcount(objeto), cuenta + 1, (columna, objeto))
+                del resultado
+
+
 class Importacion(unittest.TestCase):
     def test_import_kestrova_no_carga_pandas_ni_dask(self):
         # numpy alone: pandas comes with transformar_dataframe, GeoPandas and
