@@ -347,48 +347,9 @@ PuntoTransformado CaminoPunto::Transformar(const PuntoLeido& Punto, std::optiona
 void CaminoPunto::TransformarEnGuardado(const PuntoLeido& Punto, std::optional<std::int16_t> Zona,
                                         PuntoTransformado& Destino) const
 {
-    // The accept path of angles, as Transformar takes it (AnguloAceptado
-    // and TransformarAngulos), into Destino; that of decimal degrees again,
-    // for a caller that did not take the one inline. Every other point, and
-    // a point the core does not give as Calculado, takes the entry itself:
-    // the same request again gives the same outcome.
-    if (!Zona && preparada_) [[likely]] {
-        try {
-            if (Punto.Forma == FormaPunto::Sexagesimal) {
-                AnguloSexagesimal latitud;
-                AnguloSexagesimal longitud;
-                if (AnguloAceptado(&Punto.Sexagesimal[0], kGradosLatitud, latitud) &&
-                    AnguloAceptado(&Punto.Sexagesimal[3], kGradosLongitud, longitud)) {
-                    if (!conBanda_) {
-                        preparada_->Transforma(latitud, longitud, Destino.Resultado);
-                        if (Destino.Resultado.Estado == EstadoTransformacion::Calculado) [[likely]] {
-                            Aceptar(Destino, 0.0, 0.0);
-                            return;
-                        }
-                    } else {
-                        // Accepted degrees are not 0: the core's position is this one.
-                        const double lat = GradosDecimales(latitud);
-                        const double lon = GradosDecimales(longitud);
-                        preparada_->TransformaPosicion(lat, lon, Destino.Resultado);
-                        if (Destino.Resultado.Estado == EstadoTransformacion::Calculado) [[likely]] {
-                            Aceptar(Destino, lat, lon);
-                            return;
-                        }
-                    }
-                }
-            } else if (Punto.Forma == FormaPunto::GradosDecimales &&
-                       GradosDecimalesAdmitidos(Coordenada::Latitud, Punto.Latitud) &&
-                       GradosDecimalesAdmitidos(Coordenada::Longitud, Punto.Longitud)) {
-                preparada_->TransformaPosicion(Punto.Latitud, Punto.Longitud, Destino.Resultado);
-                if (Destino.Resultado.Estado == EstadoTransformacion::Calculado) [[likely]] {
-                    Aceptar(Destino, Punto.Latitud, Punto.Longitud);
-                    return;
-                }
-            }
-        } catch (const ErrorCalculo&) {
-            // Told by the entry below.
-        }
-    }
+    // A point the inline accept paths did not take: the entry's outcome,
+    // which for a point that passed them and that the core gave otherwise is
+    // the same request again, with the same outcome.
     TransformarEnDestino(*this, Punto, Zona, Destino);
 }
 
