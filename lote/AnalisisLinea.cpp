@@ -297,46 +297,8 @@ KESTROVA_EN_LINEA void TomarCifras(const char*& p, const char* fin, std::uint64_
     }
 }
 
-// A plain number at `p`: an optional sign, digits with at most one point,
-// 1 to kCifrasDecimalExacto digits. True with its value, `p` past it (where
-// the field should end: TrasCampo tells) and `punto` telling whether it has
-// one; false for any other start of a field, with `p` within it (past no
-// blank, ";" or control character) and `digitos` the digits it begins with,
-// which tell a name from a number that is not plain.
-template <bool Terminada>
-KESTROVA_EN_LINEA bool NumeroLlanoGeneral(const char*& p, const char* fin, double& valor, bool& punto,
-                                          std::size_t& digitos)
-{
-    bool negativo = false;
-    if ((Terminada || p != fin) && (*p == '-' || *p == '+')) {
-        negativo = *p == '-';
-        ++p;
-    }
-    const char* const cifras = p;
-    std::uint64_t entero = 0;
-    TomarCifras<Terminada>(p, fin, entero);
-    if ((!Terminada && p == fin) || *p != '.') {
-        punto = false;
-        digitos = static_cast<std::size_t>(p - cifras);
-        if (digitos - 1 >= static_cast<std::size_t>(kCifrasDecimalExacto)) {
-            return false;
-        }
-        valor = ValorDecimalExacto(entero, 0, negativo);
-        return true;
-    }
-    punto = true;
-    const char* const fraccion = ++p;
-    TomarCifras<Terminada>(p, fin, entero);
-    digitos = static_cast<std::size_t>(p - cifras) - 1;
-    if (digitos - 1 >= static_cast<std::size_t>(kCifrasDecimalExacto)) {
-        return false;
-    }
-    valor = ValorDecimalExacto(entero, static_cast<int>(p - fraccion), negativo);
-    return true;
-}
-
-// NumeroLlano's digits, from `p` at the first (a digit) to the number's end,
-// with the sign before them.
+// NumeroLlano's digits, from `p` at the first (a digit, or a point with a
+// digit after it) to the number's end, with the sign before them.
 template <bool Terminada>
 KESTROVA_EN_LINEA bool CifrasLlanas(const char*& p, const char* fin, bool negativo, double& valor, bool& punto,
                                     std::size_t& digitos)
@@ -367,6 +329,32 @@ KESTROVA_EN_LINEA bool CifrasLlanas(const char*& p, const char* fin, bool negati
 KESTROVA_EN_LINEA bool EsCifra(char c)
 {
     return static_cast<unsigned>(static_cast<unsigned char>(c)) - '0' <= 9;
+}
+
+// A plain number at `p`: an optional sign, digits with at most one point,
+// 1 to kCifrasDecimalExacto digits. True with its value, `p` past it (where
+// the field should end: TrasCampo tells) and `punto` telling whether it has
+// one; false for any other start of a field, with `p` within it (past no
+// blank, ";" or control character) and `digitos` the digits it begins with,
+// which tell a name from a number that is not plain.
+template <bool Terminada>
+KESTROVA_EN_LINEA bool NumeroLlanoGeneral(const char*& p, const char* fin, double& valor, bool& punto,
+                                          std::size_t& digitos)
+{
+    bool negativo = false;
+    if ((Terminada || p != fin) && (*p == '-' || *p == '+')) {
+        negativo = *p == '-';
+        ++p;
+    }
+    // A digit, before the point or right after it (".5"); a terminated
+    // line's point is no line end, so the byte after it can be read.
+    const bool cifra = (Terminada || p != fin) &&
+                       (EsCifra(*p) || (*p == '.' && (Terminada || p + 1 != fin) && EsCifra(p[1])));
+    if (!cifra) {
+        digitos = 0;
+        return false;
+    }
+    return CifrasLlanas<Terminada>(p, fin, negativo, valor, punto, digitos);
 }
 
 // NumeroLlanoGeneral, with the few instructions of the commonest start of

@@ -126,49 +126,35 @@ constexpr std::array<std::uint64_t, 20> kPotenciasDiezEnteras = {
     1000000000000000000ULL,
     10000000000000000000ULL};
 
+// The numbers from 0 to Cuantos - 1 with `Cifras` digits each, leading zeros
+// included, in `Paso` bytes each (a byte past the digits is never part of a
+// text, and holds "0").
+template <std::size_t Cifras, std::size_t Paso, std::size_t Cuantos>
+constexpr std::array<char, Paso * Cuantos> TablaDeCifras()
+{
+    std::array<char, Paso * Cuantos> tabla{};
+    for (std::size_t i = 0; i < Cuantos; ++i) {
+        std::size_t resto = i;
+        for (std::size_t k = Cifras; k-- > 0;) {
+            tabla[Paso * i + k] = static_cast<char>('0' + resto % 10);
+            resto /= 10;
+        }
+        for (std::size_t k = Cifras; k < Paso; ++k) {
+            tabla[Paso * i + k] = '0';
+        }
+    }
+    return tabla;
+}
+
 // "00" to "99", two characters each.
-constexpr std::array<char, 200> ParesDeCifras()
-{
-    std::array<char, 200> pares{};
-    for (std::size_t i = 0; i < 100; ++i) {
-        pares[2 * i] = static_cast<char>('0' + i / 10);
-        pares[2 * i + 1] = static_cast<char>('0' + i % 10);
-    }
-    return pares;
-}
+constexpr std::array<char, 200> kPares = TablaDeCifras<2, 2, 100>();
 
-constexpr std::array<char, 200> kPares = ParesDeCifras();
-
-// "000" to "999", in four bytes each (the fourth is never part of a text).
-constexpr std::array<char, 4000> TernasDeCifras()
-{
-    std::array<char, 4000> ternas{};
-    for (std::size_t i = 0; i < 1000; ++i) {
-        ternas[4 * i] = static_cast<char>('0' + i / 100);
-        ternas[4 * i + 1] = static_cast<char>('0' + i / 10 % 10);
-        ternas[4 * i + 2] = static_cast<char>('0' + i % 10);
-        ternas[4 * i + 3] = '0';
-    }
-    return ternas;
-}
-
-constexpr std::array<char, 4000> kTernas = TernasDeCifras();
+// "000" to "999", in four bytes each.
+constexpr std::array<char, 4000> kTernas = TablaDeCifras<3, 4, 1000>();
 
 // "0000" to "9999": the seconds and hundredths of a point's seconds, read
 // in one load.
-constexpr std::array<char, 40000> CuaternasDeCifras()
-{
-    std::array<char, 40000> cuaternas{};
-    for (std::size_t i = 0; i < 10000; ++i) {
-        cuaternas[4 * i] = static_cast<char>('0' + i / 1000);
-        cuaternas[4 * i + 1] = static_cast<char>('0' + i / 100 % 10);
-        cuaternas[4 * i + 2] = static_cast<char>('0' + i / 10 % 10);
-        cuaternas[4 * i + 3] = static_cast<char>('0' + i % 10);
-    }
-    return cuaternas;
-}
-
-constexpr std::array<char, 40000> kCuaternas = CuaternasDeCifras();
+constexpr std::array<char, 40000> kCuaternas = TablaDeCifras<4, 4, 10000>();
 
 // The two digits of `valor` (below 100).
 KESTROVA_EN_LINEA char* DosCifras(char* destino, std::uint64_t valor)

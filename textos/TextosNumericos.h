@@ -190,46 +190,42 @@ char* EscribirNumerosResultado(char* Destino, const ResultadoTransformacion& Res
 char* EscribirNumerosResultado(char* Destino, const ResultadoTransformacion& Resultado, char Decimal, char Grupos,
                                char Separador);
 
+namespace detalle {
+
+// The first N bytes of `n` (N to 2N) and its last N, which may overlap: two
+// loads and two stores of a known size.
+template <std::size_t N>
+inline void CopiarExtremos(char* Destino, const char* Origen, std::size_t n)
+{
+    char a[N];
+    char b[N];
+    std::memcpy(a, Origen, N);
+    std::memcpy(b, Origen + n - N, N);
+    std::memcpy(Destino, a, N);
+    std::memcpy(Destino + n - N, b, N);
+}
+
+}  // namespace detalle
+
 // Copies `Texto` to `Destino` and returns the end; a short text (an
-// identifier, the accuracy's text) without a call of memcpy.
+// identifier, the accuracy's text, a table's row of a point) without a call
+// of memcpy.
 inline char* CopiarTexto(char* Destino, std::string_view Texto)
 {
     const std::size_t n = Texto.size();
     const char* origen = Texto.data();
     if (n >= 8 && n <= 16) {
-        // Its first eight bytes and its last eight, which may overlap.
-        char a[8];
-        char b[8];
-        std::memcpy(a, origen, 8);
-        std::memcpy(b, origen + n - 8, 8);
-        std::memcpy(Destino, a, 8);
-        std::memcpy(Destino + n - 8, b, 8);
+        detalle::CopiarExtremos<8>(Destino, origen, n);
     } else if (n >= 4 && n < 8) {
-        char a[4];
-        char b[4];
-        std::memcpy(a, origen, 4);
-        std::memcpy(b, origen + n - 4, 4);
-        std::memcpy(Destino, a, 4);
-        std::memcpy(Destino + n - 4, b, 4);
+        detalle::CopiarExtremos<4>(Destino, origen, n);
     } else if (n > 0 && n < 4) {
         Destino[0] = origen[0];
         Destino[n / 2] = origen[n / 2];
         Destino[n - 1] = origen[n - 1];
     } else if (n > 16 && n <= 32) {
-        char a[16];
-        char b[16];
-        std::memcpy(a, origen, 16);
-        std::memcpy(b, origen + n - 16, 16);
-        std::memcpy(Destino, a, 16);
-        std::memcpy(Destino + n - 16, b, 16);
+        detalle::CopiarExtremos<16>(Destino, origen, n);
     } else if (n > 32 && n <= 64) {
-        // A table's row of a point: its first 32 bytes and its last.
-        char a[32];
-        char b[32];
-        std::memcpy(a, origen, 32);
-        std::memcpy(b, origen + n - 32, 32);
-        std::memcpy(Destino, a, 32);
-        std::memcpy(Destino + n - 32, b, 32);
+        detalle::CopiarExtremos<32>(Destino, origen, n);
     } else if (n > 64) {
         std::memcpy(Destino, origen, n);
     }
